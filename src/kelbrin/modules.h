@@ -1,0 +1,44 @@
+// Module names of the precondition checks. The error code a user reads off
+// the internal-error box is derived from these (see assert.h), so each string
+// is part of the system's behaviour: the extension gives the kind letter
+// (C code module, H header module whose checks run inline in its callers).
+#pragma once
+
+namespace kb::mod {
+
+inline constexpr char StrC[] = "..\\UTIL/STR.CPP";
+inline constexpr char StrH[] = "..\\UTIL/STR.H";
+inline constexpr char StrProt[] = "..\\UTIL/STRPROT.CPP";
+inline constexpr char StrManip[] = "..\\UTIL/STRMANIP.CPP";
+inline constexpr char CharStr[] = "..\\UTIL\\CHARSTR.CPP";
+inline constexpr char RegExpr[] = "..\\UTIL\\REGEXPR.CPP";
+inline constexpr char Subst[] = "..\\UTIL\\SUBST.CPP";
+inline constexpr char StrEd[] = "..\\UTIL\\STRED.CPP";
+inline constexpr char Except[] = "..\\UTIL\\EXCEPT.CPP";
+inline constexpr char FileName[] = "..\\UTIL\\FILENAME.CPP";
+inline constexpr char BinFile[] = "..\\UTIL\\BINFILE.CPP";
+inline constexpr char TextFile[] = "..\\UTIL\\TEXTFILE.CPP";
+inline constexpr char SStream[] = "..\\UTIL\\SSTREAM.CPP";
+inline constexpr char BStream[] = "..\\UTIL\\BSTREAM.CPP";
+inline constexpr char Dir[] = "..\\UTIL\\DIR.CPP";
+inline constexpr char DirScan[] = "..\\UTIL\\DIRSCAN.CPP";
+inline constexpr char DirTree[] = "..\\UTIL\\DIRTREE.CPP";
+inline constexpr char BinStore[] = "..\\UTIL\\BIN\\BINSTORE.CPP";
+inline constexpr char BinDefsH[] = "..\\UTIL/BIN/DEFS.H";
+inline constexpr char BlkStore[] = "..\\UTIL/BLKSTORE.CPP";
+inline constexpr char DListC[] = "..\\COLL/DLIST.CPP";
+inline constexpr char DListH[] = "..\\COLL/DLIST.H";
+inline constexpr char DListNodH[] = "..\\COLL/DLISTNOD.H";
+inline constexpr char PgArrayC[] = "..\\COLL/PGARRAY.CPP";
+inline constexpr char PgArrayBsC[] = "..\\COLL\\PGARRAY.CPP";  // the compare-item instance
+inline constexpr char PgArrayH[] = "..\\COLL/PGARRAY.H";
+inline constexpr char ArrayC[] = "..\\COLL/ARRAY.CPP";
+inline constexpr char ArrayBsC[] = "..\\COLL\\ARRAY.CPP";  // macro, autotext, hot-key, font arrays
+inline constexpr char ArrayH[] = "..\\COLL/ARRAY.H";
+inline constexpr char CompColl[] = "..\\COLL/COMPCOLL.CPP";
+inline constexpr char PageSto[] = "..\\UTIL/PAGESTO.CPP";
+inline constexpr char BTreeC[] = "..\\COLL/BTREE.CPP";
+inline constexpr char BTreeH[] = "..\\COLL/BTREE.H";
+inline constexpr char BTreeNodH[] = "..\\COLL/BTREENOD.H";
+
+}  // namespace kb::mod
