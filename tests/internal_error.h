@@ -11,13 +11,13 @@
   EXPECT_EXIT(stmt, ::testing::ExitedWithCode(1), "Error code: " code "\n")
 
 // Fast form for tables: the statement must raise exactly this code.
-#define EXPECT_ASSERT_CODE(stmt, code)                          \
+#define EXPECT_ASSERT_CODE(stmt, expected)                          \
   do {                                                          \
     ::kb::ScopedAssertThrows kb_throws_;                        \
     try {                                                       \
       stmt;                                                     \
-      ADD_FAILURE() << "no internal error, expected " << code;  \
+      ADD_FAILURE() << "no internal error, expected " << (expected); \
     } catch (const ::kb::InternalError& e) {                    \
-      EXPECT_EQ(e.code, code);                                  \
+      EXPECT_EQ(e.code, (expected));                            \
     }                                                           \
   } while (0)
