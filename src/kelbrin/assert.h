@@ -6,10 +6,13 @@
 // Shows the internal-error box for the module `file` ("..\UTIL\BINFILE.CPP")
 // and `line`, then ends the program with exit code 1.
 [[noreturn]] void AssertFail(const char* file, int line);
+// The same for callers that hold the module name in a writable buffer.
+[[noreturn]] void AssertFail(char* file, int line);
 
 namespace kb {
 
-// Hook of the standard assert form: message and condition are not shown.
+// Hook of the standard assert form: message and condition are not shown,
+// only the code of file and line.
 [[noreturn]] void AssertFailWithText(const char* message, const char* condition, const char* file, int line);
 
 // The code the box shows: the text after the last backslash, the last '.'

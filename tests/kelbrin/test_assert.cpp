@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "internal_error.h"
 #include "kelbrin/assert.h"
 #include "kelbrin/modules.h"
@@ -53,6 +57,56 @@ TEST(ErrorCodeDeathTest, SecondFailureWhileBoxIsUpExitsSilently) {
         AssertFail(kb::mod::Except, 50);
       },
       ::testing::ExitedWithCode(1), "^first box\n$");
+}
+
+std::string g_SinkTitle, g_SinkText;
+unsigned g_SinkStyle = 0;
+void RecordingSink(const char* title, const char* text, unsigned style) {
+  g_SinkTitle = title;
+  g_SinkText = text;
+  g_SinkStyle = style;
+}
+
+TEST(ErrorCode, LongModuleNamesAreCutNotOverrun) {
+  const std::string file = "..\\" + std::string(2000, 'Q') + ".CPP";
+  const std::string code = kb::FormatErrorCode(file.c_str(), 12345);
+  EXPECT_LT(code.size(), 600u);
+  EXPECT_EQ(code.substr(code.size() - 5), "12345");
+  const std::string text = kb::FormatErrorText(file.c_str(), 12345);
+  EXPECT_NE(text.find("Program aborted."), std::string::npos);
+  EXPECT_EQ(kb::FormatErrorCode(nullptr, 4), "4");
+  EXPECT_EQ(kb::FormatErrorCode("..\\UTIL\\DIR.", 21), "DIR 21");  // dot with no kind letter
+}
+
+TEST(ErrorCodeDeathTest, EveryEntryShowsOnlyTheCode) {
+  // The sink gets title, text and style; the standard assert hook shows
+  // neither its message nor its condition.
+  char writable[] = "..\\UTIL\\DIRTREE.CPP";
+  EXPECT_INTERNAL_ERROR(AssertFail(writable, 81), "DIRTREE C81");
+  EXPECT_EXIT(kb::AssertFailWithText("secret message", "x > 0", kb::mod::Dir, 21),
+              ::testing::ExitedWithCode(1), "^CORVANE / Vandelix\nAn internal error occurred.  Error code: DIR C21\n");
+  EXPECT_EXIT(
+      {
+        kb::SetAssertSink(&RecordingSink);
+        std::atexit([] {
+          std::fprintf(stderr, "[%s|%s|%x]", g_SinkTitle.c_str(),
+                       g_SinkText.substr(0, 53).c_str(), g_SinkStyle);
+        });
+        AssertFail(kb::mod::BinFile, 249);
+      },
+      ::testing::ExitedWithCode(1),
+      "^\\[CORVANE / Vandelix\\|An internal error occurred.  Error code: BINFILE C249\\|1010\\]$");
+}
+
+TEST(ErrorCodeDeathTest, FailureDuringExitEndsAtOnce) {
+  // A check failing in an exit handler, after the first box, must not run the
+  // exit sequence a second time.
+  EXPECT_EXIT(
+      {
+        std::atexit([] { AssertFail(kb::mod::Except, 56); });
+        AssertFail(kb::mod::Except, 50);
+      },
+      ::testing::ExitedWithCode(1), "EXCEPT C50\nPlease[^\n]*\nProgram aborted.\n$");
 }
 
 TEST(ErrorCode, ScopedThrowsTurnsFailureIntoException) {
