@@ -99,7 +99,7 @@ template <class Scan, class Prefix>
 const char* FindSub(const char* s, const char* pat, int type, Scan scan, Prefix prefix) {
   for (const char* c = scan(s, pat[0], type); c; c = scan(c + CharLength(c, type), pat[0], type)) {
     if (prefix(c)) return c;
-    if (*c == '\0') return nullptr;  // an empty pattern matched nothing else
+    if (*c == '\0') return nullptr;  // never step past the terminator
   }
   return nullptr;
 }
