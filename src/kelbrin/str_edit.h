@@ -10,7 +10,7 @@
 #include "kelbrin/charstr.h"
 #include "kelbrin/str.h"
 
-namespace kb::detail {
+namespace kb::str_detail {
 
 inline bool PointsInto(const char* p, const char* buf, uint32_t size) {
   const std::less<const char*> before;
@@ -36,11 +36,11 @@ class OwnArg {
   const char* pc_Arg = nullptr;
 };
 
-}  // namespace kb::detail
+}  // namespace kb::str_detail
 
 template <class P, class S>
 void gStr<P, S>::AssignBytes(const char* p, uint32_t n) {
-  const kb::detail::OwnArg arg(p, n, pc_Data, us_Size);
+  const kb::str_detail::OwnArg arg(p, n, pc_Data, us_Size);
   Resize(n + 1);
   std::memcpy(pc_Data, arg.Get(), n);
   pc_Data[n] = '\0';
@@ -51,7 +51,7 @@ void gStr<P, S>::AssignBytes(const char* p, uint32_t n) {
 template <class P, class S>
 void gStr<P, S>::AppendBytes(const char* p, uint32_t n) {
   const uint32_t len = GetLen();
-  const bool own = kb::detail::PointsInto(p, pc_Data, us_Size);
+  const bool own = kb::str_detail::PointsInto(p, pc_Data, us_Size);
   const size_t offset = own ? static_cast<size_t>(p - pc_Data) : 0;
   Resize(us_Size + n);
   if (own) p = pc_Data + offset;
@@ -150,7 +150,7 @@ template <class P, class S>
 void gStr<P, S>::Ins(S pos, const char* p, S n) {
   KB_REQUIRE(pos <= GetLen() && n != 0, kb::mod::StrProt, 17);
   KB_REQUIRE(uint64_t{us_Size} + n <= kMaxSize, kb::mod::StrProt, 28);
-  const kb::detail::OwnArg arg(p, n, pc_Data, us_Size);
+  const kb::str_detail::OwnArg arg(p, n, pc_Data, us_Size);
   const uint32_t len = GetLen();
   Resize(us_Size + n);
   std::memmove(pc_Data + pos + n, pc_Data + pos, len - pos + 1);
@@ -168,7 +168,7 @@ void gStr<P, S>::Repl(S pos, S n, const char* p, S m) {
     // Characters remain behind the replaced part: they move to pos + m.
     const uint64_t size = uint64_t{us_Size} - n + m;
     KB_REQUIRE(size <= kMaxSize, kb::mod::StrProt, 71);
-    const kb::detail::OwnArg arg(p, m, pc_Data, us_Size);
+    const kb::str_detail::OwnArg arg(p, m, pc_Data, us_Size);
     const uint32_t tail = len - pos - n + 1;  // with the NUL
     if (n < m) {
       Resize(static_cast<uint32_t>(size));
@@ -184,7 +184,7 @@ void gStr<P, S>::Repl(S pos, S n, const char* p, S m) {
     // The replaced part reaches the end.
     const uint64_t size = uint64_t{pos} + m + 1;
     KB_REQUIRE(size <= kMaxSize, kb::mod::StrProt, 83);
-    const kb::detail::OwnArg arg(p, m, pc_Data, us_Size);
+    const kb::str_detail::OwnArg arg(p, m, pc_Data, us_Size);
     Resize(static_cast<uint32_t>(size));
     pc_Data[pos + m] = '\0';
     if (!fill) return;

@@ -4,7 +4,7 @@
 #include "kelbrin/charstr.h"
 #include "kelbrin/str.h"
 
-namespace kb::detail {
+namespace kb::str_detail {
 
 // Exact compare of at most n bytes, ending at the first NUL: the difference
 // of the first differing bytes taken unsigned, as strncmp would report it.
@@ -45,7 +45,7 @@ inline int32_t ParseInt32(const char* s) {
   return static_cast<int32_t>(v);
 }
 
-}  // namespace kb::detail
+}  // namespace kb::str_detail
 
 template <class P, class S>
 int gStr<P, S>::CompTo(const gStr& other, int csens) const {
@@ -54,19 +54,19 @@ int gStr<P, S>::CompTo(const gStr& other, int csens) const {
 
 template <class P, class S>
 int gStr<P, S>::CompTo(const char* p, int csens) const {
-  return csens ? kb::detail::ByteDiff(pc_Data, p, SIZE_MAX) : ICompTo(pc_Data, p);
+  return csens ? kb::str_detail::ByteDiff(pc_Data, p, SIZE_MAX) : ICompTo(pc_Data, p);
 }
 
 template <class P, class S>
 int gStr<P, S>::CompTo(const char* p, S n, int csens) const {
-  const int r = csens ? kb::detail::ByteDiff(pc_Data, p, n) : ICompSub(pc_Data, p, n);
+  const int r = csens ? kb::str_detail::ByteDiff(pc_Data, p, n) : ICompSub(pc_Data, p, n);
   if (r != 0) return r;
   return GetLen() > n ? 1 : 0;
 }
 
 template <class P, class S>
 int gStr<P, S>::CompTo(char c, int csens) const {
-  const int r = csens ? kb::detail::SignedByteComp(pc_Data[0], c) : ICompChar(pc_Data[0], c);
+  const int r = csens ? kb::str_detail::SignedByteComp(pc_Data[0], c) : ICompChar(pc_Data[0], c);
   if (r != 0) return r;
   return GetLen() > 1 ? 1 : 0;
 }
@@ -75,32 +75,32 @@ template <class P, class S>
 int gStr<P, S>::CompSub(S pos, const gStr& other, int csens) const {
   KB_REQUIRE(pos <= GetLen(), kb::mod::StrC, 215);
   const char* at = pc_Data + pos;
-  return csens ? kb::detail::ByteDiff(at, other.pc_Data, other.GetLen()) : ICompSub(at, other.pc_Data);
+  return csens ? kb::str_detail::ByteDiff(at, other.pc_Data, other.GetLen()) : ICompSub(at, other.pc_Data);
 }
 
 template <class P, class S>
 int gStr<P, S>::CompSub(S pos, const char* p, int csens) const {
   KB_REQUIRE(pos <= GetLen(), kb::mod::StrC, 180);
   const char* at = pc_Data + pos;
-  return csens ? kb::detail::ByteDiff(at, p, std::strlen(p)) : ICompSub(at, p);
+  return csens ? kb::str_detail::ByteDiff(at, p, std::strlen(p)) : ICompSub(at, p);
 }
 
 template <class P, class S>
 int gStr<P, S>::CompSub(S pos, const char* p, S n, int csens) const {
   KB_REQUIRE(pos <= GetLen(), kb::mod::StrC, 198);
   const char* at = pc_Data + pos;
-  return csens ? kb::detail::ByteDiff(at, p, n) : ICompSub(at, p, n);
+  return csens ? kb::str_detail::ByteDiff(at, p, n) : ICompSub(at, p, n);
 }
 
 template <class P, class S>
 int gStr<P, S>::CompSub(S pos, char c, int csens) const {
   KB_REQUIRE(pos <= GetLen(), kb::mod::StrC, 163);
-  return csens ? kb::detail::SignedByteComp(pc_Data[pos], c) : ICompChar(pc_Data[pos], c);
+  return csens ? kb::str_detail::SignedByteComp(pc_Data[pos], c) : ICompChar(pc_Data[pos], c);
 }
 
 template <class P, class S>
 int gStr<P, S>::CompNum(int32_t v) const {
-  const int32_t own = kb::detail::ParseInt32(pc_Data);
+  const int32_t own = kb::str_detail::ParseInt32(pc_Data);
   return (own > v) - (own < v);
 }
 
@@ -108,14 +108,14 @@ template <class P, class S>
 int gStr<P, S>::First(char c, S pos, int csens) const {
   KB_REQUIRE(pos <= GetLen(), kb::mod::StrC, 31);
   const char* at = pc_Data + pos;
-  return kb::detail::Offset(csens ? std::strchr(at, c) : IFirstChar(at, c), pc_Data);
+  return kb::str_detail::Offset(csens ? std::strchr(at, c) : IFirstChar(at, c), pc_Data);
 }
 
 template <class P, class S>
 int gStr<P, S>::First(const char* p, S pos, int csens) const {
   KB_REQUIRE(pos <= GetLen(), kb::mod::StrC, 51);
   const char* at = pc_Data + pos;
-  return kb::detail::Offset(csens ? std::strstr(at, p) : IFirstSub(at, p), pc_Data);
+  return kb::str_detail::Offset(csens ? std::strstr(at, p) : IFirstSub(at, p), pc_Data);
 }
 
 template <class P, class S>
@@ -123,21 +123,21 @@ int gStr<P, S>::First(const gStr& other, S pos, int csens) const {
   KB_REQUIRE(pos <= GetLen(), kb::mod::StrC, 71);
   const char* at = pc_Data + pos;
   const char* p = other.pc_Data;
-  return kb::detail::Offset(csens ? std::strstr(at, p) : IFirstSub(at, p), pc_Data);
+  return kb::str_detail::Offset(csens ? std::strstr(at, p) : IFirstSub(at, p), pc_Data);
 }
 
 template <class P, class S>
 int gStr<P, S>::Last(char c, S pos, int csens) const {
   KB_REQUIRE(pos <= GetLen(), kb::mod::StrC, 91);
   const char* at = pc_Data + pos;
-  return kb::detail::Offset(csens ? std::strrchr(at, c) : ILastChar(at, c), pc_Data);
+  return kb::str_detail::Offset(csens ? std::strrchr(at, c) : ILastChar(at, c), pc_Data);
 }
 
 template <class P, class S>
 int gStr<P, S>::Last(const char* p, S pos, int csens) const {
   KB_REQUIRE(pos <= GetLen(), kb::mod::StrC, 111);
   const char* at = pc_Data + pos;
-  return kb::detail::Offset(csens ? LastSub(at, p) : ILastSub(at, p), pc_Data);
+  return kb::str_detail::Offset(csens ? LastSub(at, p) : ILastSub(at, p), pc_Data);
 }
 
 template <class P, class S>
@@ -145,7 +145,7 @@ int gStr<P, S>::Last(const gStr& other, S pos, int csens) const {
   KB_REQUIRE(pos <= GetLen(), kb::mod::StrC, 131);
   const char* at = pc_Data + pos;
   const char* p = other.pc_Data;
-  return kb::detail::Offset(csens ? LastSub(at, p) : ILastSub(at, p), pc_Data);
+  return kb::str_detail::Offset(csens ? LastSub(at, p) : ILastSub(at, p), pc_Data);
 }
 
 // The 16-bit product of the middle, first and last byte, each a signed byte
