@@ -1,0 +1,622 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <new>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "internal_error.h"
+#include "kelbrin/bin/binstore.h"
+
+namespace {
+
+constexpr size_t kUnit = 0x8000;
+
+// A store of its own, set up as the process-wide one is after start-up
+// (zero-filled blocks), and emptied when the test ends.
+struct TestStore {
+  explicit TestStore(unsigned unitSize = kUnit, int merge = 1) : store(unitSize, merge) {
+    store.i_Fill = 1;
+    store.i_FillValue = 0;
+  }
+  ~TestStore() {
+    if (store.i_Init) store.FreeAll();
+  }
+  BnSto* operator->() { return &store; }
+  BnSto store;
+};
+
+ct_Entry* Header(void* block) { return static_cast<ct_Entry*>(block) - 1; }
+
+bool AllBytesAre(const void* block, size_t size, unsigned char value) {
+  const auto* bytes = static_cast<const unsigned char*>(block);
+  return std::all_of(bytes, bytes + size, [value](unsigned char b) { return b == value; });
+}
+
+// Heap gate for the tests: refuses the next `g_Refusals` requests (all of
+// them while negative).
+int g_Refusals = 0;
+bool CountedGate(size_t) {
+  if (g_Refusals == 0) return true;
+  if (g_Refusals > 0) --g_Refusals;
+  return false;
+}
+
+// Restores the process-wide reserve after a test that spends it.
+struct ReserveRestorer {
+  ~ReserveRestorer() {
+    g_Refusals = 0;
+    BnSto::SetReserve(102400);
+  }
+};
+
+TEST(BuddyStore, RequestSizeChoosesBlockSize) {
+  struct Case {
+    size_t request;
+    unsigned order;  // 12: a unit of its own
+    size_t usable;
+  };
+  const Case cases[] = {
+      {1, 1, 16},         {16, 1, 16},         {17, 2, 48},       {48, 2, 48},
+      {49, 3, 112},       {1000, 6, 1008},     {1009, 7, 2032},   {16368, 10, 16368},
+      {16369, 11, 32752}, {32752, 11, 32752},  {32753, 12, 32753}, {100000, 12, 100000},
+  };
+  for (const Case& c : cases) {
+    TestStore store;
+    void* block = store->Alloc(c.request);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u) << c.request;
+    EXPECT_EQ(Header(block)->u_Order, c.order) << c.request;
+    store->FirstEntry();
+    EXPECT_EQ(store->GetData(), block);
+    EXPECT_EQ(store->GetLength(), c.usable) << c.request;
+    EXPECT_EQ(store->UnitCount(), 1u);
+  }
+}
+
+TEST(BuddyStore, ZeroSizeAndNullPointer) {
+  TestStore store;
+  EXPECT_EQ(store->Alloc(0), nullptr);
+  store->Free(nullptr);
+  void* block = store->Realloc(nullptr, 20);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(store->Realloc(block, 0), nullptr);
+  EXPECT_EQ(store->UnitCount(), 0u);
+}
+
+TEST(BuddyStore, SplittingLeavesOneFreeBuddyPerOrder) {
+  TestStore store;
+  void* small = store->Alloc(10);
+  void* own = store->Alloc(40000);
+  std::vector<std::pair<size_t, int>> walked;
+  for (store->FirstEntry(); store->GetEntry() != nullptr; store->NextEntry())
+    walked.emplace_back(store->GetLength(), store->HasData());
+  const std::vector<std::pair<size_t, int>> expected = {
+      {16, 1},   {16, 0},   {48, 0},   {112, 0},   {240, 0},   {496, 0},
+      {1008, 0}, {2032, 0}, {4080, 0}, {8176, 0},  {16368, 0}, {40000, 1}};
+  EXPECT_EQ(walked, expected);
+  store->Free(small);
+  store->Free(own);
+  EXPECT_EQ(store->UnitCount(), 0u);  // merging gave the unit back at once
+}
+
+TEST(BuddyStore, WholeUnitGoesBackWhenItsLastBlockIsFreed) {
+  TestStore store;
+  void* a = store->Alloc(16);
+  void* b = store->Alloc(16);
+  EXPECT_EQ(static_cast<char*>(b) - static_cast<char*>(a), 32);  // buddies
+  EXPECT_EQ(store->UnitCount(), 1u);
+  store->Free(a);
+  EXPECT_EQ(store->UnitCount(), 1u);
+  store->Free(b);
+  EXPECT_EQ(store->UnitCount(), 0u);
+}
+
+TEST(BuddyStore, LastFreedBlockIsReusedFirstAndReadsZero) {
+  TestStore store;
+  std::vector<void*> blocks;
+  for (int i = 0; i < 6; ++i) blocks.push_back(store->Alloc(30));  // order 2
+  for (void* block : blocks) std::memset(block, 0xAA, 48);
+  // Each freed block's buddy is still in use, so nothing merges.
+  store->Free(blocks[0]);
+  store->Free(blocks[2]);
+  store->Free(blocks[4]);
+  void* first = store->Alloc(40);
+  void* second = store->Alloc(33);
+  EXPECT_EQ(first, blocks[4]);
+  EXPECT_EQ(second, blocks[2]);
+  EXPECT_TRUE(AllBytesAre(first, 48, 0));
+  EXPECT_TRUE(AllBytesAre(second, 48, 0));
+  EXPECT_TRUE(store->HeapOK());
+}
+
+TEST(BuddyStore, ReallocKeepsContentsAcrossOrdersAndUnits) {
+  TestStore store;
+  char* block = static_cast<char*>(store->Alloc(20));
+  std::memset(block, 'x', 20);
+  EXPECT_EQ(store->Realloc(block, 48), block);  // same order: unchanged
+  char* smaller = static_cast<char*>(store->Realloc(block, 16));
+  EXPECT_NE(smaller, block);                    // one order down moves
+  EXPECT_TRUE(AllBytesAre(smaller, 16, 'x'));
+
+  char* big = static_cast<char*>(store->Realloc(smaller, 50000));  // into a unit of its own
+  EXPECT_TRUE(AllBytesAre(big, 16, 'x'));
+  EXPECT_TRUE(AllBytesAre(big + 16, 50000 - 16, 0));  // grown part reads zero
+  std::memset(big, 'y', 50000);
+  char* bigger = static_cast<char*>(store->Realloc(big, 200000));
+  EXPECT_TRUE(AllBytesAre(bigger, 50000, 'y'));
+  EXPECT_TRUE(AllBytesAre(bigger + 50000, 150000, 0));
+  char* back = static_cast<char*>(store->Realloc(bigger, 100));  // back into a buddy block
+  EXPECT_EQ(Header(back)->u_Order, 3);
+  EXPECT_TRUE(AllBytesAre(back, 100, 'y'));
+  EXPECT_TRUE(AllBytesAre(back + 100, 12, 0));
+  EXPECT_EQ(store->UnitCount(), 1u);
+  EXPECT_TRUE(store->HeapOK());
+}
+
+TEST(BuddyStore, KeepBiggerKeepsABlockOneOrderTooLarge) {
+  TestStore store;
+  store->i_KeepBigger = 1;
+  void* block = store->Alloc(100);  // order 3
+  EXPECT_EQ(store->Realloc(block, 40), block);
+  EXPECT_NE(store->Realloc(block, 10), block);
+}
+
+TEST(BuddyStore, FreeAllGivesEveryUnitBack) {
+  TestStore store;
+  for (int i = 0; i < 2000; ++i) store->Alloc(100 + i % 300);
+  store->Alloc(70000);
+  EXPECT_GT(store->UnitCount(), 10u);
+  store->FreeAll();
+  EXPECT_EQ(store->UnitCount(), 0u);
+  store->FirstEntry();
+  EXPECT_EQ(store->GetEntry(), nullptr);
+  void* again = store->Alloc(8);
+  EXPECT_TRUE(store->PointerOK(again));
+}
+
+TEST(BuddyStore, WithoutMergingGarbCollJoinsBuddies) {
+  TestStore store(kUnit, 0);
+  std::vector<void*> blocks;
+  for (int i = 0; i < 64; ++i) blocks.push_back(store->Alloc(16 + i % 100));
+  for (void* block : blocks) store->Free(block);
+  EXPECT_GE(store->UnitCount(), 1u);  // nothing merged yet
+  EXPECT_TRUE(store->HeapOK());
+  store->GarbColl();
+  EXPECT_EQ(store->UnitCount(), 0u);
+  EXPECT_TRUE(store->HeapOK());
+}
+
+TEST(BuddyStore, PointerOKAndSearchData) {
+  TestStore store;
+  char* block = static_cast<char*>(store->Alloc(100));
+  char* other = static_cast<char*>(store->Alloc(100));
+  char* own = static_cast<char*>(store->Alloc(50000));
+  alignas(16) char foreign[64] = {};
+  store->Free(other);
+  struct Case {
+    const void* pointer;
+    int ok;
+  };
+  const Case cases[] = {{block, 1}, {own, 1}, {nullptr, 0}, {block + 16, 0},
+                        {other, 0}, {own + 32, 0}, {foreign + 16, 0}};
+  for (const Case& c : cases) EXPECT_EQ(store->PointerOK(c.pointer), c.ok) << c.pointer;
+
+  EXPECT_EQ(store->SearchData(block + 57), block);
+  EXPECT_EQ(store->SearchData(block - 16), block);  // its header
+  EXPECT_EQ(store->SearchData(own + 40000), own);
+  EXPECT_EQ(store->SearchData(foreign), nullptr);
+}
+
+TEST(BuddyStore, HeapOKFindsBrokenHeadersAndLists) {
+  struct Case {
+    const char* what;
+    void (*damage)(BnSto&, ct_Entry* used, ct_Entry* freed);
+  };
+  const Case cases[] = {
+      {"used block marked free", [](BnSto&, ct_Entry* used, ct_Entry*) { used->u_Flags = ct_Entry::kFree; }},
+      {"free block marked used", [](BnSto&, ct_Entry*, ct_Entry* freed) { freed->u_Flags = 0; }},
+      {"wrong order", [](BnSto&, ct_Entry* used, ct_Entry*) { used->u_Order = 5; }},
+      {"wrong unit", [](BnSto&, ct_Entry* used, ct_Entry*) { used->u_Unit = 7; }},
+      {"overwritten header", [](BnSto&, ct_Entry* used, ct_Entry*) { std::memset(static_cast<void*>(used), 'z', 16); }},
+      {"lost list head", [](BnSto& s, ct_Entry*, ct_Entry*) { s.pv_Free[1] = nullptr; }},
+      {"list in a loop", [](BnSto& s, ct_Entry*, ct_Entry* freed) { s.pv_Free[2] = freed; }},
+  };
+  for (const Case& c : cases) {
+    TestStore store;
+    void* used = store->Alloc(16);
+    void* freed = store->Alloc(16);
+    store->Alloc(16);  // keeps the buddy of `freed` in use
+    store->Free(freed);
+    ASSERT_TRUE(store->HeapOK());
+    c.damage(store.store, Header(used), Header(freed));
+    EXPECT_FALSE(store->HeapOK()) << c.what;
+    store->FreeAll();
+  }
+}
+
+// ---- internal errors ----
+
+TEST(BuddyStoreErrors, Codes) {
+  struct Case {
+    const char* code;
+    void (*run)(BnSto&);
+  };
+  static char foreign[64];
+  const Case cases[] = {
+      {"BINSTORE C437", [](BnSto& s) { s.Init(kUnit, 1); }},  // already initialised
+      {"BINSTORE C244", [](BnSto& s) { s.Alloc(SIZE_MAX - 8); }},
+      {"BINSTORE C244", [](BnSto& s) { s.Realloc(s.Alloc(10), SIZE_MAX / 2 + 1); }},
+      {"BINSTORE C816", [](BnSto& s) { s.Free(foreign + 16); }},
+      {"BINSTORE C816", [](BnSto& s) { s.Free(static_cast<char*>(s.Alloc(64)) + 16); }},
+      {"BINSTORE C652", [](BnSto& s) { s.Realloc(foreign + 16, 10); }},
+      {"BINSTORE C652",
+       [](BnSto& s) {
+         void* a = s.Alloc(10);
+         s.Alloc(10);
+         s.Free(a);
+         s.Realloc(a, 100);  // freed already
+       }},
+      {"UTIL/BIN/DEFS H178",
+       [](BnSto& s) {
+         void* a = s.Alloc(10);
+         s.Alloc(10);
+         s.Free(a);
+         s.Free(a);
+       }},
+      {"UTIL/BIN/DEFS H178",
+       [](BnSto& s) {  // the freed block was merged into its buddy
+         void* a = s.Alloc(10);
+         void* b = s.Alloc(10);
+         s.Alloc(10);
+         s.Free(a);
+         s.Free(b);
+         s.Free(b);
+       }},
+      {"BINSTORE C961", [](BnSto& s) { s.NextEntry(); }},
+      {"BINSTORE C995", [](BnSto& s) { s.GetUnit(); }},
+      {"BINSTORE C1002", [](BnSto& s) { s.GetLength(); }},
+      {"BINSTORE C1014", [](BnSto& s) { s.HasData(); }},
+      {"BINSTORE C1021", [](BnSto& s) { s.GetData(); }},
+      {"BINSTORE C276",
+       [](BnSto& s) {
+         void* a = s.Alloc(10);
+         s.Alloc(10);
+         s.Free(a);
+         Header(a)->u_Flags = 0;
+         s.Alloc(10);
+       }},
+      {"BINSTORE C283",
+       [](BnSto& s) {
+         void* a = s.Alloc(10);
+         s.Alloc(10);
+         s.Free(a);
+         Header(a)->u_Order = 2;
+         s.Alloc(10);
+       }},
+      {"BINSTORE C1213",
+       [](BnSto& s) {
+         void* a = s.Alloc(10);
+         Header(a)->u_Order = 0;
+         s.SearchData(a);
+       }},
+  };
+  for (const Case& c : cases) {
+    TestStore store;
+    EXPECT_ASSERT_CODE(c.run(store.store), c.code);
+  }
+}
+
+TEST(BuddyStoreErrors, CodesWithoutMerging) {
+  {
+    TestStore store(kUnit, 0);  // a free-list head of another order
+    void* a = store->Alloc(10);
+    void* b = store->Alloc(10);
+    store->Free(a);
+    Header(a)->u_Order = 2;
+    EXPECT_ASSERT_CODE(store->Free(b), "UTIL/BIN/DEFS H190");
+  }
+  {
+    TestStore store(kUnit, 0);  // a unit-sized free block inside its unit
+    store->Alloc(16000);
+    void* upper = store->Alloc(16000);
+    store->Free(upper);
+    Header(upper)->u_Order = 11;
+    store->pv_Free[11] = store->pv_Free[10];
+    store->pv_Free[10] = nullptr;
+    EXPECT_ASSERT_CODE(store->GarbColl(), "BINSTORE C367");
+  }
+  {
+    TestStore store(kUnit, 0);  // a free block naming a unit that is not there
+    void* a = store->Alloc(10);
+    store->Alloc(10);
+    store->Free(a);
+    Header(a)->u_Unit = 999;
+    EXPECT_ASSERT_CODE(store->GarbColl(), "COLL/DLIST H95");
+  }
+}
+
+TEST(BuddyStoreErrors, UninitialisedStoreAndBadUnitSizes) {
+  BnSto bare{BnSto::ct_Static{}};
+  int dummy = 0;
+  EXPECT_ASSERT_CODE(bare.Free(&dummy), "BINSTORE C809");
+  EXPECT_ASSERT_CODE(bare.Realloc(&dummy, 4), "BINSTORE C645");
+  EXPECT_ASSERT_CODE(bare.FreeAll(), "BINSTORE C855");
+  for (unsigned size : {0u, 8u, 15u, 48u, 1000u, 65536u}) {
+    BnSto fresh{BnSto::ct_Static{}};
+    EXPECT_ASSERT_CODE(fresh.Init(size, 1), "BINSTORE C437");
+  }
+}
+
+TEST(BuddyStoreErrors, DebugSwitchesCheckEveryCall) {
+  TestStore store;
+  void* a = store->Alloc(10);
+  store->Alloc(10);
+  store->Free(a);
+  BnSto::EnablePointerCheck();
+  EXPECT_TRUE(BnSto::PointerCheckEnabled());
+  EXPECT_ASSERT_CODE(store->Free(a), "BINSTORE C816");  // freed: the pointer check sees it first
+  BnSto::DisablePointerCheck();
+
+  void* b = store->Alloc(200);
+  Header(b)->u_Unit = 2;  // breaks the heap, not this call's pointer
+  BnSto::EnableHeapCheck();
+  EXPECT_ASSERT_CODE(store->Alloc(10), "BINSTORE C580");
+  EXPECT_ASSERT_CODE(store->Realloc(a, 10), "BINSTORE C660");
+  EXPECT_ASSERT_CODE(store->Free(a), "BINSTORE C824");
+  BnSto::DisableHeapCheck();
+  EXPECT_FALSE(BnSto::HeapCheckEnabled());
+  Header(b)->u_Unit = 1;
+}
+
+TEST(BuddyStoreErrors, UnitObjectPreconditions) {
+  {
+    ct_AU unit;
+    unit.Alloc(64);
+    EXPECT_ASSERT_CODE(unit.Alloc(64), "BINSTORE C235");
+  }
+  ct_AU empty;
+  EXPECT_ASSERT_CODE(empty.Realloc(64), "BINSTORE C255");
+  empty.Alloc(8);
+}
+
+TEST(BuddyStoreDeathTest, RealFailuresEndTheProgram) {
+  EXPECT_INTERNAL_ERROR({ ct_AU unit; }, "BINSTORE C222");
+  EXPECT_INTERNAL_ERROR(
+      {
+        void* block = co_BnSto.Alloc(100);
+        co_BnSto.Free(block);
+        co_BnSto.Free(block);
+      },
+      "UTIL/BIN/DEFS H178");
+  EXPECT_INTERNAL_ERROR(
+      {
+        TestStore store;
+        g_Refusals = -1;
+        store->SetHeapGate(&CountedGate);
+        store->Alloc(100);
+      },
+      "BINSTORE C244");
+}
+
+// ---- the reserve ----
+
+TEST(BuddyStoreReserve, SpentWhenAUnitCannotBeHadAndTakenAgain) {
+  ReserveRestorer restore;
+  EXPECT_TRUE(BnSto::HasReserve());  // taken at start-up
+  TestStore store;
+  store->SetHeapGate(&CountedGate);
+  g_Refusals = 1;
+  void* block = store->Alloc(100);  // the retry after releasing the reserve succeeds
+  EXPECT_NE(block, nullptr);
+  EXPECT_FALSE(BnSto::HasReserve());
+  store->Free(block);  // a unit goes back: the reserve is taken again
+  EXPECT_TRUE(BnSto::HasReserve());
+}
+
+TEST(BuddyStoreReserve, ResizeReleasesItAndFailedRetakeIsSilent) {
+  ReserveRestorer restore;
+  TestStore store;
+  store->SetHeapGate(&CountedGate);
+  void* own = store->Alloc(50000);
+  g_Refusals = 1;  // the probe is refused, the resize itself succeeds
+  own = store->Realloc(own, 90000);
+  EXPECT_FALSE(BnSto::HasReserve());
+  g_Refusals = -1;
+  store->Free(own);  // the retake is refused: no error, still spent
+  EXPECT_FALSE(BnSto::HasReserve());
+  g_Refusals = 0;
+  store->Free(store->Alloc(10));
+  EXPECT_TRUE(BnSto::HasReserve());
+
+  own = store->Alloc(50000);
+  g_Refusals = -1;
+  EXPECT_ASSERT_CODE(store->Realloc(own, 90000), "BINSTORE C265");
+  g_Refusals = 0;
+}
+
+TEST(BuddyStoreReserve, SetReserveZeroStopsRetaking) {
+  ReserveRestorer restore;
+  BnSto::SetReserve(0);
+  EXPECT_FALSE(BnSto::HasReserve());
+  TestStore store;
+  store->Free(store->Alloc(10));
+  EXPECT_FALSE(BnSto::HasReserve());
+  BnSto::SetReserve(1000);
+  EXPECT_TRUE(BnSto::HasReserve());
+}
+
+// ---- randomised model test against a shadow ----
+
+// Live blocks hold a slice of one random pattern, so checking them is a memcmp.
+const std::vector<unsigned char>& Pattern() {
+  static const std::vector<unsigned char> pattern = [] {
+    std::vector<unsigned char> bytes(256 + 200000);
+    std::mt19937 random(7);
+    for (unsigned char& b : bytes) b = static_cast<unsigned char>(random());
+    return bytes;
+  }();
+  return pattern;
+}
+
+struct Live {
+  size_t size = 0;
+  size_t slice = 0;  // where in the pattern the block's bytes begin
+};
+
+void Paint(char* block, size_t from, size_t to, const Live& live) {
+  std::memcpy(block + from, Pattern().data() + live.slice + from, to - from);
+}
+
+bool Intact(const char* block, const Live& live) {
+  return std::memcmp(block, Pattern().data() + live.slice, live.size) == 0;
+}
+
+class BuddyStoreModel : public ::testing::TestWithParam<std::pair<unsigned, int>> {};
+
+TEST_P(BuddyStoreModel, RandomAllocReallocFreeKeepsEveryByte) {
+  const auto [unitSize, merge] = GetParam();
+  TestStore store(unitSize, merge);
+  std::mt19937 random(unitSize * 2 + merge);
+  std::map<char*, Live> shadow;  // ordered by address: neighbours must not overlap
+  auto size = [&]() -> size_t {
+    const unsigned kind = random() % 20;
+    if (kind < 14) return 1 + random() % 200;
+    if (kind < 19) return 1 + random() % (2 * unitSize);
+    return 1 + random() % 100000;
+  };
+  auto pick = [&]() {
+    auto it = shadow.begin();
+    std::advance(it, random() % shadow.size());
+    return it;
+  };
+  for (int step = 0; step < 4000; ++step) {
+    const unsigned op = random() % 10;
+    if (shadow.empty() || (op < 5 && shadow.size() < 200)) {
+      const size_t n = size();
+      auto* block = static_cast<char*>(store->Alloc(n));
+      ASSERT_TRUE(AllBytesAre(block, n, 0)) << "step " << step;
+      const Live live{n, random() % 256};
+      Paint(block, 0, n, live);
+      ASSERT_TRUE(shadow.emplace(block, live).second);
+    } else if (op < 8) {
+      auto it = pick();
+      Live live = it->second;
+      const size_t n = size();
+      // Bytes given up stay the caller's to clear: a block resized within its
+      // order is not touched by the store.
+      if (n < live.size) std::memset(it->first + n, 0, live.size - n);
+      auto* block = static_cast<char*>(store->Realloc(it->first, n));
+      shadow.erase(it);
+      const size_t kept = std::min(n, live.size);
+      ASSERT_TRUE(Intact(block, Live{kept, live.slice})) << "step " << step;
+      ASSERT_TRUE(AllBytesAre(block + kept, n - kept, 0)) << "step " << step;
+      Paint(block, kept, n, live);
+      live.size = n;
+      ASSERT_TRUE(shadow.emplace(block, live).second);
+    } else {
+      auto it = pick();
+      store->Free(it->first);
+      shadow.erase(it);
+    }
+    if (!merge && step % 500 == 499) store->GarbColl();
+    ASSERT_TRUE(store->HeapOK()) << "step " << step;
+    char* end = nullptr;
+    for (const auto& [block, live] : shadow) {
+      ASSERT_GE(block, end) << "blocks overlap at step " << step;
+      ASSERT_TRUE(Intact(block, live)) << "step " << step;
+      end = block + live.size;
+    }
+  }
+  for (const auto& [block, live] : shadow) store->Free(block);
+  if (!merge) store->GarbColl();
+  EXPECT_EQ(store->UnitCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(UnitSizesAndMerging, BuddyStoreModel,
+                         ::testing::Values(std::pair{0x8000u, 1}, std::pair{0x8000u, 0},
+                                           std::pair{256u, 1}, std::pair{32u, 1}));
+
+TEST(BuddyStore, ThreadsShareOneStore) {
+  TestStore store;
+  auto work = [&](unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<void*> mine;
+    for (int i = 0; i < 20000; ++i) {
+      if (mine.size() < 100 && random() % 2) {
+        mine.push_back(store->Alloc(1 + random() % 3000));
+      } else if (!mine.empty()) {
+        const size_t at = random() % mine.size();
+        store->Free(mine[at]);
+        mine[at] = mine.back();
+        mine.pop_back();
+      }
+    }
+    for (void* block : mine) store->Free(block);
+  };
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < 4; ++t) threads.emplace_back(work, t);
+  for (auto& thread : threads) thread.join();
+  EXPECT_TRUE(store->HeapOK());
+  EXPECT_EQ(store->UnitCount(), 0u);
+}
+
+// ---- the process-wide store ----
+
+TEST(ProcessStore, StartsFilledWithAReserve) {
+  EXPECT_EQ(co_BnSto.i_Init, 1);
+  EXPECT_EQ(co_BnSto.i_Fill, 1);
+  EXPECT_EQ(co_BnSto.u_UnitSize, kUnit);
+  EXPECT_EQ(co_BnSto.u_MaxOrder, 11);
+  EXPECT_EQ(co_BnSto.i_Merge, 1);
+  EXPECT_EQ(BnSto::u_ResLen, 102400u);
+  EXPECT_TRUE(BnSto::HasReserve());
+}
+
+#if KELBRIN_GLOBAL_NEW
+TEST(ProcessStore, ServesEveryFormOfOperatorNew) {
+  void* zero1 = ::operator new(0);
+  void* zero2 = ::operator new(0);
+  EXPECT_NE(zero1, nullptr);
+  EXPECT_NE(zero1, zero2);
+  EXPECT_TRUE(co_BnSto.PointerOK(zero1));
+  ::operator delete(zero1);
+  ::operator delete(zero2, size_t{0});
+
+  int* one = new int(5);
+  int* many = new int[1000];
+  auto* quiet = new (std::nothrow) double[3];
+  EXPECT_TRUE(co_BnSto.PointerOK(one));
+  EXPECT_TRUE(co_BnSto.PointerOK(many));
+  EXPECT_TRUE(co_BnSto.PointerOK(quiet));
+  delete one;
+  delete[] many;
+  delete[] quiet;
+
+  for (size_t align : {8, 16, 32, 64, 4096}) {
+    void* block = ::operator new(100, std::align_val_t{align});
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % align, 0u) << align;
+    std::memset(block, 1, 100);
+    ::operator delete(block, 100, std::align_val_t{align});
+    void* array = ::operator new[](50, std::align_val_t{align}, std::nothrow);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(array) % align, 0u) << align;
+    ::operator delete[](array, std::align_val_t{align});
+  }
+  EXPECT_TRUE(co_BnSto.HeapOK());
+}
+#else
+TEST(ProcessStore, NewHandlerSpendsTheReserveFirst) {
+  std::new_handler handler = std::get_new_handler();
+  ASSERT_NE(handler, nullptr);
+  ReserveRestorer restore;
+  handler();
+  EXPECT_FALSE(BnSto::HasReserve());
+  EXPECT_INTERNAL_ERROR(handler(), "BINSTORE C244");
+}
+#endif
+
+}  // namespace
