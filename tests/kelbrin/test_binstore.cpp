@@ -389,6 +389,7 @@ TEST(BuddyStoreDeathTest, RealFailuresEndTheProgram) {
   EXPECT_INTERNAL_ERROR(
       {
         void* block = co_BnSto.Alloc(100);
+        co_BnSto.Alloc(100);  // keeps the unit, so the header is still there
         co_BnSto.Free(block);
         co_BnSto.Free(block);
       },
