@@ -1,0 +1,107 @@
+#include "platform/win/kernel_exec.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+extern char** environ;
+
+namespace {
+
+std::mutex g_Mutex;
+std::map<UINT, pid_t> g_Programs;  // instance handle -> process
+UINT g_NextInstance = 32;
+
+UINT ErrorCode(int error) {
+  switch (error) {
+    case ENOENT: return kExecFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return kExecPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EISDIR: return kExecAccessDenied;
+    case ENOEXEC:
+    case E2BIG:
+    case ETXTBSY: return kExecInvalidProgram;
+    default: return kExecOutOfMemory;
+  }
+}
+
+// A handle of 32 or more that no running program holds.
+UINT NewInstance() {
+  for (;;) {
+    const UINT instance = g_NextInstance;
+    g_NextInstance = g_NextInstance >= 0xFFFD ? 32 : static_cast<UINT>(g_NextInstance + 1);
+    if (!g_Programs.count(instance)) return instance;
+  }
+}
+
+int StatusOf(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+}  // namespace
+
+UINT WinExecArgv(const char* const* argv, UINT) {
+  if (argv == nullptr || argv[0] == nullptr || argv[0][0] == '\0') return kExecFileNotFound;
+  std::lock_guard lock(g_Mutex);
+  if (g_Programs.size() >= 0xFFFD - 32) return kExecOutOfMemory;
+  pid_t pid = 0;
+  auto* args = const_cast<char* const*>(argv);  // the spawn calls do not change them
+  const int error = std::strchr(argv[0], '/') ? ::posix_spawn(&pid, argv[0], nullptr, nullptr, args, environ)
+                                              : ::posix_spawnp(&pid, argv[0], nullptr, nullptr, args, environ);
+  if (error != 0) return ErrorCode(error);
+  const UINT instance = NewInstance();
+  g_Programs[instance] = pid;
+  return instance;
+}
+
+UINT WinExecArgv(const std::vector<std::string>& argv, UINT show) {
+  std::vector<const char*> pointers;
+  pointers.reserve(argv.size() + 1);
+  for (const std::string& arg : argv) pointers.push_back(arg.c_str());
+  pointers.push_back(nullptr);
+  return WinExecArgv(pointers.data(), show);
+}
+
+UINT SetHandleCount(UINT count) { return count; }
+
+namespace win {
+
+bool ProgramRunning(UINT instance) {
+  std::lock_guard lock(g_Mutex);
+  const auto found = g_Programs.find(instance);
+  if (found == g_Programs.end()) return false;
+  int status = 0;
+  const pid_t done = ::waitpid(found->second, &status, WNOHANG);
+  if (done == 0) return true;
+  g_Programs.erase(found);
+  return false;
+}
+
+int WaitForProgram(UINT instance) {
+  pid_t pid = 0;
+  {
+    std::lock_guard lock(g_Mutex);
+    const auto found = g_Programs.find(instance);
+    if (found == g_Programs.end()) return -1;
+    pid = found->second;
+    g_Programs.erase(found);
+  }
+  int status = 0;
+  pid_t done = 0;
+  do {
+    done = ::waitpid(pid, &status, 0);
+  } while (done < 0 && errno == EINTR);
+  return done == pid ? StatusOf(status) : -1;
+}
+
+}  // namespace win
