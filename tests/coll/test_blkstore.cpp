@@ -94,26 +94,28 @@ TEST(BlockStore, ReallocAllocatesFreesOrKeepsTheSlot) {
 // Random allocations and frees against a simple model: a slot in use keeps
 // its bytes however often the array moves, allocation takes the lowest free
 // handle, and the array always ends with a slot in use.
-TEST(BlockStore, RandomUseAgainstModel) {
-  using Store = gBlS<12, coll_test::MovingPolicy, unsigned short>;
+template <class Store>
+void RunAgainstModel(unsigned seed) {
+  using H = typename Store::handle_type;
+  constexpr size_t kBytes = Store::kSlotBytes;
   Store store;
   std::map<unsigned, std::vector<unsigned char>> live;  // handle -> contents
-  std::mt19937 rng(12345);
+  std::mt19937 rng(seed);
   for (int step = 0; step < 4000; ++step) {
     const bool alloc = live.empty() || rng() % 100 < 55;
     if (alloc) {
       unsigned expected = 1;
       while (live.count(expected)) ++expected;
-      const unsigned h = store.Alloc(static_cast<unsigned short>(1 + rng() % 12));
+      const unsigned h = store.Alloc(static_cast<H>(1 + rng() % kBytes));
       ASSERT_EQ(h, expected) << "step " << step;
-      std::vector<unsigned char> bytes(12);
+      std::vector<unsigned char> bytes(kBytes);
       for (auto& b : bytes) b = static_cast<unsigned char>(rng());
-      std::memcpy(store.GetPtr(static_cast<unsigned short>(h)), bytes.data(), bytes.size());
+      std::memcpy(store.GetPtr(static_cast<H>(h)), bytes.data(), bytes.size());
       live[h] = bytes;
     } else {
       auto it = live.begin();
       std::advance(it, rng() % live.size());
-      store.Free(static_cast<unsigned short>(it->first));
+      store.Free(static_cast<H>(it->first));
       live.erase(it);
     }
     const unsigned highest = live.empty() ? 0 : live.rbegin()->first;
@@ -123,10 +125,17 @@ TEST(BlockStore, RandomUseAgainstModel) {
       if (!live.count(h)) holes.push_back(h);
     ASSERT_EQ(FreeList(store), holes) << "step " << step;
     for (const auto& [h, bytes] : live)
-      ASSERT_EQ(std::memcmp(store.GetPtr(static_cast<unsigned short>(h)), bytes.data(), 12), 0)
+      ASSERT_EQ(std::memcmp(store.GetPtr(static_cast<H>(h)), bytes.data(), kBytes), 0)
           << "slot " << h << " at step " << step;
   }
-  EXPECT_GT(coll_test::MovingPolicy::moves, 100);
+}
+
+TEST(BlockStore, RandomUseAgainstModel) {
+  const int moves = coll_test::MovingPolicy::moves;
+  RunAgainstModel<gBlS<12, coll_test::MovingPolicy, unsigned short>>(12345);
+  RunAgainstModel<gBlS<18, coll_test::MovingPolicy, uint32_t>>(777);  // 32-bit handles and links
+  RunAgainstModel<gBlS<18, BnlBl, uint32_t>>(99);
+  EXPECT_GT(coll_test::MovingPolicy::moves - moves, 200);
 }
 
 template <class S>

@@ -388,6 +388,9 @@ TYPED_TEST(ProbeListTest, DelAllDestroysFromTheLastToTheHead) {
   EXPECT_EQ(Probe::destroyed, (std::vector<int32_t>{4, 3, 2, 1}));
   EXPECT_EQ(list.GetLen(), 0u);
   EXPECT_EQ(list.First(), typename TypeParam::Handle{});
+  if constexpr (TypeParam::kInBlockStore) {
+    EXPECT_EQ(list.GetStore().GetArray(), nullptr);
+  }
   AddProbes(list, 2);
   list.FreeAll();
   EXPECT_TRUE(Probe::destroyed.empty());
