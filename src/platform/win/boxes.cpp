@@ -1,0 +1,48 @@
+// Beeps, message boxes, the help call and the 3-D control registration.
+#include "platform/win/farptr.h"
+#include "platform/win/state.h"
+
+using namespace win::detail;
+
+void MessageBeep(UINT type) { S().record.beeps.push_back(type); }
+
+int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags) {
+  State& s = S();
+  bool systemModal = (flags & MB_MODEMASK) == MB_SYSTEMMODAL;
+  if (systemModal && HasHook(WH_JOURNALPLAYBACK)) CallHooks(WH_JOURNALPLAYBACK, HC_SYSMODALON, 0, 0);
+  win::BoxShown box;
+  box.owner = owner;
+  box.text = text != nullptr ? text : "";
+  box.caption = caption != nullptr ? caption : "Error";
+  box.flags = flags;
+  int answer = 0;
+  if (!s.boxAnswers.empty()) {
+    answer = s.boxAnswers.front();
+    s.boxAnswers.pop_front();
+  } else {
+    s.record.boxes.push_back(box);
+    Stall("MessageBox without a scripted answer");
+    if (systemModal && HasHook(WH_JOURNALPLAYBACK)) CallHooks(WH_JOURNALPLAYBACK, HC_SYSMODALOFF, 0, 0);
+    return 0;
+  }
+  box.answer = answer;
+  s.record.boxes.push_back(box);
+  if (systemModal && HasHook(WH_JOURNALPLAYBACK)) CallHooks(WH_JOURNALPLAYBACK, HC_SYSMODALOFF, 0, 0);
+  return answer;
+}
+
+BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data) {
+  win::HelpCall call;
+  call.hwnd = hwnd;
+  call.file = helpFile != nullptr ? helpFile : "";
+  call.command = command;
+  call.data = data;
+  S().record.help.push_back(call);
+  return TRUE;
+}
+
+BOOL Ctl3dRegister(HINSTANCE) { return TRUE; }
+BOOL Ctl3dUnregister(HINSTANCE) { return TRUE; }
+BOOL Ctl3dAutoSubclass(HINSTANCE) { return TRUE; }
+BOOL Ctl3dSubclassDlg(HWND, WORD) { return TRUE; }
+BOOL Ctl3dColorChange() { return TRUE; }

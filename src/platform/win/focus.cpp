@@ -1,0 +1,88 @@
+// Activation, keyboard focus, mouse capture and enabling.
+#include "platform/win/state.h"
+
+using namespace win::detail;
+
+HWND SetActiveWindow(HWND hwnd) {
+  State& s = S();
+  HWND top = TopLevelOf(hwnd);
+  if (top == 0 || Find(top)->dead) return 0;
+  HWND old = s.active;
+  if (top == old) return old;
+  if (Window* o = Find(old)) {
+    if (s.focus != 0 && (s.focus == old || IsChild(old, s.focus))) o->lastFocus = s.focus;
+    SendMessage(old, WM_NCACTIVATE, FALSE, 0);
+    SendMessage(old, WM_ACTIVATE, WA_INACTIVE, MAKELONG(top, IsIconic(old) ? 1 : 0));
+  }
+  if (!IsWindow(top)) return old;
+  s.active = top;
+  SetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SendMessage(top, WM_NCACTIVATE, TRUE, 0);
+  SendMessage(top, WM_ACTIVATE, WA_ACTIVE, MAKELONG(IsWindow(old) ? old : 0, IsIconic(top) ? 1 : 0));
+  // A procedure that keeps the focus out of its window leaves none behind in
+  // the window that lost the activation.
+  if (s.focus != 0 && s.active == top && TopLevelOf(s.focus) != top) SetFocus(0);
+  return IsWindow(old) ? old : 0;
+}
+
+HWND GetActiveWindow() { return S().active; }
+
+HWND SetFocus(HWND hwnd) {
+  State& s = S();
+  HWND old = s.focus;
+  if (hwnd == 0) {
+    s.focus = 0;
+    if (IsWindow(old)) SendMessage(old, WM_KILLFOCUS, 0, 0);
+    return IsWindow(old) ? old : 0;
+  }
+  Window* w = Find(hwnd);
+  if (w == nullptr || w->dead) return 0;
+  if (hwnd == old) return old;
+  HWND top = TopLevelOf(hwnd);
+  if (top != s.active) {
+    SetActiveWindow(top);
+    old = s.focus;
+    if (old == hwnd) return 0;
+    if (!IsWindow(hwnd)) return 0;
+  }
+  if (IsWindow(old)) SendMessage(old, WM_KILLFOCUS, hwnd, 0);
+  if (!IsWindow(hwnd)) return 0;
+  s.focus = hwnd;
+  SendMessage(hwnd, WM_SETFOCUS, IsWindow(old) ? old : 0, 0);
+  return IsWindow(old) ? old : 0;
+}
+
+HWND GetFocus() { return S().focus; }
+
+HWND SetCapture(HWND hwnd) {
+  State& s = S();
+  HWND old = s.capture;
+  s.capture = IsWindow(hwnd) ? hwnd : 0;
+  return IsWindow(old) ? old : 0;
+}
+
+void ReleaseCapture() { S().capture = 0; }
+HWND GetCapture() { return S().capture; }
+
+BOOL EnableWindow(HWND hwnd, BOOL enable) {
+  State& s = S();
+  Window* w = Find(hwnd);
+  if (w == nullptr) return FALSE;
+  BOOL wasDisabled = (w->style & WS_DISABLED) ? TRUE : FALSE;
+  if ((enable != 0) == !wasDisabled) return wasDisabled;
+  if (enable) {
+    w->style &= ~WS_DISABLED;
+  } else {
+    w->style |= WS_DISABLED;
+    // A disabled window keeps neither the keyboard nor the mouse.
+    if (s.focus != 0 && (s.focus == hwnd || IsChild(hwnd, s.focus))) SetFocus(0);
+    if (s.capture == hwnd) s.capture = 0;
+  }
+  SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
+  return wasDisabled;
+}
+
+BOOL IsWindowEnabled(HWND hwnd) {
+  Window* w = Find(hwnd);
+  return w != nullptr && !(w->style & WS_DISABLED) ? TRUE : FALSE;
+}
