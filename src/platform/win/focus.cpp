@@ -1,4 +1,6 @@
 // Activation, keyboard focus, mouse capture and enabling.
+#include <algorithm>
+
 #include "platform/win/state.h"
 
 using namespace win::detail;
@@ -16,7 +18,11 @@ HWND SetActiveWindow(HWND hwnd) {
   }
   if (!IsWindow(top)) return old;
   s.active = top;
-  SetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (Window* p = Find(S().desktop)) {  // the active window comes to the top
+    auto& sib = p->children;
+    sib.erase(std::remove(sib.begin(), sib.end(), top), sib.end());
+    sib.insert(sib.begin(), top);
+  }
   SendMessage(top, WM_NCACTIVATE, TRUE, 0);
   SendMessage(top, WM_ACTIVATE, WA_ACTIVE, MAKELONG(IsWindow(old) ? old : 0, IsIconic(top) ? 1 : 0));
   // A procedure that keeps the focus out of its window leaves none behind in

@@ -110,6 +110,8 @@ RECT MinimizedRect(const Window& w) {
   return RECT{area.left, area.bottom - cy, area.left + cx, area.bottom};
 }
 
+BOOL PlaceWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags, const DWORD* newState);
+
 // Moves a window to a new minimise/maximise state and rectangle.
 void ChangePlacement(HWND hwnd, DWORD newState, bool activate) {
   Window* w = Find(hwnd);
@@ -118,13 +120,12 @@ void ChangePlacement(HWND hwnd, DWORD newState, bool activate) {
   if (old == newState) return;
   if (old == 0) w->normalRect = w->rect;
   RECT target = w->normalRect;
-  w->style = (w->style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | newState;
   if (newState == WS_MAXIMIZE) target = MaximizedRect(*w);
   if (newState == WS_MINIMIZE) target = MinimizedRect(*w);
-  w = Find(hwnd);
-  if (w == nullptr) return;
+  if (Find(hwnd) == nullptr) return;
   UINT flags = SWP_NOZORDER | SWP_FRAMECHANGED | (activate ? 0 : SWP_NOACTIVATE);
-  SetWindowPos(hwnd, 0, target.left, target.top, target.right - target.left, target.bottom - target.top, flags);
+  PlaceWindow(hwnd, 0, target.left, target.top, target.right - target.left, target.bottom - target.top, flags,
+              &newState);
 }
 
 }  // namespace
@@ -298,6 +299,12 @@ BOOL SetMenu(HWND hwnd, HMENU menu) {
 }
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+  return PlaceWindow(hwnd, insertAfter, x, y, cx, cy, flags, nullptr);
+}
+
+namespace {
+// SetWindowPos, optionally entering a new minimise/maximise state on the way.
+BOOL PlaceWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags, const DWORD* newState) {
   State& s = S();
   Window* w = Find(hwnd);
   if (w == nullptr || w->dead || hwnd == s.desktop) return FALSE;
@@ -322,6 +329,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   RECT oldRect = w->rect;
   RECT oldClient = ClientRectInWindow(*w);
   bool wasVisible = (w->style & WS_VISIBLE) != 0;
+  if (newState != nullptr) w->style = (w->style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | *newState;
   if (!(flags & SWP_NOMOVE)) {
     w->rect.right = wp.x + (w->rect.right - w->rect.left);
     w->rect.bottom = wp.y + (w->rect.bottom - w->rect.top);
@@ -404,6 +412,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   }
   return TRUE;
 }
+}  // namespace
 
 namespace win::detail {
 void SendMoveAndSize(HWND hwnd, const WINDOWPOS& wp) {
