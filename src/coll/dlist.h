@@ -19,9 +19,7 @@ class gDLi {
   using Store = typename kb::coll::NodeStoreOf<S, sizeof(Node)>::type;
   static constexpr bool kInBlockStore = Node::kInBlockStore;
 
-  static_assert(kb::is_relocatable_v<T>,
-                "list elements move as raw bytes: declare the type with KB_DECLARE_RELOCATABLE "
-                "once it holds no pointer into itself");
+  KB_STATIC_ASSERT_RELOCATABLE(T);
   static_assert(alignof(Node) <= kb::coll::kBlockAlignment);
   static_assert(std::is_same_v<I, typename kb::coll::DefaultListHandle<S>::type>,
                 "a list's handles are its block store's, or node pointers for single blocks");

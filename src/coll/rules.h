@@ -39,6 +39,12 @@ concept Relocatable = is_relocatable_v<T>;
   template <>                        \
   struct kb::is_relocatable<Type> : std::true_type {}
 
+// The check every collection template makes on its element type.
+#define KB_STATIC_ASSERT_RELOCATABLE(Type)                                            \
+  static_assert(kb::is_relocatable_v<Type>,                                           \
+                "elements move as raw bytes: declare the type with KB_DECLARE_RELOCATABLE " \
+                "once it holds no pointer into itself")
+
 namespace kb::coll {
 
 // The largest alignment the stores guarantee for a block.
