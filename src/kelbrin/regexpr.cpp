@@ -222,9 +222,9 @@ int ct_SimpleExpr::ScanString(const char*& p) {
     bytes -= lastBytes;
   }
   if (bytes == 1) {
-    char c = 0;
-    RunChar(start, i_Type, &c);
-    c_Char = Byte(c);
+    char c[2] = {};
+    RunChar(start, i_Type, c);
+    c_Char = Byte(c[0]);
     i_Kind = kChar;
   } else {
     pc_Text = new (std::nothrow) char[bytes + 1];

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+#include "kelbrin/charstr.h"
+
 class ct_RegExpr;
 
 // One element of a term: an anchor, a character class, a literal or a group,
@@ -62,6 +64,14 @@ class ct_SimpleExpr {
   // where the match ends.
   int TestMatchExpr(const char* p, const char*& end) const;
 
+  // Bytes of the character at p in this element's language type: 2 for a
+  // lead byte with its trail byte; a lead byte directly before the NUL counts
+  // as one byte. Only the double-byte types 1-4 have lead bytes.
+  int CharLen(const char* p) const {
+    if (i_Type < 1 || i_Type > 4) return 1;
+    return IsDBCSLeadByte(*p, i_Type) && p[1] != '\0' ? 2 : 1;
+  }
+
   int16_t i_Kind = kInvalid;
   int16_t i_Repeat = kOnce;
   int16_t i_CSens = 1;  // 1 exact bytes, 0 through the base case tables
@@ -79,10 +89,9 @@ class ct_SimpleExpr {
   bool KnownRepeat() const;
   unsigned MinCount() const;
   unsigned MaxCount() const;
-  bool SetHas(char c) const;
+  bool SetHas(char c) const { return pc_Text[static_cast<unsigned char>(c)] != 0; }
   bool CharIs(char c) const;
   bool StringAt(const char* p) const;
-  int CharLen(const char* p) const;
 };
 
 // One term of an expression, with the connector to the term after it.

@@ -25,8 +25,6 @@ unsigned ct_SimpleExpr::MinCount() const { return i_Repeat == kOnce || i_Repeat 
 
 unsigned ct_SimpleExpr::MaxCount() const { return i_Repeat == kOnce || i_Repeat == kOptional ? 1 : kMaxCount; }
 
-bool ct_SimpleExpr::SetHas(char c) const { return pc_Text[Byte(c)] != 0; }
-
 bool ct_SimpleExpr::CharIs(char c) const {
   if (i_CSens) return Byte(c) == c_Char;
   return kb::kBaseUpper[Byte(c)] == kb::kBaseUpper[c_Char];
@@ -36,11 +34,6 @@ bool ct_SimpleExpr::StringAt(const char* p) const {
   if (i_CSens) return std::strncmp(p, pc_Text, std::strlen(pc_Text)) == 0;
   if (i_Type == 0) return ICompSub(p, pc_Text) == 0;
   return ICompDBCSSub(p, pc_Text, i_Type) == 0;
-}
-
-// A lead byte directly before the NUL counts as one byte.
-int ct_SimpleExpr::CharLen(const char* p) const {
-  return IsDBCSLeadByte(*p, i_Type) && p[1] != '\0' ? 2 : 1;
 }
 
 int ct_SimpleExpr::TestMatchExpr(const char* p, const char*& end) const {
@@ -118,8 +111,7 @@ int ct_SimpleExpr::TestMatchExpr(const char* p, const char*& end) const {
 // --- ct_RegExpr --------------------------------------------------------------
 
 int ct_RegExpr::StepLen(const char* p) const {
-  const int type = po_Elements ? po_Elements->i_Type : 0;
-  return IsDBCSLeadByte(*p, type) && p[1] != '\0' ? 2 : 1;
+  return po_Elements ? po_Elements->CharLen(p) : 1;
 }
 
 int ct_RegExpr::TestMatchSeq(const char* p, const char*& end) {
