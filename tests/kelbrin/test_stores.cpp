@@ -51,6 +51,24 @@ TYPED_TEST(PolicyContract, EdgeCasesAndContents) {
   P::Free(q);
 }
 
+// Sizes of other integer types are taken only when they fit the policy's
+// own size type; otherwise the request fails like an exhausted store.
+TEST(Policies, SizesBeyondTheSizeTypeAreRefused) {
+  EXPECT_EQ(Bn_ST::Alloc(size_t{65'536}), nullptr);
+  EXPECT_EQ(BncST::Alloc(300), nullptr);
+  EXPECT_EQ(Rn_ST::Alloc(-1), nullptr);
+  EXPECT_EQ(StlST::Alloc(uint64_t{1} << 32), nullptr);
+  void* p = St_ST::Alloc(size_t{65'535});
+  ASSERT_NE(p, nullptr);
+  Fill(p, 16, 4);
+  EXPECT_EQ(St_ST::Realloc(p, 70'000), nullptr);  // the block stays as it was
+  EXPECT_TRUE(Holds(p, 16, 4));
+  EXPECT_EQ(St_ST::Realloc(p, 0), nullptr);
+  void* c = BncST::Alloc(255);
+  ASSERT_NE(c, nullptr);
+  BncST::Free(c);
+}
+
 // Each policy forwards to the store of its family.
 TEST(Policies, ForwardToTheirStore) {
   EXPECT_EQ(&Bn_ST::GetStore(), &co_BnSto);

@@ -4,7 +4,9 @@
 // 32 bits before it reaches the store.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
+#include <utility>
 
 #include "kelbrin/bin/binstore.h"
 #include "kelbrin/bin/roundstore.h"
@@ -15,9 +17,24 @@ namespace kb {
 // The contract every policy keeps, whatever its store does with the edge
 // cases: Alloc(0) gives null, Realloc(null, n) allocates, Realloc(p, 0)
 // frees p and gives null, Free(null) does nothing.
+//
+// A size of another integer type that does not fit the policy's size type
+// (a size_t beyond 65,535 for a 16-bit policy, a negative int) gives null,
+// as a failed allocation does, instead of being cut to a smaller block.
 template <class Size, auto& Store>
 struct StorePolicy {
   using size_type = Size;
+
+  template <std::integral N>
+    requires(!std::same_as<N, Size>)
+  static void* Alloc(N size) {
+    return std::in_range<Size>(size) ? Alloc(static_cast<Size>(size)) : nullptr;
+  }
+  template <std::integral N>
+    requires(!std::same_as<N, Size>)
+  static void* Realloc(void* block, N size) {
+    return std::in_range<Size>(size) ? Realloc(block, static_cast<Size>(size)) : nullptr;
+  }
 
   static void* Alloc(Size size) {
     if (size == 0) return nullptr;
