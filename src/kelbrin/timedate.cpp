@@ -75,7 +75,7 @@ void ct_TimeDate::SetHostTime(const timespec& ts) {
 
 timespec ct_TimeDate::GetHostTime() const {
   tm local{};
-  local.tm_sec = uc_Second;
+  local.tm_sec = uc_Second + uc_HSecond / 100;  // fields are not range-checked
   local.tm_min = uc_Minute;
   local.tm_hour = uc_Hour;
   local.tm_mday = uc_Day;
@@ -84,6 +84,6 @@ timespec ct_TimeDate::GetHostTime() const {
   local.tm_isdst = -1;  // let the host decide whether summer time applies
   timespec ts{};
   ts.tv_sec = mktime(&local);
-  ts.tv_nsec = ts.tv_sec == -1 ? 0 : int32_t{uc_HSecond} % 100 * 10000000L;
+  ts.tv_nsec = ts.tv_sec == -1 ? 0 : uc_HSecond % 100 * 10000000L;
   return ts;
 }

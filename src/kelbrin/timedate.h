@@ -62,8 +62,9 @@ class ct_TimeDate {
 
   // Host file times: local time of ts, hundredths = nanoseconds / 10^7.
   void SetHostTime(const timespec& ts);
-  // The host time of these fields as local time (through mktime), with the
-  // hundredths as nanoseconds. tv_sec is -1 when the fields have no host time.
+  // The host time of these fields as local time (through mktime, which
+  // carries fields out of range over), with the hundredths as nanoseconds.
+  // tv_sec is -1 when the host cannot represent the time.
   timespec GetHostTime() const;
 
  private:

@@ -132,13 +132,15 @@ TEST(TimeDate, ComparesByDayThenTime) {
 }
 
 TEST(TimeDate, SystemClock) {
-  const time_t before = time(nullptr);
-  ct_TimeDate t;
+  timespec now{};
+  ct_TimeDate before, t, after;
+  clock_gettime(CLOCK_REALTIME, &now);
+  before.SetHostTime(now);
   t.GetSystemTime();
-  const time_t after = time(nullptr);
-  const time_t got = t.GetHostTime().tv_sec;
-  EXPECT_GE(got, before - 1);
-  EXPECT_LE(got, after + 1);
+  clock_gettime(CLOCK_REALTIME, &now);
+  after.SetHostTime(now);
+  EXPECT_LE(before, t);
+  EXPECT_LE(t, after);
 
   // Setting the host clock is not for a user program: it fails and the
   // record stays as it was.
