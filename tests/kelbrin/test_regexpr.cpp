@@ -435,6 +435,60 @@ TEST(RegExprHostile, FollowerChainsEndQuickly) {
   EXPECT_EQ(Find(optional, as.c_str()), -1);
 }
 
+void DropFailMemo(ct_RegExpr* expr) {
+  for (ct_RegExpr* t = expr; t; t = t->po_NextTerm) {
+    t->i_FailMemo = 0;
+    for (ct_SimpleExpr* e = t->po_Elements; e; e = e->po_Next)
+      if (e->i_Kind == ct_SimpleExpr::kGroup) DropFailMemo(e->po_Group);
+  }
+}
+
+// The chain search remembers followers that failed; that may only save work,
+// never change a result. Random patterns over a small alphabet, searched with
+// and without it, must agree everywhere.
+TEST(RegExprHostile, RememberedFailuresNeverChangeAResult) {
+  uint32_t seed = 12345;
+  auto rnd = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  static const char* const atoms[] = {"a", "b", "ab", ".", "[ab]", "[!a]", "^", "$", "(a|b)", "(a&b)", "(b*a)"};
+  static const char* const repeats[] = {"", "", "*", "+", "?"};
+  int compared = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string pattern;
+    const int terms = 1 + static_cast<int>(rnd(4));
+    for (int t = 0; t < terms; ++t) {
+      if (t) pattern += rnd(3) ? "&" : "|";
+      const int elements = 1 + static_cast<int>(rnd(3));
+      for (int e = 0; e < elements; ++e) {
+        const char* atom = atoms[rnd(sizeof atoms / sizeof *atoms)];
+        pattern += atom;
+        if (atom[0] != '^' && atom[0] != '$') pattern += repeats[rnd(5)];
+      }
+    }
+    ct_RegExpr withMemo(pattern.c_str(), 1, 0);
+    if (!withMemo.i_Valid) continue;
+    ct_RegExpr without(withMemo);
+    DropFailMemo(&without);
+    std::string text;
+    const int length = static_cast<int>(rnd(40));
+    for (int i = 0; i < length; ++i) text += "aab\nbac"[rnd(7)];
+    for (int from = 0; from <= length; from += 3) {
+      int p1 = from, p2 = from;
+      unsigned l1 = 0, l2 = 0;
+      withMemo.Search(text.c_str(), p1, l1, 1);
+      without.Search(text.c_str(), p2, l2, 1);
+      ASSERT_EQ(p1, p2) << pattern << " on \"" << text << "\" from " << from;
+      if (p1 >= 0) {
+        ASSERT_EQ(l1, l2) << pattern << " on \"" << text << "\" from " << from;
+      }
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 1000);
+}
+
 TEST(RegExprErrors, SearchPreconditionsEndTheProgram) {
   ct_RegExpr invalid("(", 1, 0);
   int pos = 0;
