@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,7 +19,7 @@ class Exec : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    p_Dir = fs::path(::testing::TempDir()) / ("corvane_exec_" + std::string(info->name()));
+    p_Dir = fs::path(::testing::TempDir()) / ("corvane_exec_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
     fs::remove_all(p_Dir);
     fs::create_directories(p_Dir);
   }
