@@ -22,8 +22,8 @@ void SetBarShown(HWND hwnd, int bar, bool show) {
   DWORD bits = bar == SB_VERT ? WS_VSCROLL : bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL | WS_HSCROLL;
   DWORD style = show ? (w->style | bits) : (w->style & ~bits);
   if (style == w->style) return;
-  w->style = style;
-  SetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  PlaceWindow(hwnd, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED,
+              [style](Window& changed) { changed.style = style; });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -180,6 +181,10 @@ void AddUpdate(Window& w, const RECT& clientRect, bool erase);
 bool HasUpdate(const Window& w);
 void Stall(const char* what);
 void SendMoveAndSize(HWND hwnd, const WINDOWPOS& wp);
+// SetWindowPos with a change of the window's frame (style, menu) made on the
+// way, so the messages compare the client area before and after it.
+BOOL PlaceWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags,
+                 const std::function<void(Window&)>& change);
 void ResetWindows();
 
 // The sources GetMessage takes from, in this order after the posted queue.

@@ -110,7 +110,13 @@ RECT MinimizedRect(const Window& w) {
   return RECT{area.left, area.bottom - cy, area.left + cx, area.bottom};
 }
 
-BOOL PlaceWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags, const DWORD* newState);
+
+}  // namespace
+namespace win::detail {
+BOOL PlaceWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags,
+                 const std::function<void(Window&)>& change);
+}
+namespace {
 
 // Moves a window to a new minimise/maximise state and rectangle.
 void ChangePlacement(HWND hwnd, DWORD newState, bool activate) {
@@ -125,7 +131,7 @@ void ChangePlacement(HWND hwnd, DWORD newState, bool activate) {
   if (Find(hwnd) == nullptr) return;
   UINT flags = SWP_NOZORDER | SWP_FRAMECHANGED | (activate ? 0 : SWP_NOACTIVATE);
   PlaceWindow(hwnd, 0, target.left, target.top, target.right - target.left, target.bottom - target.top, flags,
-              &newState);
+              [newState](Window& changed) { changed.style = (changed.style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | newState; });
 }
 
 }  // namespace
@@ -293,18 +299,18 @@ HMENU GetMenu(HWND hwnd) {
 BOOL SetMenu(HWND hwnd, HMENU menu) {
   Window* w = Find(hwnd);
   if (w == nullptr || (w->style & WS_CHILD)) return FALSE;
-  w->menu = menu;
-  SetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  PlaceWindow(hwnd, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED,
+              [menu](Window& changed) { changed.menu = menu; });
   return TRUE;
 }
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
-  return PlaceWindow(hwnd, insertAfter, x, y, cx, cy, flags, nullptr);
+  return PlaceWindow(hwnd, insertAfter, x, y, cx, cy, flags, {});
 }
 
-namespace {
-// SetWindowPos, optionally entering a new minimise/maximise state on the way.
-BOOL PlaceWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags, const DWORD* newState) {
+namespace win::detail {
+BOOL PlaceWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags,
+                 const std::function<void(Window&)>& change) {
   State& s = S();
   Window* w = Find(hwnd);
   if (w == nullptr || w->dead || hwnd == s.desktop) return FALSE;
@@ -329,7 +335,7 @@ BOOL PlaceWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
   RECT oldRect = w->rect;
   RECT oldClient = ClientRectInWindow(*w);
   bool wasVisible = (w->style & WS_VISIBLE) != 0;
-  if (newState != nullptr) w->style = (w->style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | *newState;
+  if (change) change(*w);
   if (!(flags & SWP_NOMOVE)) {
     w->rect.right = wp.x + (w->rect.right - w->rect.left);
     w->rect.bottom = wp.y + (w->rect.bottom - w->rect.top);
@@ -412,7 +418,7 @@ BOOL PlaceWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
   }
   return TRUE;
 }
-}  // namespace
+}  // namespace win::detail
 
 namespace win::detail {
 void SendMoveAndSize(HWND hwnd, const WINDOWPOS& wp) {
