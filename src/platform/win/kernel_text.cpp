@@ -76,7 +76,7 @@ int wvsprintf(LPSTR out, size_t size, LPCSTR format, va_list args) {
       continue;
     }
     // Rebuild the conversion without its size letter for the C library.
-    char spec[32] = "%";
+    char conversion[32] = "%";
     size_t len = 1;
     const char* start = ++f;
     while (*f && std::strchr("-#0", *f)) ++f;
@@ -86,26 +86,26 @@ int wvsprintf(LPSTR out, size_t size, LPCSTR format, va_list args) {
       while (*f >= '0' && *f <= '9') ++f;
     }
     const size_t flags = static_cast<size_t>(f - start);
-    if (flags + 3 > sizeof spec) {  // absurd width: print the text as it is
+    if (flags + 3 > sizeof conversion) {  // absurd width: print the text as it is
       o.Put(start - 1, flags + 1);
       continue;
     }
-    std::memcpy(spec + len, start, flags);
+    std::memcpy(conversion + len, start, flags);
     len += flags;
     if (*f == 'l' || *f == 'h') ++f;
     const char type = *f;
     if (type == '\0') break;
     ++f;
-    spec[len++] = type;
-    spec[len] = '\0';
+    conversion[len++] = type;
+    conversion[len] = '\0';
     // Formats one argument, with a larger buffer when a width asks for it.
     auto emit = [&](auto value) {
       char piece[256];
-      const int n = std::snprintf(piece, sizeof piece, spec, value);
+      const int n = std::snprintf(piece, sizeof piece, conversion, value);
       if (n < 0) return;  // a width the C library refuses: nothing
       if (static_cast<size_t>(n) < sizeof piece) return o.Put(piece, static_cast<size_t>(n));
       std::vector<char> big(static_cast<size_t>(n) + 1);
-      std::snprintf(big.data(), big.size(), spec, value);
+      std::snprintf(big.data(), big.size(), conversion, value);
       o.Put(big.data(), static_cast<size_t>(n));
     };
     switch (type) {
