@@ -264,6 +264,9 @@ int ct_SimpleExpr::ScanSet(const char*& p) {
       if (i_CSens || (b >= 0x80 && IsDoubleByteType(i_Type))) {
         pc_Text[b] = member;
       } else {
+        // Both case forms, and the byte itself: 0xDE is neither its own upper
+        // nor its own lower form in the base tables.
+        pc_Text[b] = member;
         pc_Text[kb::kBaseUpper[b]] = member;
         pc_Text[kb::kBaseLower[b]] = member;
       }

@@ -257,6 +257,11 @@ TEST(RegExprCompile, SetsHoldBothCaseFormsWithoutCaseMode) {
   ct_RegExpr high1("[\xE4]", 0, 1);
   EXPECT_EQ(high0.po_Elements->pc_Text[0xC4], 1);
   EXPECT_EQ(high1.po_Elements->pc_Text[0xC4], 0);
+  // A set always holds its own listed bytes, also one that is neither its
+  // own upper nor its own lower form.
+  ct_RegExpr thorn("[\xDE]", 0, 0);
+  EXPECT_EQ(thorn.po_Elements->pc_Text[0xDE], 1);
+  EXPECT_EQ(thorn.po_Elements->pc_Text[0xFE], 1);
   ct_RegExpr negated("[!a]", 0, 0);
   EXPECT_EQ(negated.po_Elements->pc_Text[0], 0);
   EXPECT_EQ(negated.po_Elements->pc_Text['A'], 0);
