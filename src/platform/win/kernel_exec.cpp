@@ -1,5 +1,6 @@
 #include "platform/win/kernel_exec.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,6 +43,30 @@ UINT NewInstance() {
   }
 }
 
+// The started program begins with no signal blocked and the signals a
+// caller may have set aside (a broken pipe, a terminal's interrupt) at
+// their defaults, whatever this process does with them.
+class SpawnAttributes {
+ public:
+  SpawnAttributes() {
+    ::posix_spawnattr_init(&o_Attr);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) sigaddset(&defaults, sig);
+    ::posix_spawnattr_setsigmask(&o_Attr, &none);
+    ::posix_spawnattr_setsigdefault(&o_Attr, &defaults);
+    ::posix_spawnattr_setflags(&o_Attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  }
+  ~SpawnAttributes() { ::posix_spawnattr_destroy(&o_Attr); }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+  const posix_spawnattr_t* Get() const { return &o_Attr; }
+
+ private:
+  posix_spawnattr_t o_Attr{};
+};
+
 int StatusOf(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
@@ -55,9 +80,11 @@ UINT WinExecArgv(const char* const* argv, UINT) {
   std::lock_guard lock(g_Mutex);
   if (g_Programs.size() >= 0xFFFD - 32) return kExecOutOfMemory;
   pid_t pid = 0;
+  const SpawnAttributes attributes;
   auto* args = const_cast<char* const*>(argv);  // the spawn calls do not change them
-  const int error = std::strchr(argv[0], '/') ? ::posix_spawn(&pid, argv[0], nullptr, nullptr, args, environ)
-                                              : ::posix_spawnp(&pid, argv[0], nullptr, nullptr, args, environ);
+  const int error = std::strchr(argv[0], '/')
+                        ? ::posix_spawn(&pid, argv[0], nullptr, attributes.Get(), args, environ)
+                        : ::posix_spawnp(&pid, argv[0], nullptr, attributes.Get(), args, environ);
   if (error != 0) return ErrorCode(error);
   const UINT instance = NewInstance();
   g_Programs[instance] = pid;

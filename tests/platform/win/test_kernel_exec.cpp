@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +48,18 @@ TEST_F(Exec, ArgumentsArriveWordForWord) {
   EXPECT_EQ(Slurp(out), "-j\n-MTEXT WITH BLANKS\n$(touch " + marker.string() + ")\n; touch " +
                             marker.string() + "\n*\n");
   EXPECT_FALSE(fs::exists(marker));
+}
+
+TEST_F(Exec, ProgramStartsWithDefaultSignals) {
+  // A caller that ignores broken pipes must not pass that on: the program
+  // below dies of SIGPIPE only when the signal is at its default.
+  struct sigaction ignore {}, previous{};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, &previous);
+  const UINT instance = WinExecArgv({"/bin/sh", "-c", "kill -PIPE $$; exit 3"}, 1);
+  ::sigaction(SIGPIPE, &previous, nullptr);
+  ASSERT_GE(instance, 32u);
+  EXPECT_EQ(win::WaitForProgram(instance), 128 + SIGPIPE);
 }
 
 TEST_F(Exec, FailuresGiveCodesBelow32) {
