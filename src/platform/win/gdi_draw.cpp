@@ -99,12 +99,32 @@ void DrawPenBoxes(DcObj& dc, const std::vector<Box>& boxes, COLORREF colour) {
   cairo_fill(c.cr);
 }
 
+// A class background may name a system colour as its index + 1 instead of a
+// brush; these are the default colours of those indexes.
+bool SystemColour(HBRUSH brush, COLORREF& colour) {
+  static const COLORREF kColours[] = {
+      RGB(192, 192, 192), RGB(0, 128, 128),   RGB(0, 0, 128),     RGB(255, 255, 255), RGB(255, 255, 255),
+      RGB(255, 255, 255), RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(255, 255, 255),
+      RGB(192, 192, 192), RGB(192, 192, 192), RGB(128, 128, 128), RGB(0, 0, 128),     RGB(255, 255, 255),
+      RGB(192, 192, 192), RGB(128, 128, 128), RGB(128, 128, 128), RGB(0, 0, 0),       RGB(0, 0, 0),
+      RGB(255, 255, 255)};
+  if (brush < 1 || brush > sizeof kColours / sizeof kColours[0]) return false;
+  colour = kColours[brush - 1];
+  return true;
+}
+
 }  // namespace
 
 int FillRect(HDC h, const RECT* rect, HBRUSH brush) {
   DcObj* dc = Dc(h);
+  if (!dc || !rect) return FALSE;
+  COLORREF system = 0;
+  if (SystemColour(brush, system)) {
+    FillBox(*dc, ToDevice(*dc, *rect), system);
+    return TRUE;
+  }
   const BrushObj* b = Get<BrushObj>(brush);
-  if (!dc || !rect || !b) return FALSE;
+  if (!b) return FALSE;
   if (!b->hollow) FillBox(*dc, ToDevice(*dc, *rect), b->colour);
   return TRUE;
 }
