@@ -90,7 +90,10 @@ class ct_SimpleExpr {
   unsigned MinCount() const;
   unsigned MaxCount() const;
   bool SetHas(char c) const { return pc_Text[static_cast<unsigned char>(c)] != 0; }
-  bool CharIs(char c) const;
+  bool CharIs(char c) const {
+    const auto b = static_cast<unsigned char>(c);
+    return i_CSens ? b == c_Char : kb::kBaseUpper[b] == kb::kBaseUpper[c_Char];
+  }
   bool StringAt(const char* p) const;
 };
 

@@ -11,12 +11,6 @@
 const char* ct_RegExpr::pc_Start = nullptr;
 uint64_t ct_RegExpr::s_SearchCount = 0;
 
-namespace {
-
-inline unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
-
-}  // namespace
-
 // --- ct_SimpleExpr ---------------------------------------------------------
 
 bool ct_SimpleExpr::KnownRepeat() const { return i_Repeat >= kOnce && i_Repeat <= kOneOrMore; }
@@ -24,11 +18,6 @@ bool ct_SimpleExpr::KnownRepeat() const { return i_Repeat >= kOnce && i_Repeat <
 unsigned ct_SimpleExpr::MinCount() const { return i_Repeat == kOnce || i_Repeat == kOneOrMore ? 1 : 0; }
 
 unsigned ct_SimpleExpr::MaxCount() const { return i_Repeat == kOnce || i_Repeat == kOptional ? 1 : kMaxCount; }
-
-bool ct_SimpleExpr::CharIs(char c) const {
-  if (i_CSens) return Byte(c) == c_Char;
-  return kb::kBaseUpper[Byte(c)] == kb::kBaseUpper[c_Char];
-}
 
 bool ct_SimpleExpr::StringAt(const char* p) const {
   if (i_CSens) return std::strncmp(p, pc_Text, std::strlen(pc_Text)) == 0;
