@@ -108,20 +108,16 @@ int BnSto::HeapOKLocked() {
   const size_t total = freeBlocks;  // bounds the list walks: a list may loop
   size_t listed = 0;
   for (unsigned order = 0; order <= u_MaxOrder; ++order) {
-    ct_Entry* head = pv_Free[order];
-    if (head == nullptr) continue;
-    ct_Entry* block = head;
-    do {
+    const ct_Entry* previous = nullptr;
+    for (ct_Entry* block = pv_Free[order]; block != nullptr; block = Links(block).p_Next) {
       if (++listed > total) return 0;
       if (block->u_Unit < 1 || block->u_Unit > highest || !EntryValid(block) ||
-          !(block->u_Flags & ct_Entry::kFree) || block->u_Order != order)
+          !(block->u_Flags & ct_Entry::kFree) || block->u_Order != order || Links(block).p_Prev != previous)
         return 0;
-      ct_Entry* next = Links(block).p_Next;
-      if (!EntryValid(next) || Links(next).p_Prev != block) return 0;
       freeBytes -= OrderSize(order);
       --freeBlocks;
-      block = next;
-    } while (block != head);
+      previous = block;
+    }
   }
   return freeBytes == 0 && freeBlocks == 0 ? 1 : 0;
 }
@@ -166,13 +162,7 @@ void BnSto::GarbColl() {
   for (unsigned order = kMinOrder; order < u_MaxOrder; ++order) {
     const size_t size = OrderSize(order);
     size_t remaining = 0;
-    if (ct_Entry* head = pv_Free[order]) {
-      ct_Entry* block = head;
-      do {
-        ++remaining;
-        block = Links(block).p_Next;
-      } while (block != head);
-    }
+    for (ct_Entry* block = pv_Free[order]; block != nullptr; block = Links(block).p_Next) ++remaining;
     ct_Entry* block = pv_Free[order];
     while (remaining > 0) {
       ct_Entry* next = Links(block).p_Next;

@@ -14,11 +14,6 @@ using namespace kb::bin;
 
 constinit BnSto co_BnSto{BnSto::ct_Static{}};
 
-unsigned kb::bin::OrderFor(size_t size) {
-  // 16 * 2^k >= size + 16  <=>  2^k > (size + 15) / 16
-  return static_cast<unsigned>(std::bit_width((size + 15) >> 4));
-}
-
 void BnSto::UnlockAndAssertFail(const char* module, int line) {
   if (po_Held != nullptr) po_Held->Release();
   AssertFail(module, line);
@@ -93,47 +88,38 @@ BnSto::HeapGate BnSto::SetHeapGate(HeapGate gate) {
 
 // ---- free lists ----
 
+// Each free list is doubly linked with the block freed last at its head:
+// blocks join at the head and are taken from it, so the block freed last is
+// reused first, and neither touches the list's older blocks.
 ct_Entry* BnSto::TakeLast(unsigned order) {
   ct_Entry* head = pv_Free[order];
   if (head == nullptr) UnlockAndAssertFail(kb::mod::BinStore, 305);
-  ct_Entry* last = Links(head).p_Prev;
-  TakeOut(last, order);
-  return last;
+  TakeOut(head, order);
+  return head;
 }
 
 void BnSto::TakeOut(ct_Entry* block, unsigned order) {
   if (!(block->u_Flags & ct_Entry::kFree)) UnlockAndAssertFail(kb::mod::BinStore, 276);
   ct_Entry* head = pv_Free[order];
   if (head == nullptr || head->u_Order != order) UnlockAndAssertFail(kb::mod::BinStore, 283);
-  ct_FreeLinks& links = Links(block);
-  if (links.p_Next == block) {
-    pv_Free[order] = nullptr;
-  } else {
+  const ct_FreeLinks& links = Links(block);
+  if (links.p_Prev != nullptr) {
     Links(links.p_Prev).p_Next = links.p_Next;
-    Links(links.p_Next).p_Prev = links.p_Prev;
-    if (head == block) pv_Free[order] = links.p_Next;
+  } else {
+    pv_Free[order] = links.p_Next;
   }
+  if (links.p_Next != nullptr) Links(links.p_Next).p_Prev = links.p_Prev;
   block->u_Flags &= static_cast<uint8_t>(~ct_Entry::kFree);
 }
 
-// Free blocks join at the end, and blocks are taken from the end: the block
-// freed last is reused first.
 void BnSto::Append(ct_Entry* block, unsigned order) {
   if (block->u_Flags & ct_Entry::kFree) UnlockAndAssertFail(kb::mod::BinDefsH, 178);
   ct_Entry* head = pv_Free[order];
   if (head != nullptr && head->u_Order != order) UnlockAndAssertFail(kb::mod::BinDefsH, 190);
   block->u_Flags |= ct_Entry::kFree;
-  ct_FreeLinks& links = Links(block);
-  if (head == nullptr) {
-    links.p_Next = links.p_Prev = block;
-    pv_Free[order] = block;
-    return;
-  }
-  ct_Entry* tail = Links(head).p_Prev;
-  links.p_Next = head;
-  links.p_Prev = tail;
-  Links(tail).p_Next = block;
-  Links(head).p_Prev = block;
+  Links(block) = ct_FreeLinks{head, nullptr};
+  if (head != nullptr) Links(head).p_Prev = block;
+  pv_Free[order] = block;
 }
 
 // ---- splitting and merging ----
@@ -236,7 +222,7 @@ bool BnSto::EntryValid(const ct_Entry* entry) const {
   if (entry->u_Order < kMinOrder || entry->u_Order > u_MaxOrder || IsOwnUnit(*unit)) return false;
   if (entry < unit->pv_Data) return false;
   const size_t offset = OffsetIn(unit->pv_Data, entry);
-  return offset < u_UnitSize && offset % OrderSize(entry->u_Order) == 0;
+  return offset < u_UnitSize && (offset & (OrderSize(entry->u_Order) - 1)) == 0;
 }
 
 // The header of a block handed to Free or Realloc, checked always: a foreign,

@@ -12,6 +12,8 @@
 class BnSto;
 struct ct_UnitList;
 
+#define KB_BIN_LOCAL [[gnu::visibility("hidden")]]
+
 // The header in front of every block the store hands out. Sixteen bytes keep
 // every block 16-byte aligned, as operator new must.
 struct [[gnu::may_alias]] ct_Entry {
@@ -49,8 +51,8 @@ class ct_AU {
   BnSto* po_Store = nullptr;  // the store whose lock and heap gate apply
 
  private:
-  void* Obtain(size_t size, bool zeroed) const;
-  [[noreturn]] void UnitAssertFail(const char* module, int line) const;
+  KB_BIN_LOCAL void* Obtain(size_t size, bool zeroed) const;
+  [[noreturn]] KB_BIN_LOCAL void UnitAssertFail(const char* module, int line) const;
 };
 
 class BnSto {
@@ -135,28 +137,30 @@ class BnSto {
   friend struct ct_LibStart;
   class ct_Guard;
 
-  void Attach();
-  void InitLocked(unsigned unitSize, int merge);
-  void* AllocLocked(size_t size);
-  ct_Entry* FindMem(unsigned order);
-  ct_Entry* TakeLast(unsigned order);
-  void TakeOut(ct_Entry* block, unsigned order);
-  void Append(ct_Entry* block, unsigned order);
-  void Concat(ct_Entry* block);
-  void Release(ct_Entry* block);
-  ct_Entry* CheckedEntry(void* block, int badLine);
-  bool EntryValid(const ct_Entry* entry) const;
-  ct_AU* LiveUnit(uint32_t index) const;
-  ct_AU& UnitAt(uint32_t index);
-  uint32_t NewUnit(size_t size, bool zeroed);
-  void DeleteUnit(uint32_t index);
-  void GrowUnitList();
-  void FreeAllLocked();
-  int HeapOKLocked();
+  // Helpers stay inside the library, where calls to them can be inlined.
+
+  KB_BIN_LOCAL void Attach();
+  KB_BIN_LOCAL void InitLocked(unsigned unitSize, int merge);
+  KB_BIN_LOCAL void* AllocLocked(size_t size);
+  KB_BIN_LOCAL ct_Entry* FindMem(unsigned order);
+  KB_BIN_LOCAL ct_Entry* TakeLast(unsigned order);
+  KB_BIN_LOCAL void TakeOut(ct_Entry* block, unsigned order);
+  KB_BIN_LOCAL void Append(ct_Entry* block, unsigned order);
+  KB_BIN_LOCAL void Concat(ct_Entry* block);
+  KB_BIN_LOCAL void Release(ct_Entry* block);
+  KB_BIN_LOCAL ct_Entry* CheckedEntry(void* block, int badLine);
+  KB_BIN_LOCAL bool EntryValid(const ct_Entry* entry) const;
+  KB_BIN_LOCAL ct_AU* LiveUnit(uint32_t index) const;
+  KB_BIN_LOCAL ct_AU& UnitAt(uint32_t index);
+  KB_BIN_LOCAL uint32_t NewUnit(size_t size, bool zeroed);
+  KB_BIN_LOCAL void DeleteUnit(uint32_t index);
+  KB_BIN_LOCAL void GrowUnitList();
+  KB_BIN_LOCAL void FreeAllLocked();
+  KB_BIN_LOCAL int HeapOKLocked();
   bool IsOwnUnit(const ct_AU& unit) const { return unit.ul_Size > u_UnitSize; }
-  void FillBytes(void* from, size_t count) const;
-  void MoveWalkToUnitFrom(uint32_t index);
-  [[noreturn]] void UnlockAndAssertFail(const char* module, int line);
+  KB_BIN_LOCAL void FillBytes(void* from, size_t count) const;
+  KB_BIN_LOCAL void MoveWalkToUnitFrom(uint32_t index);
+  [[noreturn]] KB_BIN_LOCAL void UnlockAndAssertFail(const char* module, int line);
 
   std::mutex co_Lock;
   ct_Guard* po_Held = nullptr;  // the guard of the call holding co_Lock
@@ -168,3 +172,5 @@ extern BnSto co_BnSto;
 // Library start-up: switches zero-filling on and takes the 102,400-byte
 // reserve. Returns 1.
 int LibMain(void* instance, uint16_t dataSegment, uint16_t heapSize, char* commandLine);
+
+#undef KB_BIN_LOCAL

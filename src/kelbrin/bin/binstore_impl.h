@@ -3,11 +3,14 @@
 
 #include <sys/single_threaded.h>
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
 
+#include "kelbrin/assert.h"
 #include "kelbrin/bin/binstore.h"
+#include "kelbrin/modules.h"
 
 namespace kb::bin {
 
@@ -33,8 +36,9 @@ inline size_t OffsetIn(const void* base, const void* p) {
 }
 inline size_t OrderSize(unsigned order) { return order < 16 ? BnSto::u_OrderSize[order] : 0; }
 
-// The smallest order whose block holds the header and `size` bytes.
-unsigned OrderFor(size_t size);
+// The smallest order whose block holds the header and `size` bytes:
+// 16 * 2^k >= size + 16, that is 2^k > (size + 15) / 16.
+inline unsigned OrderFor(size_t size) { return static_cast<unsigned>(std::bit_width((size + 15) >> 4)); }
 
 }  // namespace kb::bin
 
@@ -54,6 +58,20 @@ struct ct_UnitList {
   uint32_t u_FreeSlot = 0;  // first free slot below u_High, 0 when none
   uint32_t u_Count = 0;     // units that hold memory
 };
+
+// The unit an index names, or null.
+inline ct_AU* BnSto::LiveUnit(uint32_t index) const {
+  if (pco_Units == nullptr || index == 0 || index > pco_Units->u_High) return nullptr;
+  ct_AU& unit = pco_Units->pa_Slots[index].co_Unit;
+  return unit.pv_Data != nullptr ? &unit : nullptr;
+}
+
+// The unit an index names; a missing unit is the unit list's element error.
+inline ct_AU& BnSto::UnitAt(uint32_t index) {
+  ct_AU* unit = LiveUnit(index);
+  if (unit == nullptr) UnlockAndAssertFail(kb::mod::DListH, 95);
+  return *unit;
+}
 
 // Holds the store's lock for one call (not taken while the process has a
 // single thread). A failing check releases it before the internal-error box

@@ -63,7 +63,11 @@ ct_AU::~ct_AU() { FreeData(); }
 
 void* ct_AU::Obtain(size_t size, bool zeroed) const {
   if (po_Store != nullptr && po_Store->pf_Gate != nullptr && !po_Store->pf_Gate(size)) return nullptr;
-  return zeroed ? std::calloc(1, size) : std::malloc(size);
+  if (zeroed) return std::calloc(1, size);
+  // Cache-line alignment keeps a block's header and its free-list links in
+  // one line for every block of 64 bytes or more.
+  void* data = nullptr;
+  return posix_memalign(&data, 64, size) == 0 ? data : nullptr;
 }
 
 void ct_AU::UnitAssertFail(const char* module, int line) const {
@@ -110,18 +114,6 @@ void ct_AU::FreeData() {
 }
 
 // ---- the unit list ----
-
-ct_AU* BnSto::LiveUnit(uint32_t index) const {
-  if (pco_Units == nullptr || index == 0 || index > pco_Units->u_High) return nullptr;
-  ct_AU& unit = pco_Units->pa_Slots[index].co_Unit;
-  return unit.pv_Data != nullptr ? &unit : nullptr;
-}
-
-ct_AU& BnSto::UnitAt(uint32_t index) {
-  ct_AU* unit = LiveUnit(index);
-  if (unit == nullptr) UnlockAndAssertFail(kb::mod::DListH, 95);
-  return *unit;
-}
 
 void BnSto::GrowUnitList() {
   ct_UnitList& list = *pco_Units;
