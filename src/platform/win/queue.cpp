@@ -23,15 +23,18 @@ namespace {
 
 LRESULT CallProc(Window& w, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   State& s = S();
-  std::shared_ptr<WNDPROC> proc = w.proc;  // survives a procedure that replaces itself
-  if (!proc || !*proc) return 0;
+  WNDPROC* proc = w.proc.get();  // kept alive by retiredProcs if it replaces itself
+  if (proc == nullptr || !*proc) return 0;
   HWND hwnd = w.handle;
   ++w.onStack;
   ++s.sendDepth;
   LRESULT r = (*proc)(hwnd, message, wParam, lParam);
   --s.sendDepth;
   --w.onStack;  // the record lives while onStack > 0
-  FreeIfDone(w);
+  if (w.onStack == 0) {
+    if (!w.retiredProcs.empty()) w.retiredProcs.clear();
+    if (w.dead) FreeIfDone(w);
+  }
   return r;
 }
 

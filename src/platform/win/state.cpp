@@ -6,10 +6,7 @@
 
 namespace win::detail {
 
-State& S() {
-  static State state;
-  return state;
-}
+State g_State;
 
 Window* Find(HWND hwnd) {
   if (hwnd == 0) return nullptr;

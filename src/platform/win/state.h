@@ -41,7 +41,9 @@ struct ScrollBar {
 struct Window {
   HWND handle = 0;
   std::shared_ptr<WindowClass> cls{};
-  std::shared_ptr<WNDPROC> proc{};  // shared: a procedure may replace itself while it runs
+  std::shared_ptr<WNDPROC> proc{};
+  // Procedures replaced while a message of the window runs live until it returns.
+  std::vector<std::shared_ptr<WNDPROC>> retiredProcs{};
   DWORD style = 0;
   DWORD exStyle = 0;
   HWND parent = 0;  // the desktop for top-level windows
@@ -163,7 +165,8 @@ struct State {
   InputSource* inputSource = nullptr;
 };
 
-State& S();
+extern State g_State;  // one instance; the layer runs in one thread
+inline State& S() { return g_State; }
 // The window record of a live handle (also one whose destruction is under way
 // while its messages are on the stack), or nullptr.
 Window* Find(HWND hwnd);

@@ -481,6 +481,7 @@ WNDPROC SetWindowProc(HWND hwnd, WNDPROC proc) {
   Window* w = Find(hwnd);
   if (w == nullptr || !proc) return WNDPROC{};
   WNDPROC old = *w->proc;
+  if (w->onStack > 0) w->retiredProcs.push_back(w->proc);
   w->proc = std::make_shared<WNDPROC>(std::move(proc));
   return old;
 }
