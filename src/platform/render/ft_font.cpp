@@ -27,16 +27,37 @@ int PxCeil(FT_Pos v) { return static_cast<int>((v + 63) >> 6); }
 
 constexpr int kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL;
 
+// A configuration of our own, released at exit (fontconfig's implicit
+// current one never is).
+class FontConfig {
+ public:
+  FontConfig() : p_Config(FcInitLoadConfigAndFonts()) {}
+  ~FontConfig() {
+    if (p_Config) FcConfigDestroy(p_Config);
+  }
+  FontConfig(const FontConfig&) = delete;
+  FontConfig& operator=(const FontConfig&) = delete;
+  FcConfig* Get() const { return p_Config; }
+
+ private:
+  FcConfig* p_Config = nullptr;
+};
+
+FcConfig* Config() {
+  static FontConfig config;
+  return config.Get();
+}
+
 bool MatchFile(const FontRequest& r, std::string& file, int& index) {
   FcPattern* pat = FcPatternCreate();
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(r.face.empty() ? "DejaVu Sans" : r.face.c_str()));
   FcPatternAddInteger(pat, FC_WEIGHT, r.weight >= 600 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pat, FC_SLANT, r.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcConfigSubstitute(Config(), pat, FcMatchPattern);
   FcDefaultSubstitute(pat);
   FcResult res = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pat, &res);
+  FcPattern* match = FcFontMatch(Config(), pat, &res);
   FcPatternDestroy(pat);
   if (!match) return false;
   FcChar8* path = nullptr;

@@ -48,10 +48,12 @@ class Clip : public ::testing::Test {
   void SetUp() override {
     present::SetActive(&screen_);
     gdi::ResetClipboard();
+    Instance() = this;
   }
   void TearDown() override {
     gdi::ResetClipboard();
     for (HWND w : windows_) DestroyWindow(w);
+    Instance() = nullptr;
     present::SetActive(nullptr);
   }
   // A viewer window that keeps its next viewer and passes the chain's messages on.
@@ -61,7 +63,7 @@ class Clip : public ::testing::Test {
       WNDCLASS wc;
       wc.lpszClassName = "GdiClipViewer";
       wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
-        return Instance()->ViewerProc(h, m, w, l);
+        return Instance() ? Instance()->ViewerProc(h, m, w, l) : DefWindowProc(h, m, w, l);
       };
       registered = RegisterClass(&wc) != 0;
     }
@@ -102,7 +104,6 @@ class Clip : public ::testing::Test {
 using Log = std::vector<std::string>;
 
 TEST_F(Clip, TheViewerChainHearsEveryChange) {
-  Instance() = this;
   HWND a = Viewer("a");
   EXPECT_EQ(next_[a], 0);
   EXPECT_EQ(TakeLog(), (Log{"a:draw"}));
@@ -133,7 +134,6 @@ TEST_F(Clip, TheViewerChainHearsEveryChange) {
   PutText(b, "vier");
   EXPECT_EQ(TakeLog(), Log{});
   EXPECT_EQ(SetClipboardViewer(0x7777), 0);  // no such window
-  Instance() = nullptr;
 }
 
 TEST_F(Clip, EveryByteButNulRoundTripsAndBlocksAreOwned) {
