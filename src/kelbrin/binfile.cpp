@@ -1,0 +1,419 @@
+#include "kelbrin/binfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "kelbrin/assert.h"
+#include "kelbrin/modules.h"
+#include "kelbrin/timedate.h"
+
+namespace {
+
+using kb::mod::BinFile;
+
+// One error number for the whole program, as the run time kept it: the
+// number of the last file call that failed, whatever called it.
+int i_LastErrNo = 0;
+
+void KeepErrNo() { i_LastErrNo = errno; }
+
+constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+
+// Reads n bytes at off; false on an error. Bytes the file no longer has
+// (another program cut it) read as zeros.
+bool ReadAt(int fd, char* buf, size_t n, int64_t off) {
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t got = pread(fd, buf + done, n - done, off + static_cast<int64_t>(done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (got == 0) {
+      std::memset(buf + done, 0, n - done);
+      return true;
+    }
+    done += static_cast<size_t>(got);
+  }
+  return true;
+}
+
+bool WriteAt(int fd, const char* buf, size_t n, int64_t off) {
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t put = pwrite(fd, buf + done, n - done, off + static_cast<int64_t>(done));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(put);
+  }
+  return true;
+}
+
+// The deny-write share: an open-file-description lock over the whole file,
+// which conflicts with every other writer's lock, in this process or another.
+bool LockForWriting(int fd) {
+  struct flock lk = {};
+  lk.l_type = F_WRLCK;
+  lk.l_whence = SEEK_SET;
+  lk.l_start = 0;
+  lk.l_len = 0;
+  return fcntl(fd, F_OFD_SETLK, &lk) == 0;
+}
+
+bool IsPowerOfTwo(unsigned n) { return n != 0 && (n & (n - 1)) == 0; }
+
+}  // namespace
+
+uint16_t ct_BinFile::u_BufferSize = 4096;
+
+void ct_BinFile::SetBufferSize(unsigned size) {
+  KB_REQUIRE(IsPowerOfTwo(size) && size <= 0x8000u, BinFile, 78);
+  u_BufferSize = static_cast<uint16_t>(size);
+}
+
+int ct_BinFile::GetErrNo() { return i_LastErrNo; }
+
+void ct_BinFile::AllocBuffer(int line) {
+  u_Capacity = u_BufferSize;
+  pc_Buffer = new (std::nothrow) char[u_Capacity];
+  if (pc_Buffer == nullptr) AssertFail(BinFile, line);
+}
+
+ct_BinFile::ct_BinFile() { AllocBuffer(30); }
+
+ct_BinFile::ct_BinFile(const char* name, int textMode) {
+  AllocBuffer(45);
+  SetTextModeFlag(textMode);
+  Assign(name);
+  OpenCond();
+}
+
+ct_BinFile::~ct_BinFile() {
+  if (IsOpen()) {
+    if (s_Status == 1)
+      Close();
+    else
+      ClearError();
+  }
+  delete[] pc_Buffer;
+}
+
+void ct_BinFile::Assign(const char* name) {
+  KB_REQUIRE(name != nullptr && std::strlen(name) < PATH_MAX && !IsOpen(), BinFile, 88);
+  co_Name = name;
+  s_Status = 1;
+}
+
+void ct_BinFile::Open(fomode mode) {
+  KB_REQUIRE(!co_Name.empty() && !IsOpen(), BinFile, 99);
+  const bool writing = mode == 0;
+  const int fd = ::open(co_Name.c_str(), (writing ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  struct stat st = {};
+  if (fd < 0 || (writing && !LockForWriting(fd)) || fstat(fd, &st) != 0) {
+    KeepErrNo();
+    if (fd >= 0) ::close(fd);
+    s_Status = 0;
+    return;
+  }
+  i_Handle = fd;
+  s_Status = 1;
+  s_Dirty = 0;
+  i_Size = st.st_size;
+  i_Window = -1;
+  Seek(0);
+}
+
+void ct_BinFile::OpenNew() {
+  KB_REQUIRE(!co_Name.empty() && !IsOpen(), BinFile, 115);
+  // Emptied only once the lock is held: a file another writer holds is
+  // refused as it stands.
+  const int fd = ::open(co_Name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0 || !LockForWriting(fd) || ftruncate(fd, 0) != 0) {
+    KeepErrNo();
+    if (fd >= 0) ::close(fd);
+    s_Status = 0;
+    return;
+  }
+  i_Handle = fd;
+  s_Status = 1;
+  s_Dirty = 0;
+  i_Size = 0;
+  i_Window = -1;
+  Seek(0);
+}
+
+void ct_BinFile::OpenCond() {
+  KB_REQUIRE(!co_Name.empty() && !IsOpen(), BinFile, 130);
+  if (Exist())
+    Open(0);
+  else
+    OpenNew();
+}
+
+void ct_BinFile::Close() {
+  KB_REQUIRE(s_Status == 1 && IsOpen(), BinFile, 156);
+  Flush();
+  const bool flushed = s_Status == 1;
+  const bool closed = ::close(i_Handle) == 0;
+  if (!closed) KeepErrNo();
+  i_Handle = -1;
+  i_Window = -1;
+  s_Dirty = 0;
+  s_Status = flushed && closed ? 1 : 0;
+}
+
+void ct_BinFile::ClearError() {
+  if (IsOpen()) {
+    if (s_Status == 1) Flush();
+    if (::close(i_Handle) != 0) KeepErrNo();
+    i_Handle = -1;
+    i_Window = -1;
+    s_Dirty = 0;
+  }
+  s_Status = 0;
+}
+
+int64_t ct_BinFile::GetPos() const {
+  KB_REQUIRE(s_Status == 1 && IsOpen(), BinFile, 173);
+  return i_Pos;
+}
+
+int64_t ct_BinFile::GetSize() const {
+  KB_REQUIRE(s_Status == 1 && IsOpen(), BinFile, 180);
+  return i_Size;
+}
+
+int ct_BinFile::Eof() const {
+  KB_REQUIRE(s_Status == 1 && IsOpen(), BinFile, 211);
+  return i_Pos == i_Size;
+}
+
+void ct_BinFile::GetTime(ct_TimeDate& td) {
+  KB_REQUIRE(s_Status == 1 && IsOpen(), BinFile, 190);
+  struct stat st = {};
+  if (fstat(i_Handle, &st) != 0) {
+    KeepErrNo();
+    s_Status = 0;
+    return;
+  }
+  td.SetHostTime(st.st_mtim);
+}
+
+int ct_BinFile::SetTime(const ct_TimeDate& td) {
+  KB_REQUIRE(s_Status == 1 && IsOpen(), BinFile, 202);
+  // Bytes written later would move the time again: write them first.
+  Flush();
+  if (s_Status != 1) return 0;
+  const timespec when = td.GetHostTime();
+  if (when.tv_sec == -1) {
+    errno = EINVAL;
+    KeepErrNo();
+    s_Status = 0;
+    return 0;
+  }
+  const timespec times[2] = {{0, UTIME_OMIT}, when};
+  if (futimens(i_Handle, times) != 0) {
+    KeepErrNo();
+    s_Status = 0;
+  }
+  return s_Status;
+}
+
+int ct_BinFile::Exist() const {
+  KB_REQUIRE(!co_Name.empty() && !IsOpen(), BinFile, 218);
+  struct stat st = {};
+  return stat(co_Name.c_str(), &st) == 0;
+}
+
+// Read-only as the attribute was: no write permission bit at all, whoever
+// asks; and also when this user may not write it, or it does not exist.
+int ct_BinFile::IsReadOnly() const {
+  KB_REQUIRE(!co_Name.empty() && !IsOpen(), BinFile, 225);
+  struct stat st = {};
+  if (stat(co_Name.c_str(), &st) != 0) return 1;
+  if ((st.st_mode & kWriteBits) == 0) return 1;
+  return access(co_Name.c_str(), W_OK) != 0;
+}
+
+int ct_BinFile::SetWrite() {
+  KB_REQUIRE(!co_Name.empty() && !IsOpen(), BinFile, 232);
+  struct stat st = {};
+  const bool ok = stat(co_Name.c_str(), &st) == 0 && chmod(co_Name.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
+  if (!ok) KeepErrNo();
+  s_Status = ok ? 1 : 0;
+  return s_Status;
+}
+
+int ct_BinFile::SetReadOnly() {
+  KB_REQUIRE(!co_Name.empty() && !IsOpen(), BinFile, 239);
+  struct stat st = {};
+  const bool ok = stat(co_Name.c_str(), &st) == 0 && chmod(co_Name.c_str(), st.st_mode & 07777 & ~kWriteBits) == 0;
+  if (!ok) KeepErrNo();
+  s_Status = ok ? 1 : 0;
+  return s_Status;
+}
+
+int ct_BinFile::Rename(const char* newName) {
+  KB_REQUIRE(!co_Name.empty() && !IsOpen() && newName != nullptr && newName[0] != '\0', BinFile, 336);
+  const char* from = co_Name.c_str();
+  bool ok = renameat2(AT_FDCWD, from, AT_FDCWD, newName, RENAME_NOREPLACE) == 0;
+  if (!ok && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
+    // A file system without the no-replace rename: a new link fails when
+    // the target exists.
+    ok = link(from, newName) == 0;
+    if (ok) {
+      if (unlink(from) != 0) {
+        const int err = errno;
+        unlink(newName);
+        errno = err;
+        ok = false;
+      }
+    }
+  }
+  if (!ok) KeepErrNo();
+  s_Status = ok ? 1 : 0;
+  return s_Status;
+}
+
+int ct_BinFile::Erase() {
+  KB_REQUIRE(!co_Name.empty() && !IsOpen(), BinFile, 343);
+  bool ok = false;
+  struct stat st = {};
+  if (stat(co_Name.c_str(), &st) != 0) {
+    KeepErrNo();
+  } else if (IsReadOnly()) {
+    i_LastErrNo = EACCES;  // as the old system refused it
+  } else {
+    ok = unlink(co_Name.c_str()) == 0;
+    if (!ok) KeepErrNo();
+  }
+  s_Status = ok ? 1 : 0;
+  return s_Status;
+}
+
+int64_t ct_BinFile::WindowRest() const {
+  const int64_t end = i_Window + u_Capacity;
+  return (end < i_Size ? end : i_Size) - i_Pos;
+}
+
+void ct_BinFile::Seek(int64_t pos) {
+  KB_REQUIRE(s_Status == 1 && IsOpen(), BinFile, 249);
+  KB_REQUIRE(pos >= 0 && pos <= i_Size, BinFile, 250);
+  i_Pos = pos;
+  const int64_t window = pos & ~static_cast<int64_t>(u_Capacity - 1);
+  if (window != i_Window) LoadWindow(window);
+}
+
+void ct_BinFile::LoadWindow(int64_t window) {
+  Flush();
+  if (s_Status != 1) return;
+  i_Window = window;
+  const int64_t rest = i_Size - window;
+  const size_t n = static_cast<size_t>(rest < u_Capacity ? rest : u_Capacity);
+  if (!ReadAt(i_Handle, pc_Buffer, n, window)) {
+    KeepErrNo();
+    s_Status = 0;
+    return;
+  }
+  // A NUL byte means the file is no text file.
+  if (s_TextMode && std::memchr(pc_Buffer, '\0', n) != nullptr) s_Status = 0;
+}
+
+void ct_BinFile::Flush() {
+  KB_REQUIRE(s_Status == 1 && IsOpen(), BinFile, 312);
+  if (!s_Dirty) return;
+  const int64_t rest = i_Size - i_Window;
+  const size_t n = static_cast<size_t>(rest < u_Capacity ? rest : u_Capacity);
+  if (!WriteAt(i_Handle, pc_Buffer, n, i_Window)) {
+    KeepErrNo();
+    s_Status = 0;
+  }
+  s_Dirty = 0;
+}
+
+void ct_BinFile::ChangeSize(int64_t size) {
+  KB_REQUIRE(s_Status == 1, BinFile, 287);
+  KB_REQUIRE(IsOpen(), BinFile, 288);
+  Flush();
+  if (s_Status != 1) return;
+  if (ftruncate(i_Handle, size) != 0) {  // a negative size fails here
+    KeepErrNo();
+    s_Status = 0;
+    return;
+  }
+  i_Size = size;
+  i_Window = -1;
+  Seek(size < i_Pos ? size : i_Pos);
+}
+
+char ct_BinFile::GetNextChar() const {
+  KB_REQUIRE(s_Status == 1 && IsOpen() && i_Pos < i_Size, BinFile, 350);
+  return pc_Buffer[i_Pos - i_Window];
+}
+
+void ct_BinFile::Get(char& c) {
+  KB_REQUIRE(s_Status == 1 && IsOpen() && i_Pos < i_Size, BinFile, 360);
+  c = pc_Buffer[i_Pos - i_Window];
+  Seek(i_Pos + 1);
+}
+
+void ct_BinFile::Get(unsigned char& c) {
+  KB_REQUIRE(s_Status == 1 && IsOpen() && i_Pos < i_Size, BinFile, 387);
+  c = static_cast<unsigned char>(pc_Buffer[i_Pos - i_Window]);
+  Seek(i_Pos + 1);
+}
+
+void ct_BinFile::Put(const char c) {
+  KB_REQUIRE(s_Status == 1 && IsOpen(), BinFile, 371);
+  pc_Buffer[i_Pos - i_Window] = c;
+  if (i_Pos == i_Size) ++i_Size;
+  s_Dirty = 1;
+  Seek(i_Pos + 1);
+}
+
+void ct_BinFile::Put(const unsigned char c) {
+  KB_REQUIRE(s_Status == 1 && IsOpen(), BinFile, 398);
+  pc_Buffer[i_Pos - i_Window] = static_cast<char>(c);
+  if (i_Pos == i_Size) ++i_Size;
+  s_Dirty = 1;
+  Seek(i_Pos + 1);
+}
+
+void ct_BinFile::Get(void* dest, int64_t n) {
+  KB_REQUIRE(s_Status == 1 && IsOpen() && n >= 0 && n <= i_Size - i_Pos, BinFile, 415);
+  char* out = static_cast<char*>(dest);
+  int64_t piece = i_Window + u_Capacity - i_Pos;
+  while (n > 0 && s_Status == 1) {
+    if (piece > n) piece = n;
+    std::memcpy(out, pc_Buffer + (i_Pos - i_Window), static_cast<size_t>(piece));
+    Seek(i_Pos + piece);
+    n -= piece;
+    out += piece;
+    piece = u_Capacity;
+  }
+}
+
+void ct_BinFile::Put(const void* src, int64_t n) {
+  KB_REQUIRE(s_Status == 1 && IsOpen() && n >= 0, BinFile, 447);
+  const char* in = static_cast<const char*>(src);
+  int64_t piece = i_Window + u_Capacity - i_Pos;
+  while (n > 0 && s_Status == 1) {
+    if (piece > n) piece = n;
+    std::memcpy(pc_Buffer + (i_Pos - i_Window), in, static_cast<size_t>(piece));
+    if (i_Pos + piece > i_Size) i_Size = i_Pos + piece;
+    s_Dirty = 1;
+    Seek(i_Pos + piece);
+    n -= piece;
+    in += piece;
+    piece = u_Capacity;
+  }
+}

@@ -1,0 +1,104 @@
+// ct_BinFile: a named host file read and written through one buffer window
+// that always starts at a multiple of the buffer size. Position and size live
+// in the object; reads, writes, seeks and size changes work on the window,
+// which is written back when it moves or the file is closed.
+//
+// Every operation records its success in the status (1 ok, 0 failed). After
+// a failure every operation that needs status 1 is an internal error, so a
+// caller tests the status after each step that can fail and ends with
+// ClearError(). Misuse (a closed file, a position outside the file) is an
+// internal error too.
+//
+// Sharing: a read/write or new file holds an advisory write lock on the whole
+// file for as long as it is open, so a second writer of the same file fails
+// to open it (status 0) as it would on a sharing violation. Read-only opens
+// take no lock and are refused nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class ct_TimeDate;
+
+// Open mode: 0 read/write, any other value read-only.
+using fomode = int;
+
+class ct_BinFile {
+ public:
+  // Size of the window of objects built from now on; a power of two.
+  static uint16_t u_BufferSize;
+  static unsigned GetBufferSize() { return u_BufferSize; }
+  static void SetBufferSize(unsigned size);
+
+  // Closed, no name, status 0.
+  ct_BinFile();
+  // Closed with the name, then OpenCond(): opened when the file exists,
+  // created otherwise.
+  ct_BinFile(const char* name, int textMode);
+  // An open file is closed (its window written back when the status is 1).
+  ~ct_BinFile();
+  ct_BinFile(const ct_BinFile&) = delete;
+  ct_BinFile& operator=(const ct_BinFile&) = delete;
+
+  void Assign(const char* name);
+
+  void Open(fomode mode);
+  void OpenNew();  // creates or empties the file, read/write
+  void OpenCond();
+  void Close();
+  void ClearError();  // closes whatever the status; status 0; never asserts
+
+  int GetStatus() const { return s_Status; }
+  int IsOpen() const { return i_Handle >= 0; }
+  // The host error number of the last failed file call of the program.
+  static int GetErrNo();
+
+  int64_t GetPos() const;
+  int64_t GetSize() const;
+  int Eof() const;
+  void GetTime(ct_TimeDate& td);
+  int SetTime(const ct_TimeDate& td);
+
+  // On the closed, named file.
+  int Exist() const;
+  int IsReadOnly() const;
+  int SetWrite();
+  int SetReadOnly();
+  int Rename(const char* newName);  // never replaces an existing file
+  int Erase();                      // refused for a read-only file
+
+  void Seek(int64_t pos);
+  void ChangeSize(int64_t size);
+  void Flush();
+
+  char GetNextChar() const;
+  void Get(char& c);
+  void Get(unsigned char& c);
+  void Put(const char c);
+  void Put(const unsigned char c);
+  void Get(void* dest, int64_t n);
+  void Put(const void* src, int64_t n);
+
+ protected:
+  int IsTextMode() const { return s_TextMode; }
+  void SetTextModeFlag(int on) { s_TextMode = on ? 1 : 0; }
+  // The window for readers that scan it in place: the bytes from the
+  // position to the end of the window, cut at the end of the file.
+  const char* WindowAtPos() const { return pc_Buffer + (i_Pos - i_Window); }
+  int64_t WindowRest() const;
+
+ private:
+  void AllocBuffer(int line);
+  void LoadWindow(int64_t window);
+
+  char* pc_Buffer = nullptr;
+  uint32_t u_Capacity = 0;  // the size the buffer was made with
+  std::string co_Name;
+  int i_Handle = -1;
+  int16_t s_Status = 0;
+  int16_t s_Dirty = 0;
+  int16_t s_TextMode = 0;
+  int64_t i_Size = 0;
+  int64_t i_Window = -1;
+  int64_t i_Pos = 0;
+};
