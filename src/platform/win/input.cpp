@@ -6,15 +6,46 @@
 #include <cstring>
 
 #include "platform/win/farptr.h"
+#include "platform/win/kernel_global.h"
 #include "platform/win/state.h"
 
 using namespace win::detail;
 
 namespace {
 
+// The input method's result string in a global block, NUL-terminated.
+HGLOBAL MakeImeBlock(const std::string& bytes) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(bytes.size() + 1));
+  if (block == 0) return 0;
+  if (char* p = static_cast<char*>(GlobalLock(block))) {
+    std::memcpy(p, bytes.c_str(), bytes.size() + 1);
+    GlobalUnlock(block);
+  }
+  return block;
+}
+
 std::function<HGLOBAL(const std::string&)>& ImeBlockMaker() {
-  static std::function<HGLOBAL(const std::string&)> maker;
+  static std::function<HGLOBAL(const std::string&)> maker = MakeImeBlock;
   return maker;
+}
+
+bool& OwnImeBlocks() {
+  static bool own = true;  // blocks of our own maker are freed here
+  return own;
+}
+
+// The block belongs to the input method: it goes when the next input is
+// taken, by which time the program has handled the message.
+HGLOBAL& LastImeBlock() {
+  static HGLOBAL block = 0;
+  return block;
+}
+
+void FreeLastImeBlock() {
+  if (LastImeBlock() != 0) {
+    GlobalFree(LastImeBlock());
+    LastImeBlock() = 0;
+  }
 }
 
 bool Down(BYTE vk) { return (S().keys[vk] & 0x80) != 0; }
@@ -239,6 +270,12 @@ bool TakePlayback(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
 
 namespace win::detail {
 
+void ResetInput() {
+  FreeLastImeBlock();
+  OwnImeBlocks() = true;
+  ImeBlockMaker() = MakeImeBlock;
+}
+
 bool TakeInput(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   State& s = S();
   if (HasHook(WH_JOURNALPLAYBACK)) return TakePlayback(out, filter, first, last, remove);
@@ -294,11 +331,13 @@ bool TakeInput(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
       return true;
     }
     s.input.pop_front();
+    FreeLastImeBlock();
     if (e.kind == InputEvent::Kind::Key) ApplyKey(k);
     if (!have || eaten) continue;
     if (e.kind == InputEvent::Kind::Ime) {
       auto& maker = ImeBlockMaker();
       HGLOBAL block = maker ? maker(e.text) : 0;
+      if (OwnImeBlocks()) LastImeBlock() = block;
       m.lParam = MAKELONG(block, 0);
     }
     RecordJournal(m, e.kind == InputEvent::Kind::Key ? &k : nullptr);
@@ -312,7 +351,10 @@ bool TakeInput(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
 
 namespace win {
 
-void SetImeBlockMaker(std::function<HGLOBAL(const std::string&)> maker) { ImeBlockMaker() = std::move(maker); }
+void SetImeBlockMaker(std::function<HGLOBAL(const std::string&)> maker) {
+  OwnImeBlocks() = !maker;
+  ImeBlockMaker() = maker ? std::move(maker) : MakeImeBlock;
+}
 
 void InjectKey(BYTE vk, bool up) { keybd_event(vk, up ? KEYEVENTF_KEYUP_FLAG : 0, 0); }
 

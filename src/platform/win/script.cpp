@@ -22,6 +22,7 @@ void ResetForTest() {
   State& s = S();
   s.stallHandler = [](const char*) {};  // destruction must not stop on a box
   ResetWindows();
+  ResetInput();
   HWND desktop = s.desktop;
   s.windows.Remove(desktop);
   s.~State();

@@ -86,8 +86,9 @@ void InjectKey(BYTE vk, bool up);
 void InjectChar(WPARAM ch);
 void InjectMouse(UINT message, POINT screenPoint);
 void InjectImeString(const std::string& bytes);
-// WM_IME_REPORT carries the string in a global memory block; the memory
-// part of the layer installs the function that makes one.
+// WM_IME_REPORT carries the string in a global memory block, which the
+// layer frees when the next input is taken. A test may install its own
+// maker (then the blocks are its own); an empty one restores ours.
 void SetImeBlockMaker(std::function<HGLOBAL(const std::string&)> maker);
 
 // ---- the scripted user ----

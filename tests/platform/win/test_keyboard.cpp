@@ -1,6 +1,7 @@
 // Keyboard layouts, TranslateMessage, Alt+keypad entry and the key state.
 #include <cstdio>
 
+#include "platform/win/kernel_global.h"
 #include "win_test_support.h"
 
 using wintest::WinTest;
@@ -261,6 +262,32 @@ TEST_F(Keyboard, WithoutFocusTheActiveWindowGetsSystemKeys) {
   ASSERT_TRUE(PeekMessage(&m, 0, 0, 0, PM_REMOVE));
   EXPECT_EQ(m.hwnd, target);
   EXPECT_EQ(m.message, WM_SYSKEYDOWN);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Keyboard, InputMethodStringsArriveInAGlobalBlock) {
+  std::string got;
+  WPARAM kind = 0;
+  On(target, WM_IME_REPORT, [&](HWND, UINT, WPARAM w, LPARAM l) -> LRESULT {
+    kind = w;
+    HGLOBAL block = LOWORD(static_cast<DWORD>(l));
+    if (const char* p = static_cast<const char*>(GlobalLock(block))) {
+      got = p;
+      GlobalUnlock(block);
+    }
+    return 1;
+  });
+  size_t blocksBefore = win::GlobalBlockCount();
+  user.Ime("\x93\xfa\x96\x7b");  // two double-byte characters
+  win::RunPending();
+  EXPECT_EQ(kind, IR_STRING);
+  EXPECT_EQ(got, "\x93\xfa\x96\x7b");
+  user.Press(VK_SPACE);
+  win::RunPending();
+  EXPECT_EQ(win::GlobalBlockCount(), blocksBefore);  // the block went with the next input
 }
 
 }  // namespace
