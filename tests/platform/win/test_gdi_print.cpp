@@ -31,7 +31,8 @@ std::string Words(const std::string& text) {
 class GdiPrint : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = ::testing::TempDir() + "gdi_print_job.pdf";
+    // One file per test: tests may run side by side.
+    path_ = ::testing::TempDir() + "gdi_print_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".pdf";
     std::remove(path_.c_str());
     dc_ = CreateDC("PDF", "Printer", path_.c_str(), nullptr);
     ASSERT_NE(dc_, 0);
@@ -76,29 +77,36 @@ TEST_F(GdiPrint, DeviceCapsDescribeThePage) {
 
 TEST_F(GdiPrint, TwoPagesReadBack) {
   if (!HavePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
-  ASSERT_EQ(Escape(dc_, STARTDOC, 7, "Corvane", nullptr), 1);
-  PrintWords(300, 400, {"Erste", " ", "Seite", " ", "des", " ", "Auftrags"});
-  SetTextAlign(dc_, TA_RIGHT | TA_TOP);
-  TextOut(dc_, GetDeviceCaps(dc_, HORZRES), 0, "1", 1);
-  ASSERT_EQ(Escape(dc_, NEWFRAME, 0, nullptr, nullptr), 1);
-  PrintWords(300, 400, {"Zweite", " ", "Seite"});
-  SetTextAlign(dc_, TA_RIGHT | TA_TOP);
-  TextOut(dc_, GetDeviceCaps(dc_, HORZRES), 0, "2", 1);
-  ASSERT_EQ(Escape(dc_, ENDDOC, 0, nullptr, nullptr), 1);
+  // The last page ended by its own NEWFRAME, or left to ENDDOC: two pages either way.
+  for (const bool lastFrame : {true, false}) {
+    SCOPED_TRACE(lastFrame ? "last page ended by NEWFRAME" : "last page ended by ENDDOC");
+    ASSERT_EQ(Escape(dc_, STARTDOC, 7, "Corvane", nullptr), 1);
+    PrintWords(300, 400, {"Erste", " ", "Seite", " ", "des", " ", "Auftrags"});
+    SetTextAlign(dc_, TA_RIGHT | TA_TOP);
+    TextOut(dc_, GetDeviceCaps(dc_, HORZRES), 0, "1", 1);
+    ASSERT_EQ(Escape(dc_, NEWFRAME, 0, nullptr, nullptr), 1);
+    PrintWords(300, 400, {"Zweite", " ", "Seite"});
+    SetTextAlign(dc_, TA_RIGHT | TA_TOP);
+    TextOut(dc_, GetDeviceCaps(dc_, HORZRES), 0, "2", 1);
+    if (lastFrame) {
+      ASSERT_EQ(Escape(dc_, NEWFRAME, 0, nullptr, nullptr), 1);
+    }
+    ASSERT_EQ(Escape(dc_, ENDDOC, 0, nullptr, nullptr), 1);
 
-  const std::string txt = path_ + ".txt";
-  ASSERT_EQ(std::system(("pdftotext '" + path_ + "' '" + txt + "'").c_str()), 0);
-  const std::string text = ReadAll(txt);
-  std::remove(txt.c_str());
-  const size_t feed = text.find('\f');
-  ASSERT_NE(feed, std::string::npos);
-  const std::string page1 = Words(text.substr(0, feed)), page2 = Words(text.substr(feed + 1));
-  EXPECT_NE(page1.find("Erste Seite des Auftrags"), std::string::npos) << page1;
-  EXPECT_NE(page1.find("1"), std::string::npos) << page1;
-  EXPECT_EQ(page1.find("Zweite"), std::string::npos) << page1;
-  EXPECT_NE(page2.find("Zweite Seite"), std::string::npos) << page2;
-  EXPECT_NE(page2.find("2"), std::string::npos) << page2;
-  EXPECT_EQ(text.find('\f', feed + 1), text.size() - 1);  // two pages, no third
+    const std::string txt = path_ + ".txt";
+    ASSERT_EQ(std::system(("pdftotext '" + path_ + "' '" + txt + "'").c_str()), 0);
+    const std::string text = ReadAll(txt);
+    std::remove(txt.c_str());
+    const size_t feed = text.find('\f');
+    ASSERT_NE(feed, std::string::npos);
+    const std::string page1 = Words(text.substr(0, feed)), page2 = Words(text.substr(feed + 1));
+    EXPECT_NE(page1.find("Erste Seite des Auftrags"), std::string::npos) << page1;
+    EXPECT_NE(page1.find("1"), std::string::npos) << page1;
+    EXPECT_EQ(page1.find("Zweite"), std::string::npos) << page1;
+    EXPECT_NE(page2.find("Zweite Seite"), std::string::npos) << page2;
+    EXPECT_NE(page2.find("2"), std::string::npos) << page2;
+    EXPECT_EQ(text.find('\f', feed + 1), text.size() - 1);  // two pages, no third
+  }
 }
 
 TEST_F(GdiPrint, AbortedJobLeavesNoFileAndCallsOutsideAJobFail) {
