@@ -328,6 +328,7 @@ void ct_RegExpr::Free() {
   i_Negated = 0;
   i_Connector = kNone;
   pc_CacheText = pc_CacheFrom = pc_CacheStart = nullptr;
+  i_Plain = 0;
   i_FailMemo = 0;
   u_FailSearch = 0;
   pc_FailFrom = nullptr;
@@ -379,6 +380,7 @@ void ct_RegExpr::MarkFailMemo() {
     bool ok = !t->i_Negated && t->po_Elements && !IsDoubleByteType(t->po_Elements->i_Type);
     for (const ct_SimpleExpr* e = t->po_Elements; ok && e; e = e->po_Next)
       if (e->i_Kind == ct_SimpleExpr::kGroup && HasNegation(e->po_Group)) ok = false;
+    t->i_Plain = ok;
     t->i_FailMemo = ok && followersOk;
     followersOk = t->i_FailMemo;
   }
@@ -393,6 +395,7 @@ void ct_RegExpr::Copy(const ct_RegExpr& other) {
     dst->i_Negated = src->i_Negated;
     dst->i_Connector = src->i_Connector;
     dst->i_UseOldPosis = src->i_UseOldPosis;
+    dst->i_Plain = src->i_Plain;
     dst->i_FailMemo = src->i_FailMemo;
     dst->pc_CacheText = dst->pc_CacheFrom = dst->pc_CacheStart = nullptr;
     if (src->po_Elements) {

@@ -149,10 +149,15 @@ class ct_RegExpr {
   const char* pc_CacheFrom = nullptr;
   const char* pc_CacheStart = nullptr;
 
-  // A failed forward search of this term and its `&` followers, remembered
-  // for the rest of one Search: any later search from at or after
-  // pc_FailFrom fails as well. Kept only for terms whose candidates are plain
-  // byte predicates (i_FailMemo), where that holds exactly.
+  // Shortcuts that save work and never change a result. They hold for
+  // "plain" terms, whose candidates and matches depend on the position alone:
+  // not negated, no negation inside their groups, no double-byte stepping.
+  // A plain term that fails where its first element repeats skips the
+  // positions that run onto the same end (i_Plain). A failed forward search
+  // of a plain term whose `&` followers are plain as well is remembered for
+  // the rest of one Search: a later search from at or after pc_FailFrom
+  // fails too (i_FailMemo).
+  int16_t i_Plain = 0;
   int16_t i_FailMemo = 0;
   uint64_t u_FailSearch = 0;
   const char* pc_FailFrom = nullptr;

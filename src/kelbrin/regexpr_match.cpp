@@ -2,6 +2,7 @@
 // alternatives and the search itself. Nothing inside a term is retried: each
 // element takes as many repetitions as it can and keeps them.
 #include <cstring>
+#include <vector>
 
 #include "kelbrin/assert.h"
 #include "kelbrin/charstr.h"
@@ -126,6 +127,68 @@ int ct_RegExpr::TestMatchSeq(const char* p, const char*& end) {
   return 1;
 }
 
+namespace {
+
+// The positions from which a plain term that failed at p would fail again:
+// those where its first element, repeating without bound, runs onto the same
+// end as from p. From there the rest of the term sees the same position and
+// fails the same way. For a character, set or '.' run that is every position
+// up to the run's end; for a group, the ends of its repetitions.
+class FailShadow {
+ public:
+  void Cast(const ct_SimpleExpr* first, const char* p) {
+    pc_From = pc_To = nullptr;
+    a_Ends.clear();
+    u_Next = 0;
+    if (first->i_Repeat != ct_SimpleExpr::kAnyCount && first->i_Repeat != ct_SimpleExpr::kOneOrMore) return;
+    switch (first->i_Kind) {
+      case ct_SimpleExpr::kChar:
+      case ct_SimpleExpr::kSet:
+      case ct_SimpleExpr::kAnyChar: {
+        const char* end = nullptr;
+        if (!first->TestMatchExpr(p, end) || static_cast<size_t>(end - p) >= ct_SimpleExpr::kMaxCount) return;
+        pc_From = p;
+        pc_To = end;
+        return;
+      }
+      case ct_SimpleExpr::kGroup: {
+        unsigned n = 0;
+        for (const char* q = p; n < ct_SimpleExpr::kMaxCount;) {
+          const char* start = nullptr;
+          const char* stop = nullptr;
+          if (!first->po_Group->TestSelection(q, 0, start, stop)) break;
+          ++n;
+          a_Ends.push_back(stop);
+          if (stop == q) break;
+          q = stop;
+        }
+        if (n < ct_SimpleExpr::kMaxCount && !a_Ends.empty()) pc_From = p;
+        return;
+      }
+      default:
+        return;
+    }
+  }
+  // For runs: the last position covered, or null.
+  const char* RunEnd() const { return pc_To; }
+  // Whether c, a position after the failed one, is covered. Asked with
+  // increasing positions.
+  bool Covers(const char* c) {
+    if (!pc_From || c <= pc_From) return false;
+    if (pc_To) return c <= pc_To;
+    while (u_Next < a_Ends.size() && a_Ends[u_Next] < c) ++u_Next;
+    return u_Next < a_Ends.size() && a_Ends[u_Next] == c;
+  }
+
+ private:
+  const char* pc_From = nullptr;
+  const char* pc_To = nullptr;
+  std::vector<const char*> a_Ends;
+  size_t u_Next = 0;
+};
+
+}  // namespace
+
 // Finds the next place from p where this term alone matches: p itself with
 // forward 0, else the candidates from p on. With resume, the search goes on
 // one character behind p.
@@ -134,13 +197,20 @@ int ct_RegExpr::FindInTerm(const char*& p, int forward, int resume, const char*&
     if (!forward || *p == '\0') return 0;
     p += StepLen(p);
   }
+  FailShadow shadow;
   for (;;) {
     if (forward) {
       const char* candidate = StartMatchSeq(p);
       if (!candidate) return 0;
       p = candidate;
     }
-    if (TestMatchSeq(p, end)) return 1;
+    if (!shadow.Covers(p)) {
+      if (TestMatchSeq(p, end)) return 1;
+      if (forward && i_Plain) {
+        shadow.Cast(po_Elements, p);
+        if (shadow.RunEnd()) p = shadow.RunEnd();  // every position up to there fails too
+      }
+    }
     if (!forward || *p == '\0') return 0;
     p += StepLen(p);
   }

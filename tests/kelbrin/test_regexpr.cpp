@@ -434,33 +434,43 @@ TEST(RegExprHostile, FollowerChainsEndQuickly) {
   // cannot shortcut, still end.
   ct_RegExpr negated("!(x|y)&a&a&a&b", 1, 0);
   EXPECT_EQ(Find(negated, std::string(2000, 'a').c_str()), -1);
+  // A repeated group before a missing character, on a long line.
+  ct_RegExpr groupRun("(a|b)*x", 1, 0);
+  EXPECT_EQ(Find(groupRun, std::string(30000, 'a').c_str()), -1);
+  ct_RegExpr pairRun("(ab)+x", 1, 0);
+  std::string pairs;
+  for (int i = 0; i < 15000; ++i) pairs += "ab";
+  EXPECT_EQ(Find(pairRun, pairs.c_str()), -1);
   std::string optionals;
   for (int i = 0; i < 3000; ++i) optionals += "x?";
   ct_RegExpr optional(optionals.c_str(), 1, 0);
   EXPECT_EQ(Find(optional, as.c_str()), -1);
 }
 
-void DropFailMemo(ct_RegExpr* expr) {
+void DropShortcuts(ct_RegExpr* expr) {
   for (ct_RegExpr* t = expr; t; t = t->po_NextTerm) {
+    t->i_Plain = 0;
     t->i_FailMemo = 0;
     for (ct_SimpleExpr* e = t->po_Elements; e; e = e->po_Next)
-      if (e->i_Kind == ct_SimpleExpr::kGroup) DropFailMemo(e->po_Group);
+      if (e->i_Kind == ct_SimpleExpr::kGroup) DropShortcuts(e->po_Group);
   }
 }
 
-// The chain search remembers followers that failed; that may only save work,
-// never change a result. Random patterns over a small alphabet, searched with
-// and without it, must agree everywhere.
-TEST(RegExprHostile, RememberedFailuresNeverChangeAResult) {
+// The search skips positions where a failed term must fail again and
+// remembers followers that failed; that may only save work, never change a
+// result. Random patterns over a small alphabet, searched with and without
+// the shortcuts, must agree everywhere.
+TEST(RegExprHostile, ShortcutsNeverChangeAResult) {
   uint32_t seed = 12345;
   auto rnd = [&seed](uint32_t n) {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 16) % n;
   };
-  static const char* const atoms[] = {"a", "b", "ab", ".", "[ab]", "[!a]", "^", "$", "(a|b)", "(a&b)", "(b*a)"};
+  static const char* const atoms[] = {"a",     "b",     "ab",     ".",    "[ab]", "[!a]", "^",
+                                      "$",     "(a|b)", "(a&b)", "(b*a)", "(ab)", "(a|ab)", "(.a)"};
   static const char* const repeats[] = {"", "", "*", "+", "?"};
   int compared = 0;
-  for (int round = 0; round < 3000; ++round) {
+  for (int round = 0; round < 5000; ++round) {
     std::string pattern;
     const int terms = 1 + static_cast<int>(rnd(4));
     for (int t = 0; t < terms; ++t) {
@@ -475,7 +485,7 @@ TEST(RegExprHostile, RememberedFailuresNeverChangeAResult) {
     ct_RegExpr withMemo(pattern.c_str(), 1, 0);
     if (!withMemo.i_Valid) continue;
     ct_RegExpr without(withMemo);
-    DropFailMemo(&without);
+    DropShortcuts(&without);
     std::string text;
     const int length = static_cast<int>(rnd(40));
     for (int i = 0; i < length; ++i) text += "aab\nbac"[rnd(7)];
