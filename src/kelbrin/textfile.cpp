@@ -1,0 +1,181 @@
+#include "kelbrin/textfile.h"
+
+#include <cstring>
+
+#include "kelbrin/assert.h"
+#include "kelbrin/charstr.h"
+#include "kelbrin/modules.h"
+
+namespace {
+
+using kb::mod::TextFile;
+
+constexpr int32_t kPieceBuffer = 1024;  // a string read takes at most 1023 bytes at a time
+
+}  // namespace
+
+ct_TextFile::ct_TextFile() { SetTextModeFlag(1); }
+
+ct_TextFile::ct_TextFile(const char* name) : ct_BinFile(name, 1) {}
+
+void ct_TextFile::SkipReturns() {
+  if (!IsTextMode()) return;
+  while (!Eof() && GetNextChar() == '\r') {
+    Seek(GetPos() + 1);
+    if (GetStatus() != 1) return;
+  }
+}
+
+char ct_TextFile::Look() {
+  SkipReturns();
+  if (GetStatus() != 1 || Eof()) return '\0';
+  return GetNextChar();
+}
+
+// Moves past carriage returns in text mode as every read does, so a set of
+// blanks and line feeds skips whole line ends.
+void ct_TextFile::Skip(const char* set) {
+  KB_REQUIRE(set != nullptr && set[0] != '\0', TextFile, 58);
+  for (;;) {
+    const char c = Look();
+    if (GetStatus() != 1 || Eof() || std::strchr(set, c) == nullptr) return;
+    Seek(GetPos() + 1);
+  }
+}
+
+void ct_TextFile::Read(char& c) {
+  SkipReturns();
+  if (GetStatus() != 1 || Eof()) {
+    c = '\0';
+    return;
+  }
+  Get(c);
+}
+
+void ct_TextFile::Read(unsigned char& c) {
+  char b = '\0';
+  Read(b);
+  c = static_cast<unsigned char>(b);
+}
+
+void ct_TextFile::Write(const char c) {
+  if (IsTextMode() && c == '\n') {
+    Put('\r');
+    if (GetStatus() != 1) return;
+  }
+  Put(c);
+}
+
+void ct_TextFile::Write(const unsigned char c) { Write(static_cast<char>(c)); }
+
+void ct_TextFile::Read(char* buf, int32_t len, char delim, int countAll) {
+  KB_REQUIRE(GetStatus() == 1 && IsOpen() && len > 0 && buf != nullptr, TextFile, 138);
+  s_DelimFound = 0;
+  // countAll: len counts the file bytes taken; else the characters stored.
+  int32_t room = countAll ? len : len - 1;
+  char* out = buf;
+  bool delimInPiece = false;
+  while (GetPos() < GetSize() && room > 0 && GetStatus() == 1) {
+    const char* p = WindowAtPos();
+    int64_t piece = WindowRest();
+    if (const void* d = std::memchr(p, delim, static_cast<size_t>(piece))) {
+      piece = static_cast<const char*>(d) - p;
+      delimInPiece = true;
+    }
+    int64_t taken = 0;
+    if (IsTextMode()) {
+      while (taken < piece) {
+        if (p[taken] == '\r') {
+          if (countAll) {
+            if (room == 0) break;
+            --room;
+            KB_REQUIRE(room >= 0, TextFile, 206);
+          }
+          ++taken;
+          continue;
+        }
+        const void* cr = std::memchr(p + taken, '\r', static_cast<size_t>(piece - taken));
+        int64_t run = (cr ? static_cast<const char*>(cr) - p : piece) - taken;
+        const bool cut = run > room;
+        if (cut) run = room;
+        std::memcpy(out, p + taken, static_cast<size_t>(run));
+        out += run;
+        taken += run;
+        room -= static_cast<int32_t>(run);
+        KB_REQUIRE(room >= 0, TextFile, 206);
+        if (cut) break;
+      }
+    } else {
+      taken = piece < room ? piece : room;
+      std::memcpy(out, p, static_cast<size_t>(taken));
+      out += taken;
+      room -= static_cast<int32_t>(taken);
+    }
+    Seek(GetPos() + taken);
+    if (delimInPiece) break;
+  }
+  if (GetStatus() == 1 && delimInPiece && GetPos() < GetSize() && GetNextChar() == delim) {
+    s_DelimFound = 1;
+    Seek(GetPos() + 1);
+  }
+  *out = '\0';
+}
+
+void ct_TextFile::Read(Text& s, int32_t max, char delim) {
+  s.Assign("");
+  char piece[kPieceBuffer];
+  for (;;) {
+    const int64_t before = GetStatus() == 1 ? GetPos() : 0;
+    Read(piece, max < kPieceBuffer - 1 ? max : kPieceBuffer - 1, delim, 1);
+    if (GetStatus() == 1) max -= static_cast<int32_t>(GetPos() - before);
+    // A NUL read in binary mode ends what a string can hold.
+    s.Append(piece);
+    if (GetStatus() != 1 || s_DelimFound) break;
+    if (Eof() || max <= 0) break;
+  }
+  KB_REQUIRE(max >= -1, TextFile, 316);
+}
+
+void ct_TextFile::WriteText(const char* s, size_t n) {
+  if (!IsTextMode()) {
+    Put(s, static_cast<int64_t>(n));
+    return;
+  }
+  static constexpr char kLineEnd[2] = {'\r', '\n'};
+  // Runs up to each line feed; the first Put checks the file even for n 0.
+  for (;;) {
+    const void* lf = n > 0 ? std::memchr(s, '\n', n) : nullptr;
+    const size_t run = lf ? static_cast<size_t>(static_cast<const char*>(lf) - s) : n;
+    Put(s, static_cast<int64_t>(run));
+    if (GetStatus() != 1 || lf == nullptr) return;
+    Put(kLineEnd, 2);
+    if (GetStatus() != 1) return;
+    s += run + 1;
+    n -= run + 1;
+    if (n == 0) return;
+  }
+}
+
+void ct_TextFile::Write(const char* s, char end) {
+  KB_REQUIRE(s != nullptr, TextFile, 264);
+  Write(s, static_cast<unsigned>(std::strlen(s)), end);
+}
+
+void ct_TextFile::Write(const char* s, unsigned n, char end) {
+  KB_REQUIRE(s != nullptr && strnlen(s, n) == n, TextFile, 264);
+  WriteText(s, n);
+  if (end != '\0' && GetStatus() == 1) Write(end);
+}
+
+void ct_TextFile::Write(const Text& s, char end) {
+  WriteText(s.GetStr(), s.GetLen());
+  if (end != '\0' && GetStatus() == 1) Write(end);
+}
+
+void ct_TextFile::Write(const Text& s, unsigned n, char end) {
+  KB_REQUIRE(n <= s.GetLen(), TextFile, 344);
+  WriteText(s.GetStr(), n);
+  if (end != '\0' && GetStatus() == 1) Write(end);
+}
+
+void ct_TextFile::Write(const int32_t v) { Write(ToStr(v), '\0'); }

@@ -1,0 +1,282 @@
+#include "kelbrin/textfile.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "file_fixture.h"
+#include "internal_error.h"
+
+namespace {
+
+using Text = ct_TextFile::Text;
+
+class TextFileTest : public FileFixture {
+ protected:
+  // A file with the bytes, opened read-only in the given mode.
+  void OpenWith(ct_TextFile& f, const std::string& bytes, int textMode) {
+    PutFile(Path("in.txt"), bytes);
+    f.SetTextMode(textMode);
+    f.Assign(Path("in.txt").c_str());
+    f.Open(1);
+    ASSERT_EQ(f.GetStatus(), 1);
+  }
+  std::string ReadChars(ct_TextFile& f) {
+    std::string got;
+    for (char c = 0; f.Read(c), c != '\0';) got += c;
+    return got;
+  }
+};
+
+TEST_F(TextFileTest, CharacterReadsDropCarriageReturnsInTextModeOnly) {
+  ct_TextFile text;
+  OpenWith(text, "a\r\nb\r\r", 1);
+  EXPECT_EQ(text.Look(), 'a');
+  EXPECT_EQ(ReadChars(text), "a\nb");
+  EXPECT_TRUE(text.Eof());  // the trailing returns were passed
+  EXPECT_EQ(text.GetPos(), 6);
+  char c = 'x';
+  text.Read(c);
+  EXPECT_EQ(c, '\0');
+  EXPECT_EQ(text.Look(), '\0');
+  EXPECT_EQ(text.GetPos(), 6);
+  text.Close();
+
+  ct_TextFile binary;
+  OpenWith(binary, "a\r\nb\r\r", 0);
+  EXPECT_EQ(ReadChars(binary), "a\r\nb\r\r");
+  unsigned char u = 1;
+  binary.Read(u);
+  EXPECT_EQ(u, 0);
+}
+
+TEST_F(TextFileTest, WritesPutLineFeedsAsCarriageReturnLineFeed) {
+  const Text abc("a\n\nbc");
+  struct Case {
+    const char* what;
+    std::function<void(ct_TextFile&)> write;
+    const char* text;
+    const char* binary;
+  };
+  const std::vector<Case> cases = {
+      {"char", [](ct_TextFile& f) { f.Write('\n'); }, "\r\n", "\n"},
+      {"unsigned char", [](ct_TextFile& f) { f.Write(static_cast<unsigned char>('\n')); }, "\r\n", "\n"},
+      {"string and end", [](ct_TextFile& f) { f.Write("x\ny", '\n'); }, "x\r\ny\r\n", "x\ny\n"},
+      {"counted, end tab", [](ct_TextFile& f) { f.Write("x\ny", 2u, '\t'); }, "x\r\n\t", "x\n\t"},
+      {"no end", [](ct_TextFile& f) { f.Write("\n", '\0'); }, "\r\n", "\n"},
+      {"empty", [](ct_TextFile& f) { f.Write("", '\0'); }, "", ""},
+      {"gStr", [&](ct_TextFile& f) { f.Write(abc, ';'); }, "a\r\n\r\nbc;", "a\n\nbc;"},
+      {"gStr counted", [&](ct_TextFile& f) { f.Write(abc, 2u, '\0'); }, "a\r\n", "a\n"},
+      {"number", [](ct_TextFile& f) { f.Write(int32_t{-2147483647 - 1}); }, "-2147483648", "-2147483648"},
+  };
+  for (const Case& k : cases) {
+    for (int mode : {1, 0}) {
+      SCOPED_TRACE(std::string(k.what) + (mode ? " text" : " binary"));
+      ct_TextFile f;
+      f.SetTextMode(mode);
+      f.Assign(Path("out.txt").c_str());
+      f.OpenNew();
+      k.write(f);
+      f.Close();
+      ASSERT_EQ(f.GetStatus(), 1);
+      EXPECT_EQ(FileBytes(Path("out.txt")), mode ? k.text : k.binary);
+    }
+  }
+}
+
+TEST_F(TextFileTest, ANulByteFailsTheWindowThatHoldsIt) {
+  std::string early = "line\n";
+  early += '\0';
+  ct_TextFile first;
+  PutFile(Path("early.txt"), early);
+  first.Assign(Path("early.txt").c_str());
+  first.Open(1);
+  EXPECT_EQ(first.GetStatus(), 0);  // the first window is loaded by the open
+  EXPECT_TRUE(first.IsOpen());
+  first.ClearError();
+  EXPECT_FALSE(first.IsOpen());
+
+  std::string late(5000, 'x');
+  late[4500] = '\0';
+  ct_TextFile second;
+  OpenWith(second, late, 1);
+  char c = 0;
+  int n = 0;
+  while (second.GetStatus() == 1 && !second.Eof()) {
+    second.Read(c);
+    ++n;
+  }
+  EXPECT_EQ(n, 4096);  // the read that loads the second window fails
+  EXPECT_EQ(second.GetStatus(), 0);
+  second.ClearError();
+
+  ct_TextFile binary;
+  OpenWith(binary, late, 0);
+  binary.Seek(4500);
+  EXPECT_EQ(binary.GetStatus(), 1);
+}
+
+TEST_F(TextFileTest, AFailedStepEndsAWriteWithoutFurtherSteps) {
+  ct_TextFile f;
+  f.Assign("/dev/full");
+  f.Open(0);
+  ASSERT_EQ(f.GetStatus(), 1);
+  std::string lines;
+  for (int i = 0; i < 1000; ++i) lines += "a line of text\n";
+  f.Write(lines.c_str(), '\n');  // the write-back of the first full window fails
+  EXPECT_EQ(f.GetStatus(), 0);
+  f.ClearError();
+}
+
+struct DelimCase {
+  const char* what;
+  std::string bytes;
+  int textMode;
+  int32_t len;
+  int countAll;
+  char delim;
+  std::string stored;
+  int found;
+  int64_t pos;
+};
+
+TEST_F(TextFileTest, DelimitedReadIntoABuffer) {
+  const std::string window(4095, 'w');
+  const std::vector<DelimCase> cases = {
+      {"buffer size limits", "0123456789abcdefghij", 1, 10, 0, '\n', "012345678", 0, 9},
+      {"byte count limits", "0123456789abcdefghij", 1, 10, 1, '\n', "0123456789", 0, 10},
+      {"line end", "ab\r\ncd", 1, 10, 0, '\n', "ab", 1, 4},
+      {"line end, binary", "ab\r\ncd", 0, 10, 0, '\n', "ab\r", 1, 4},
+      {"returns counted", "a\rb\rc,d", 1, 3, 1, ',', "ab", 0, 3},
+      {"returns free", "a\rb\rc,d", 1, 3, 0, ',', "ab", 0, 4},
+      {"exact fit, returns before the delimiter", "abc\r\r,x", 1, 4, 0, ',', "abc", 1, 6},
+      {"exact fit, byte count", "abc,x", 1, 3, 1, ',', "abc", 1, 4},
+      {"empty file", "", 1, 5, 0, ',', "", 0, 0},
+      {"delimiter first", ",rest", 1, 5, 0, ',', "", 1, 1},
+      {"no delimiter", "abc", 1, 10, 0, ',', "abc", 0, 3},
+      {"delimiter in the next window", window + "x,y", 1, 5000, 1, ',', window + "x", 1, 4097},
+      {"return at the window end", window + "\r\nz", 1, 5000, 0, '\n', window, 1, 4097},
+  };
+  for (const DelimCase& k : cases) {
+    SCOPED_TRACE(k.what);
+    ct_TextFile f;
+    OpenWith(f, k.bytes, k.textMode);
+    std::string buf(static_cast<size_t>(k.len) + 1, '#');
+    f.Read(buf.data(), k.len, k.delim, k.countAll);
+    EXPECT_EQ(std::string(buf.c_str()), k.stored);
+    EXPECT_EQ(f.DelimFound(), k.found);
+    EXPECT_EQ(f.GetPos(), k.pos);
+    if (!k.countAll) {
+      EXPECT_EQ(buf[static_cast<size_t>(k.len)], '#');  // never past len bytes
+    }
+  }
+}
+
+TEST_F(TextFileTest, StringReadTakesLinesOfAnyLengthInPieces) {
+  std::string first(4000, 'f');
+  std::string second;
+  for (int i = 0; i < 30; ++i) second += std::string(100, static_cast<char>('a' + i % 26)) + "\r";
+  ct_TextFile f;
+  OpenWith(f, first + "\r\n" + second + "\nlast", 1);
+  Text s;
+  f.Read(s, 5000, '\n');
+  EXPECT_EQ(s.GetLen(), 4000u);
+  EXPECT_EQ(f.DelimFound(), 1);
+  f.Read(s, 5000, '\n');
+  EXPECT_EQ(s.GetLen(), 3000u);  // 3000 characters, 30 returns dropped
+  EXPECT_EQ(std::string(s.GetStr()).substr(2990), std::string(10, 'd'));
+  EXPECT_EQ(f.DelimFound(), 1);
+  f.Read(s, 5000, '\n');
+  EXPECT_STREQ(s.GetStr(), "last");
+  EXPECT_EQ(f.DelimFound(), 0);
+  EXPECT_TRUE(f.Eof());
+}
+
+TEST_F(TextFileTest, StringReadStopsAtItsMaximum) {
+  struct Case {
+    const char* bytes;
+    int32_t max;
+    const char* stored;
+    int found;
+    int64_t pos;
+  };
+  const std::vector<Case> cases = {
+      {"abcdefgh\n", 5, "abcde", 0, 5},
+      {"abc\nd", 3, "abc", 1, 4},  // the delimiter is taken beyond the maximum
+      {"ab\r\r\nc", 4, "ab", 1, 5},  // returns count against the maximum
+      {"ab\r\r\nc", 3, "ab", 0, 3},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.bytes);
+    ct_TextFile f;
+    OpenWith(f, k.bytes, 1);
+    Text s("old");
+    f.Read(s, k.max, '\n');
+    EXPECT_STREQ(s.GetStr(), k.stored);
+    EXPECT_EQ(f.DelimFound(), k.found);
+    EXPECT_EQ(f.GetPos(), k.pos);
+  }
+}
+
+TEST_F(TextFileTest, SkipMovesOverTheSet) {
+  ct_TextFile text;
+  OpenWith(text, " \t\r\n \r\nword  ", 1);
+  text.Skip(" \t\n");
+  EXPECT_EQ(text.Look(), 'w');
+  EXPECT_EQ(text.GetPos(), 7);
+  text.Seek(11);
+  text.Skip(" ");
+  EXPECT_TRUE(text.Eof());
+  text.Close();
+
+  ct_TextFile binary;
+  OpenWith(binary, " \t\r\nword", 0);
+  binary.Skip(" \t\n");
+  EXPECT_EQ(binary.Look(), '\r');
+}
+
+TEST_F(TextFileTest, MisuseIsAnInternalError) {
+  ct_TextFile closed;
+  ct_TextFile f;
+  f.Assign(Path("m.txt").c_str());
+  f.OpenNew();
+  char buf[8] = {};
+  Text s;
+  const Text ab("ab");
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+    const char* code;
+  };
+  const std::vector<Case> cases = {
+      {"skip nothing", [&] { f.Skip(""); }, "TEXTFILE C58"},
+      {"skip null", [&] { f.Skip(nullptr); }, "TEXTFILE C58"},
+      {"read length 0", [&] { f.Read(buf, 0, ',', 0); }, "TEXTFILE C138"},
+      {"read closed", [&] { closed.Read(buf, 8, ',', 1); }, "TEXTFILE C138"},
+      {"string read maximum 0", [&] { f.Read(s, 0, '\n'); }, "TEXTFILE C138"},
+      {"count past the text", [&] { f.Write("ab", 3u, '\0'); }, "TEXTFILE C264"},
+      {"count past the string", [&] { f.Write(ab, 3u, '\0'); }, "TEXTFILE C344"},
+      {"look closed", [&] { closed.Look(); }, "BINFILE C211"},
+      {"write closed", [&] { closed.Write('\n'); }, "BINFILE C371"},
+      {"empty write closed", [&] { closed.Write("", '\0'); }, "BINFILE C447"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    EXPECT_ASSERT_CODE(k.call(), k.code);
+  }
+}
+
+TEST(TextFileDeathTest, SkipWithoutCharactersEndsTheProgram) {
+  EXPECT_INTERNAL_ERROR(
+      {
+        ct_TextFile f;
+        f.Assign("/dev/null");
+        f.Open(1);
+        f.Skip("");
+      },
+      "TEXTFILE C58");
+}
+
+}  // namespace
