@@ -105,7 +105,9 @@ bool WaitForSomething(const char* who) {
       uint64_t now = Now();
       timeout = wake <= now ? 0 : static_cast<int>(std::min<uint64_t>(wake - now, 0x7FFFFFFF));
     }
-    return s.inputSource->Wait(timeout);
+    if (s.inputSource->Wait(timeout)) return true;
+    Stall(who);
+    return false;
   }
   if (wake != kNever) {
     if (!s.realClock) {

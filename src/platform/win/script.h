@@ -42,7 +42,7 @@ void SetStallHandler(StallHandler handler);
 
 // The desktop program's source of real input: Wait blocks up to the given
 // milliseconds (-1 = no limit) and injects what arrived through the Inject
-// functions below; returns false when the input has ended.
+// functions below; returns false when nothing will ever arrive.
 class InputSource {
  public:
   virtual ~InputSource() = default;

@@ -1,0 +1,111 @@
+#include "platform/win/desktop.h"
+
+#include "platform/render/codepage.h"
+#include "platform/win/state.h"
+
+using namespace win::detail;
+
+namespace {
+
+UINT ButtonMessage(int button, bool down) {
+  switch (button) {
+    case 1: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    case 3: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    case 2: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    default: return 0;
+  }
+}
+
+// The program's frame: the first visible overlapped top-level window.
+HWND FrameWindow() {
+  Window* d = Find(S().desktop);
+  if (d == nullptr) return 0;
+  for (auto it = d->children.rbegin(); it != d->children.rend(); ++it) {
+    Window* w = Find(*it);
+    if (w != nullptr && !w->dead && !(w->style & WS_POPUP) && (w->style & WS_VISIBLE)) return *it;
+  }
+  return 0;
+}
+
+class PresenterInput : public win::InputSource {
+ public:
+  explicit PresenterInput(int codePage) : i_CodePage(codePage) {}
+
+  bool Wait(int timeoutMs) override {
+    present::Presenter& p = present::Active();
+    p.Present();
+    std::optional<present::Event> e = p.NextEvent(timeoutMs);
+    if (!e && timeoutMs < 0) return false;  // told to wait for ever and nothing came: nothing will
+    while (e) {
+      if (e->kind == present::Event::Kind::Quit) {
+        // Closing the desktop window asks the frame to close, as its close box would.
+        if (HWND frame = FrameWindow()) PostMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
+        else PostQuitMessage(0);
+      } else {
+        win::InjectPresenterEvent(*e, i_CodePage);
+      }
+      e = p.NextEvent(0);
+    }
+    return true;
+  }
+
+ private:
+  int i_CodePage = 1252;
+};
+
+PresenterInput* g_Attached = nullptr;
+
+}  // namespace
+
+namespace win {
+
+void InjectPresenterEvent(const present::Event& e, int codePage) {
+  using K = present::Event::Kind;
+  switch (e.kind) {
+    case K::KeyDown:
+    case K::KeyUp: {
+      InputEvent in;
+      in.kind = InputEvent::Kind::Key;
+      in.vk = static_cast<BYTE>(e.virtualKey);
+      in.scan = static_cast<BYTE>(e.scanCode & 0xFF);
+      in.extended = (e.scanCode & 0xFF00) == 0xE000;
+      in.up = e.kind == K::KeyUp;
+      in.time = GetTickCount();
+      if (in.vk != 0) S().input.push_back(in);
+      break;
+    }
+    case K::ImeCommit:
+      InjectImeString(render::FromUtf8(codePage, e.text));
+      break;
+    case K::MouseMove:
+      InjectMouse(WM_MOUSEMOVE, POINT{e.x, e.y});
+      break;
+    case K::MouseDown:
+    case K::MouseUp:
+      if (UINT m = ButtonMessage(e.button, e.kind == K::MouseDown)) InjectMouse(m, POINT{e.x, e.y});
+      break;
+    case K::Resize:
+      SetScreenSize(e.x, e.y);
+      break;
+    case K::TextInput:   // characters come from the keys through our layout
+    case K::MouseWheel:  // the interface has no wheel message
+    case K::Quit:
+      break;
+  }
+}
+
+void AttachPresenter(int codePage) {
+  DetachPresenter();
+  g_Attached = new PresenterInput(codePage);
+  SetInputSource(g_Attached);
+  UseRealClock(true);
+}
+
+void DetachPresenter() {
+  if (g_Attached == nullptr) return;
+  SetInputSource(nullptr);
+  delete g_Attached;
+  g_Attached = nullptr;
+}
+
+}  // namespace win

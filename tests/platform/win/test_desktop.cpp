@@ -1,0 +1,98 @@
+// The layer fed by a presenter: its events become messages on the real clock.
+#include "platform/present/headless.h"
+#include "platform/win/desktop.h"
+#include "platform/win/kernel_global.h"
+#include "win_test_support.h"
+
+using wintest::WinTest;
+
+namespace {
+
+class Desktop : public WinTest {
+ protected:
+  void SetUp() override {
+    WinTest::SetUp();
+    present::SetActive(&screen);
+    frame = Make("frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, RECT{0, 0, 400, 300});
+    win::AttachPresenter(1252);
+  }
+  void TearDown() override {
+    win::DetachPresenter();
+    present::SetActive(nullptr);
+    WinTest::TearDown();
+  }
+  present::Event Key(present::Event::Kind kind, uint16_t vk, uint16_t scan) {
+    present::Event e;
+    e.kind = kind;
+    e.virtualKey = vk;
+    e.scanCode = scan;
+    return e;
+  }
+  present::HeadlessPresenter screen{640, 480};
+  HWND frame = 0;
+};
+
+TEST_F(Desktop, PresenterEventsArriveAsMessages) {
+  using K = present::Event::Kind;
+  screen.Inject(Key(K::KeyDown, 'H', 0x23));
+  screen.Inject(Key(K::KeyUp, 'H', 0x23));
+  screen.Inject(Key(K::KeyDown, VK_LEFT, 0xE04B));
+  present::Event ime;
+  ime.kind = K::ImeCommit;
+  ime.text = "\xC3\xA9t\xC3\xA9";  // UTF-8 in, code-page bytes out
+  screen.Inject(ime);
+  present::Event click;
+  click.kind = K::MouseDown;
+  click.button = 1;
+  click.x = 50;
+  click.y = 60;
+  screen.Inject(click);
+
+  std::vector<std::string> got;
+  std::string imeText;
+  On(frame, WM_IME_REPORT, [&](HWND, UINT, WPARAM, LPARAM l) -> LRESULT {
+    imeText = static_cast<const char*>(GlobalLock(LOWORD(static_cast<DWORD>(l))));
+    GlobalUnlock(LOWORD(static_cast<DWORD>(l)));
+    return 1;
+  });
+  MSG m;
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_TRUE(GetMessage(&m, 0, 0, 0));
+    if (m.message == WM_PAINT) {
+      ValidateRect(m.hwnd, nullptr);
+      --i;
+      continue;
+    }
+    got.push_back(wintest::MessageName(m.message));
+    if (m.message == WM_KEYDOWN && m.wParam == VK_LEFT) {
+      EXPECT_TRUE(m.lParam & (1 << 24));  // extended key
+    }
+    if (m.message == WM_LBUTTONDOWN) {
+      EXPECT_EQ(MAKEPOINT(m.lParam), (POINT{46, 36}));
+    }
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+  }
+  EXPECT_EQ(got, (std::vector<std::string>{"KEYDOWN", "CHAR", "KEYUP", "KEYDOWN", "IME_REPORT", "LBUTTONDOWN"}));
+  EXPECT_EQ(imeText, "\xE9t\xE9");
+}
+
+TEST_F(Desktop, ClosingTheDesktopWindowClosesTheFrame) {
+  present::Event quit;
+  quit.kind = present::Event::Kind::Quit;
+  screen.Inject(quit);
+  win::RunPending();
+  MSG m;
+  while (IsWindow(frame) && GetMessage(&m, 0, 0, 0)) DispatchMessage(&m);
+  EXPECT_FALSE(IsWindow(frame));
+}
+
+TEST_F(Desktop, NothingMoreToComeFailsInsteadOfHanging) {
+  win::RunPending();
+  expectStall = true;
+  MSG m;
+  EXPECT_FALSE(GetMessage(&m, 0, 0, 0));
+  EXPECT_EQ(stalls, 1);
+}
+
+}  // namespace
