@@ -220,3 +220,9 @@ extern template class gStr<Bn_Bl, unsigned>;
 // Builds and drops one empty string; it exists so that the string instance
 // is generated in the library.
 void StringDummy();
+
+// A string owns its buffer through a plain pointer, so the collections may
+// move it as raw bytes.
+#include "coll/rules.h"
+template <class P, class S>
+struct kb::is_relocatable<gStr<P, S>> : std::true_type {};
