@@ -186,6 +186,9 @@ void SdlPresenter::Quit() {
   SDL_DestroyWindow(p_Window);
   p_Window = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  // With nothing else of SDL in use, let it release what it holds for itself
+  // (its session-bus connection among others).
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 }  // namespace present
