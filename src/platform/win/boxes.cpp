@@ -1,5 +1,6 @@
 // Beeps, message boxes, the help call and the 3-D control registration.
 #include "platform/win/farptr.h"
+#include "platform/win/msgbox.h"
 #include "platform/win/state.h"
 
 using namespace win::detail;
@@ -19,6 +20,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags) {
   if (!s.boxAnswers.empty()) {
     answer = s.boxAnswers.front();
     s.boxAnswers.pop_front();
+  } else if (s.inputSource != nullptr) {
+    answer = win::RunModalBox(owner, box.text, box.caption, flags);  // a real user answers
   } else {
     s.record.boxes.push_back(box);
     Stall("MessageBox without a scripted answer");

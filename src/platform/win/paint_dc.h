@@ -1,6 +1,5 @@
-// What the painting protocol needs from the GDI part of the layer. The GDI
-// part defines these; until it does, weak stand-ins (paint_dc_stub.cpp)
-// hand out no device context.
+// What the painting protocol needs from the GDI part of the layer, which
+// defines these.
 #pragma once
 
 #include "platform/win/types.h"

@@ -1,6 +1,7 @@
 // The layer fed by a presenter: its events become messages on the real clock.
 #include "platform/present/headless.h"
 #include "platform/win/desktop.h"
+#include "platform/win/farptr.h"
 #include "platform/win/kernel_global.h"
 #include "win_test_support.h"
 
@@ -93,6 +94,37 @@ TEST_F(Desktop, NothingMoreToComeFailsInsteadOfHanging) {
   MSG m;
   EXPECT_FALSE(GetMessage(&m, 0, 0, 0));
   EXPECT_EQ(stalls, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Desktop, UnscriptedBoxIsAModalWindowTheUserAnswers) {
+  using K = present::Event::Kind;
+  win::RunPending();
+  std::vector<std::string> filtered;
+  HHOOK hook = SetWindowsHookEx(WH_MSGFILTER, [&](int code, WPARAM, LPARAM l) -> LRESULT {
+    const MSG* m = win::FarPointer<MSG>(l);
+    if (code == MSGF_DIALOGBOX && m->message == WM_KEYDOWN) filtered.push_back(wintest::MessageName(m->message));
+    return 0;
+  }, 0, 0);
+  bool frameDisabled = false;
+  On(frame, WM_ENABLE, [&](HWND, UINT, WPARAM w, LPARAM) -> LRESULT {
+    if (!w) frameDisabled = true;
+    return 0;
+  });
+  screen.Inject(Key(K::KeyDown, VK_TAB, 0x0F));  // to "No"
+  screen.Inject(Key(K::KeyUp, VK_TAB, 0x0F));
+  screen.Inject(Key(K::KeyDown, VK_RETURN, 0x1C));
+  EXPECT_EQ(MessageBox(frame, "Replace the file?\nIt was changed.", "CORVANE", MB_YESNO | MB_ICONQUESTION), IDNO);
+  EXPECT_TRUE(frameDisabled);
+  EXPECT_TRUE(IsWindowEnabled(frame));
+  EXPECT_EQ(GetActiveWindow(), frame);
+  EXPECT_EQ(filtered, (std::vector<std::string>{"KEYDOWN", "KEYDOWN"}));
+  ASSERT_EQ(user.Boxes().size(), 1u);
+  EXPECT_EQ(user.Boxes()[0].answer, IDNO);
+  UnhookWindowsHookEx(hook);
 }
 
 }  // namespace
