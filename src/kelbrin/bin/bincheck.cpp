@@ -112,7 +112,8 @@ int BnSto::HeapOKLocked() {
     for (ct_Entry* block = pv_Free[order]; block != nullptr; block = Links(block).p_Next) {
       if (++listed > total) return 0;
       if (block->u_Unit < 1 || block->u_Unit > highest || !EntryValid(block) ||
-          !(block->u_Flags & ct_Entry::kFree) || block->u_Order != order || Links(block).p_Prev != previous)
+          !(block->u_Flags & ct_Entry::kFree) || block->u_Order != order ||
+          (previous != nullptr && Links(block).p_Prev != previous))
         return 0;
       freeBytes -= OrderSize(order);
       --freeBlocks;

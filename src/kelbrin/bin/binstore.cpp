@@ -90,7 +90,8 @@ BnSto::HeapGate BnSto::SetHeapGate(HeapGate gate) {
 
 // Each free list is doubly linked with the block freed last at its head:
 // blocks join at the head and are taken from it, so the block freed last is
-// reused first, and neither touches the list's older blocks.
+// reused first. The head's back link is never read, so taking the head
+// touches no other block.
 ct_Entry* BnSto::TakeLast(unsigned order) {
   ct_Entry* head = pv_Free[order];
   if (head == nullptr) UnlockAndAssertFail(kb::mod::BinStore, 305);
@@ -103,12 +104,12 @@ void BnSto::TakeOut(ct_Entry* block, unsigned order) {
   ct_Entry* head = pv_Free[order];
   if (head == nullptr || head->u_Order != order) UnlockAndAssertFail(kb::mod::BinStore, 283);
   const ct_FreeLinks& links = Links(block);
-  if (links.p_Prev != nullptr) {
-    Links(links.p_Prev).p_Next = links.p_Next;
-  } else {
+  if (head == block) {
     pv_Free[order] = links.p_Next;
+  } else {
+    Links(links.p_Prev).p_Next = links.p_Next;
+    if (links.p_Next != nullptr) Links(links.p_Next).p_Prev = links.p_Prev;
   }
-  if (links.p_Next != nullptr) Links(links.p_Next).p_Prev = links.p_Prev;
   block->u_Flags &= static_cast<uint8_t>(~ct_Entry::kFree);
 }
 
