@@ -27,14 +27,28 @@ bool Have(const char* command) { return std::system((std::string(command) + " >/
 
 bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
+// The files an X server of display n keeps while it runs.
+std::string Socket(int n) {
+  std::string s = "/tmp/.X11-unix/X";
+  s += std::to_string(n);
+  return s;
+}
+std::string Lock(int n) {
+  std::string s = "/tmp/.X";
+  s += std::to_string(n);
+  s += "-lock";
+  return s;
+}
+
 class Xvfb : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!Have("command -v Xvfb") || !Have("import -version")) GTEST_SKIP() << "Xvfb or import is not installed";
     for (int n = 90; n < 140 && display_ < 0; ++n)
-      if (!Exists("/tmp/.X11-unix/X" + std::to_string(n)) && !Exists("/tmp/.X" + std::to_string(n) + "-lock")) display_ = n;
+      if (!Exists(Socket(n)) && !Exists(Lock(n))) display_ = n;
     ASSERT_GE(display_, 0);
-    const std::string name = ":" + std::to_string(display_);
+    std::string name = ":";
+    name += std::to_string(display_);
     server_ = fork();
     ASSERT_GE(server_, 0);
     if (server_ == 0) {
@@ -44,9 +58,9 @@ class Xvfb : public ::testing::Test {
       _exit(127);
     }
     // The server is up once its socket exists; give it five seconds at most.
-    for (int i = 0; i < 100 && !Exists("/tmp/.X11-unix/X" + std::to_string(display_)); ++i)
+    for (int i = 0; i < 100 && !Exists(Socket(display_)); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_TRUE(Exists("/tmp/.X11-unix/X" + std::to_string(display_))) << "Xvfb did not start";
+    ASSERT_TRUE(Exists(Socket(display_))) << "Xvfb did not start";
     setenv("DISPLAY", name.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
   }
@@ -74,7 +88,8 @@ TEST_F(Xvfb, TheWindowShowsTheScreen) {
   p->Present();
 
   const std::string shot = ::testing::TempDir() + "xvfb_shot.png";
-  const std::string cmd = "import -display :" + std::to_string(display_) + " -window root '" + shot + "'";
+  std::string cmd = "import -display :";
+  cmd += std::to_string(display_) + " -window root '" + shot + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   auto image = render::ReadPng(shot);
   std::remove(shot.c_str());
