@@ -85,6 +85,7 @@ bool TakeQuit(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
 
 bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   FireDueTimers();
+  if (S().realClock) DrawCaret();  // blinking
   if (TakePosted(out, filter, first, last, remove)) return true;
   if (TakeInput(out, filter, first, last, remove)) return true;
   if (TakeQuit(out, filter, first, last, remove)) return true;

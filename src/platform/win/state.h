@@ -179,6 +179,8 @@ void FreeIfDone(Window& w);
 void RemoveMessagesFor(HWND hwnd);
 void KillTimersOf(HWND hwnd);
 void CaretWindowGone(HWND hwnd);
+void DrawCaret();
+uint64_t NextCaretBlink();
 RECT ClientRectInWindow(const Window& w);  // client area relative to the window's top-left
 void AddUpdate(Window& w, const RECT& clientRect, bool erase);
 bool HasUpdate(const Window& w);

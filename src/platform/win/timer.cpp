@@ -26,7 +26,7 @@ uint64_t NextWakeTime() {
     if (!t.pending) wake = std::min(wake, t.due);
     else wake = std::min(wake, Now());
   if (s.playbackFetched) wake = std::min(wake, s.playbackDueAt);
-  return wake;
+  return std::min(wake, NextCaretBlink());
 }
 
 bool TakeTimer(MSG* out, HWND filter, UINT first, UINT last, bool remove) {

@@ -1,4 +1,5 @@
 // Update regions and the painting protocol; caret; scroll bars.
+#include "platform/win/gdi.h"
 #include "win_test_support.h"
 
 using wintest::WinTest;
@@ -179,6 +180,32 @@ TEST_F(Paint, ClicksOnTheScrollBarSendScrollCodes) {
   clickAt(100);  // the thumb sits in the middle at position 50
   EXPECT_EQ(got, (std::vector<std::pair<WPARAM, LPARAM>>{
                      {SB_THUMBTRACK, MAKELONG(50, 0)}, {SB_THUMBPOSITION, MAKELONG(50, 0)}, {SB_ENDSCROLL, 0}}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Paint, CaretIsDrawnByInvertingItsRectangle) {
+  HDC dc = GetDC(w);
+  RECT all{0, 0, 320, 160};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  COLORREF before = GetPixel(dc, 10, 20);
+  CreateCaret(w, 0, 2, 16);
+  SetCaretPos(10, 16);
+  EXPECT_EQ(GetPixel(dc, 10, 20), before);  // created hidden
+  ShowCaret(w);
+  EXPECT_NE(GetPixel(dc, 10, 20), before);
+  EXPECT_EQ(GetPixel(dc, 12, 20), before);  // two pixels wide
+  SetCaretPos(30, 16);  // moving takes it along
+  EXPECT_EQ(GetPixel(dc, 10, 20), before);
+  EXPECT_NE(GetPixel(dc, 31, 20), before);
+  HideCaret(w);
+  EXPECT_EQ(GetPixel(dc, 31, 20), before);
+  ShowCaret(w);
+  DestroyCaret();
+  EXPECT_EQ(GetPixel(dc, 31, 20), before);
+  ReleaseDC(w, dc);
 }
 
 }  // namespace
