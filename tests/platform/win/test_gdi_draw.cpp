@@ -42,6 +42,11 @@ TEST(GdiFill, FillRectAndClipping) {
   FillRect(b.dc, &all, GetStockObject(BLACK_BRUSH));
   EXPECT_EQ(b.Picture(), Rows({"...bbb", ".rrbbb", "##rr..", "##...."}));
   SelectClipRgn(b.dc, 0);
+  // A class background may name a system colour (index + 1) instead of a brush.
+  RECT corner{5, 3, 6, 4};
+  EXPECT_TRUE(FillRect(b.dc, &corner, static_cast<HBRUSH>(13 + 1)));  // the highlight colour
+  EXPECT_EQ(GetPixel(b.dc, 5, 3), RGB(0, 0, 128));
+  EXPECT_TRUE(FillRect(b.dc, &corner, static_cast<HBRUSH>(5 + 1)));   // the window colour
   FillRect(b.dc, &all, GetStockObject(NULL_BRUSH));  // hollow: paints nothing
   EXPECT_EQ(GetPixel(b.dc, 5, 3), RGB(255, 255, 255));
   EXPECT_EQ(GetPixel(b.dc, 6, 0), 0xFFFFFFFFu);  // outside the bitmap

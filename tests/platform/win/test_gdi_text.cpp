@@ -104,8 +104,25 @@ TEST(GdiText, GlyphOriginsAreTheSummedWidths) {
   // Boxes from each origin (2, 8, 15, 23) to one short of the advance; the blank is empty.
   EXPECT_EQ(gdi_test::Picture(b.dc, RECT{0, 5, 32, 6}), "..#####.######.........#######..\n");
   EXPECT_EQ(LOWORD(GetTextExtent(b.dc, text, 4)), 29);
+
+  // A double-byte character is one glyph of twice the width.
+  HFONT dbcs = Font(16, 0, "", SHIFTJIS_CHARSET);
+  SelectObject(b.dc, dbcs);
+  PatBlt(b.dc, 0, 0, 40, 16, WHITENESS);
+  TextOut(b.dc, 0, 0, "a\x82\xA0" "b", 4);
+  EXPECT_EQ(gdi_test::Picture(b.dc, RECT{0, 5, 32, 6}), "#######.###############.#######.\n");
+
+  // Underline: a band one pixel below the baseline, as wide as the text.
+  HFONT under = CreateFont(16, 0, 0, 0, FW_NORMAL, 0, 1, 0, ANSI_CHARSET, 0, 0, 0, 0, "");
+  SelectObject(b.dc, under);
+  PatBlt(b.dc, 0, 0, 40, 16, WHITENESS);
+  TextOut(b.dc, 1, 0, "ab", 2);
+  EXPECT_EQ(gdi_test::Picture(b.dc, RECT{0, 11, 20, 14}),
+            Rows({".#######.#######....", "....................", ".################..."}));
   SelectObject(b.dc, GetStockObject(SYSTEM_FONT));
   DeleteObject(f);
+  DeleteObject(dbcs);
+  DeleteObject(under);
 }
 
 TEST(GdiText, AlignmentPlacesTheTextAroundThePoint) {
