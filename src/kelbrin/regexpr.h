@@ -152,8 +152,9 @@ class ct_RegExpr {
   // Shortcuts that save work and never change a result. They hold for
   // "plain" terms, whose candidates and matches depend on the position alone:
   // not negated, no negation inside their groups, no double-byte stepping.
-  // A plain term that fails where its first element repeats skips the
-  // positions that run onto the same end (i_Plain). A failed forward search
+  // A forward scan of a plain term remembers the starts of its first `*` or
+  // `+` element from which the term failed, and the positions that repeat
+  // onto the same end, and fails there at once (i_Plain). A failed forward search
   // of a plain term whose `&` followers are plain as well is remembered for
   // the rest of one Search: a later search from at or after pc_FailFrom
   // fails too (i_FailMemo).

@@ -129,63 +129,104 @@ int ct_RegExpr::TestMatchSeq(const char* p, const char*& end) {
 
 namespace {
 
-// The positions from which a plain term that failed at p would fail again:
-// those where its first element, repeating without bound, runs onto the same
-// end as from p. From there the rest of the term sees the same position and
-// fails the same way. For a character, set or '.' run that is every position
-// up to the run's end; for a group, the ends of its repetitions.
-class FailShadow {
+// Positions known, during one forward scan of a plain term, to make the term
+// fail when its first unbounded element (`*` or `+`) starts there. A plain
+// term's matching depends on the position alone, so the same start always
+// gives the same failure.
+class FailMarks {
  public:
-  void Cast(const ct_SimpleExpr* first, const char* p) {
-    pc_From = pc_To = nullptr;
-    a_Ends.clear();
-    u_Next = 0;
-    if (first->i_Repeat != ct_SimpleExpr::kAnyCount && first->i_Repeat != ct_SimpleExpr::kOneOrMore) return;
-    switch (first->i_Kind) {
-      case ct_SimpleExpr::kChar:
-      case ct_SimpleExpr::kSet:
-      case ct_SimpleExpr::kAnyChar: {
-        const char* end = nullptr;
-        if (!first->TestMatchExpr(p, end) || static_cast<size_t>(end - p) >= ct_SimpleExpr::kMaxCount) return;
-        pc_From = p;
-        pc_To = end;
-        return;
-      }
-      case ct_SimpleExpr::kGroup: {
-        unsigned n = 0;
-        for (const char* q = p; n < ct_SimpleExpr::kMaxCount;) {
-          const char* start = nullptr;
-          const char* stop = nullptr;
-          if (!first->po_Group->TestSelection(q, 0, start, stop)) break;
-          ++n;
-          a_Ends.push_back(stop);
-          if (stop == q) break;
-          q = stop;
-        }
-        if (n < ct_SimpleExpr::kMaxCount && !a_Ends.empty()) pc_From = p;
-        return;
-      }
-      default:
-        return;
-    }
+  explicit FailMarks(const char* base) : pc_Base(base) {}
+  bool Has(const char* q) const {
+    const size_t at = static_cast<size_t>(q - pc_Base);
+    return at < a_Marks.size() && a_Marks[at];
   }
-  // For runs: the last position covered, or null.
-  const char* RunEnd() const { return pc_To; }
-  // Whether c, a position after the failed one, is covered. Asked with
-  // increasing positions.
-  bool Covers(const char* c) {
-    if (!pc_From || c <= pc_From) return false;
-    if (pc_To) return c <= pc_To;
-    while (u_Next < a_Ends.size() && a_Ends[u_Next] < c) ++u_Next;
-    return u_Next < a_Ends.size() && a_Ends[u_Next] == c;
+  void Set(const char* q) {
+    const size_t at = static_cast<size_t>(q - pc_Base);
+    if (at >= a_Marks.size()) a_Marks.resize(at + 1, 0);
+    a_Marks[at] = 1;
+  }
+  void SetRange(const char* from, const char* to) {
+    for (const char* q = from; q <= to; ++q) Set(q);
   }
 
  private:
-  const char* pc_From = nullptr;
-  const char* pc_To = nullptr;
-  std::vector<const char*> a_Ends;
-  size_t u_Next = 0;
+  const char* pc_Base = nullptr;  // the scan's first position; no mark lies before it
+  std::vector<unsigned char> a_Marks;
 };
+
+bool IsUnbounded(const ct_SimpleExpr* e) {
+  return e->i_Repeat == ct_SimpleExpr::kAnyCount || e->i_Repeat == ct_SimpleExpr::kOneOrMore;
+}
+
+// After a plain term failed with its first unbounded element e started at
+// `from` and ending at `stop`: every position where a repetition of e from
+// `from` ended repeats onto the same end, so the term fails from there too.
+// A repetition that reached its maximum says nothing about later starts.
+void MarkRepetition(const ct_SimpleExpr* e, const char* from, const char* stop, FailMarks& marks) {
+  marks.Set(from);
+  switch (e->i_Kind) {
+    case ct_SimpleExpr::kChar:
+    case ct_SimpleExpr::kSet:
+    case ct_SimpleExpr::kAnyChar:
+      // One byte per repetition in a type without lead bytes.
+      if (static_cast<size_t>(stop - from) < ct_SimpleExpr::kMaxCount) marks.SetRange(from, stop);
+      return;
+    case ct_SimpleExpr::kGroup: {
+      std::vector<const char*> ends;
+      unsigned n = 0;
+      for (const char* q = from; n < ct_SimpleExpr::kMaxCount;) {
+        const char* start = nullptr;
+        const char* end = nullptr;
+        if (!e->po_Group->TestSelection(q, 0, start, end)) break;
+        ++n;
+        ends.push_back(end);
+        if (end == q) break;
+        q = end;
+      }
+      if (n < ct_SimpleExpr::kMaxCount)
+        for (const char* end : ends) marks.Set(end);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+// TestMatchSeq for a plain term, consulting and extending the marks. When
+// the term fails on a run that is its first element, runTo is set to the
+// run's end: every start up to there fails as well.
+int TestPlainSeq(ct_RegExpr* term, const char* p, const char*& end, FailMarks& marks, const char*& runTo) {
+  runTo = nullptr;
+  const char* q = p;
+  const ct_SimpleExpr* e = term->po_Elements;
+  for (; e && !IsUnbounded(e); e = e->po_Next)
+    if (!e->TestMatchExpr(q, q)) return 0;
+  if (!e) {
+    end = q;
+    return 1;
+  }
+  if (marks.Has(q)) return 0;
+  const ct_SimpleExpr* unbounded = e;
+  const char* from = q;
+  const char* stop = nullptr;
+  if (!unbounded->TestMatchExpr(from, stop)) {
+    marks.Set(from);
+    return 0;
+  }
+  q = stop;
+  for (e = unbounded->po_Next; e; e = e->po_Next)
+    if (!e->TestMatchExpr(q, q)) break;
+  if (!e) {
+    end = q;
+    return 1;
+  }
+  const bool isRun = unbounded->i_Kind != ct_SimpleExpr::kGroup && unbounded->i_Kind != ct_SimpleExpr::kString;
+  if (from == p && isRun && static_cast<size_t>(stop - from) < ct_SimpleExpr::kMaxCount)
+    runTo = stop;  // no later start of this scan comes back here
+  else
+    MarkRepetition(unbounded, from, stop, marks);
+  return 0;
+}
 
 }  // namespace
 
@@ -197,19 +238,20 @@ int ct_RegExpr::FindInTerm(const char*& p, int forward, int resume, const char*&
     if (!forward || *p == '\0') return 0;
     p += StepLen(p);
   }
-  FailShadow shadow;
+  const bool plain = forward && i_Plain;
+  FailMarks marks(p);
   for (;;) {
     if (forward) {
       const char* candidate = StartMatchSeq(p);
       if (!candidate) return 0;
       p = candidate;
     }
-    if (!shadow.Covers(p)) {
-      if (TestMatchSeq(p, end)) return 1;
-      if (forward && i_Plain) {
-        shadow.Cast(po_Elements, p);
-        if (shadow.RunEnd()) p = shadow.RunEnd();  // every position up to there fails too
-      }
+    if (plain) {
+      const char* runTo = nullptr;
+      if (TestPlainSeq(this, p, end, marks, runTo)) return 1;
+      if (runTo) p = runTo;  // every start up to the run's end fails too
+    } else if (TestMatchSeq(p, end)) {
+      return 1;
     }
     if (!forward || *p == '\0') return 0;
     p += StepLen(p);

@@ -434,17 +434,29 @@ TEST(RegExprHostile, FollowerChainsEndQuickly) {
   // cannot shortcut, still end.
   ct_RegExpr negated("!(x|y)&a&a&a&b", 1, 0);
   EXPECT_EQ(Find(negated, std::string(2000, 'a').c_str()), -1);
-  // A repeated group before a missing character, on a long line.
-  ct_RegExpr groupRun("(a|b)*x", 1, 0);
-  EXPECT_EQ(Find(groupRun, std::string(30000, 'a').c_str()), -1);
-  ct_RegExpr pairRun("(ab)+x", 1, 0);
-  std::string pairs;
-  for (int i = 0; i < 15000; ++i) pairs += "ab";
-  EXPECT_EQ(Find(pairRun, pairs.c_str()), -1);
   std::string optionals;
   for (int i = 0; i < 3000; ++i) optionals += "x?";
   ct_RegExpr optional(optionals.c_str(), 1, 0);
   EXPECT_EQ(Find(optional, as.c_str()), -1);
+}
+
+// Terms that fail only after a long repetition, tried at every position of a
+// long line.
+TEST(RegExprHostile, LongRepetitionsBeforeAMissingCharacterEndQuickly) {
+  const std::string line(30000, 'a');
+  std::string pairs;
+  for (int i = 0; i < 15000; ++i) pairs += "ab";
+  const struct {
+    const char* pattern;
+    const std::string* text;
+  } cases[] = {
+      {".*x", &line},    {"a.*x", &line},           {"[ab]+x", &line},    {"(a|b)*x", &line},
+      {"a?(a|b)*x", &line}, {"((a|b)(a|b))*x", &line}, {"(ab)+x", &pairs}, {"b(ab)*x", &pairs},
+  };
+  for (const auto& c : cases) {
+    ct_RegExpr expr(c.pattern, 1, 0);
+    EXPECT_EQ(Find(expr, c.text->c_str()), -1) << c.pattern;
+  }
 }
 
 void DropShortcuts(ct_RegExpr* expr) {
