@@ -26,17 +26,17 @@ LRESULT HitTest(HWND hwnd, POINT screen) {
   if (!Contains(wr, screen)) return HTNOWHERE;
   POINT p{screen.x - wr.left, screen.y - wr.top};  // window coordinates
   int width = wr.right - wr.left, height = wr.bottom - wr.top;
-  if (w->style & WS_MINIMIZE) return HTCAPTION;
+  if (w->frameStyle & WS_MINIMIZE) return HTCAPTION;
   RECT c = ClientRectInWindow(*w);
   if (Contains(c, p)) return HTCLIENT;
-  int vs = (w->style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
-  int hs = (w->style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+  int vs = (w->frameStyle & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+  int hs = (w->frameStyle & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0;
   if (vs && p.x >= c.right && p.x < c.right + vs && p.y >= c.top && p.y < c.bottom) return HTVSCROLL;
   if (hs && p.y >= c.bottom && p.y < c.bottom + hs && p.x >= c.left && p.x < c.right) return HTHSCROLL;
   if (vs && hs && p.x >= c.right && p.y >= c.bottom && p.x < c.right + vs && p.y < c.bottom + hs) return HTGROWBOX;
   int frame = c.left;
   if (p.x < frame || p.y < frame || p.x >= width - frame || p.y >= height - frame) {
-    if (!(w->style & WS_THICKFRAME)) return HTBORDER;
+    if (!(w->frameStyle & WS_THICKFRAME)) return HTBORDER;
     int corner = GetSystemMetrics(SM_CXSIZE);
     bool left = p.x < corner, right = p.x >= width - corner, top = p.y < corner, bottom = p.y >= height - corner;
     if (p.y < frame) return left ? HTTOPLEFT : right ? HTTOPRIGHT : HTTOP;
@@ -44,18 +44,18 @@ LRESULT HitTest(HWND hwnd, POINT screen) {
     if (p.x < frame) return top ? HTTOPLEFT : bottom ? HTBOTTOMLEFT : HTLEFT;
     return top ? HTTOPRIGHT : bottom ? HTBOTTOMRIGHT : HTRIGHT;
   }
-  if ((w->style & WS_CAPTION) == WS_CAPTION && p.y < frame + GetSystemMetrics(SM_CYCAPTION)) {
+  if ((w->frameStyle & WS_CAPTION) == WS_CAPTION && p.y < frame + GetSystemMetrics(SM_CYCAPTION)) {
     int box = GetSystemMetrics(SM_CXSIZE);
-    if ((w->style & WS_SYSMENU) && p.x < frame + box) return HTSYSMENU;
+    if ((w->frameStyle & WS_SYSMENU) && p.x < frame + box) return HTSYSMENU;
     int right = width - frame;
-    if (w->style & WS_MAXIMIZEBOX) {
+    if (w->frameStyle & WS_MAXIMIZEBOX) {
       if (p.x >= right - box) return HTMAXBUTTON;
       right -= box;
     }
-    if ((w->style & WS_MINIMIZEBOX) && p.x >= right - box) return HTMINBUTTON;
+    if ((w->frameStyle & WS_MINIMIZEBOX) && p.x >= right - box) return HTMINBUTTON;
     return HTCAPTION;
   }
-  if (w->menu != 0 && !(w->style & WS_CHILD)) return HTMENU;
+  if (w->menu != 0 && !(w->frameStyle & WS_CHILD)) return HTMENU;
   return HTBORDER;
 }
 

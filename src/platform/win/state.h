@@ -45,6 +45,9 @@ struct Window {
   // Procedures replaced while a message of the window runs live until it returns.
   std::vector<std::shared_ptr<WNDPROC>> retiredProcs{};
   DWORD style = 0;
+  // The style the non-client area was laid out for: a style change shows in
+  // the frame with SWP_FRAMECHANGED, a size change or showing the window.
+  DWORD frameStyle = 0;
   DWORD exStyle = 0;
   HWND parent = 0;  // the desktop for top-level windows
   HWND owner = 0;

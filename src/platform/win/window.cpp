@@ -192,6 +192,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   w->cls = cls;
   w->proc = std::make_shared<WNDPROC>(cls->proc);
   w->style = style & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
+  w->frameStyle = w->style;
   w->exStyle = exStyle;
   w->text = windowName ? windowName : "";
   w->instance = instance;

@@ -83,7 +83,7 @@ RECT ParentClient(const Window& w) {
 
 RECT MaximizedRect(Window& w) {
   RECT area = ParentClient(w);
-  Insets in = InsetsOf(w.style, w.exStyle, w.menu != 0);
+  Insets in = InsetsOf(w.frameStyle, w.exStyle, w.menu != 0);
   RECT r = area;
   if (IsTopLevel(w)) {
     r = RECT{area.left - in.frame, area.top - in.frame, area.right + in.frame, area.bottom + in.frame};
@@ -141,8 +141,8 @@ namespace win::detail {
 RECT ClientRectInWindow(const Window& w) {
   int width = w.rect.right - w.rect.left;
   int height = w.rect.bottom - w.rect.top;
-  if (w.style & WS_MINIMIZE) return RECT{0, 0, 0, 0};
-  Insets in = InsetsOf(w.style, w.exStyle, w.menu != 0);
+  if (w.frameStyle & WS_MINIMIZE) return RECT{0, 0, 0, 0};
+  Insets in = InsetsOf(w.frameStyle, w.exStyle, w.menu != 0);
   RECT r{in.frame, in.frame + in.caption + in.menu, width - in.frame - in.vscroll, height - in.frame - in.hscroll};
   if (r.right < r.left) r.right = r.left;
   if (r.bottom < r.top) r.bottom = r.top;
@@ -363,6 +363,9 @@ BOOL PlaceWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
       }
     }
   }
+  bool resized = (oldRect.right - oldRect.left) != (w->rect.right - w->rect.left) ||
+                 (oldRect.bottom - oldRect.top) != (w->rect.bottom - w->rect.top);
+  if ((flags & (SWP_FRAMECHANGED | SWP_SHOWWINDOW)) || resized) w->frameStyle = w->style;
   RECT newClient = ClientRectInWindow(*w);
   bool moved = oldRect.left != w->rect.left || oldRect.top != w->rect.top;
   bool clientMoved = moved || oldClient.left != newClient.left || oldClient.top != newClient.top;

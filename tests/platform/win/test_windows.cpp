@@ -215,3 +215,28 @@ TEST_F(Windows, DisablingTheFocusWindowTakesTheFocus) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Windows, StyleChangeReachesTheFrameWithFrameChanged) {
+  HWND w = Make("w", WS_CHILD | WS_BORDER | WS_VISIBLE, Make("frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE),
+                RECT{0, 0, 200, 150});
+  std::vector<LPARAM> sizes;
+  On(w, WM_SIZE, [&](HWND, UINT, WPARAM, LPARAM l) -> LRESULT {
+    sizes.push_back(l);
+    return 0;
+  });
+  const LONG title = WS_DLGFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+  SetWindowLong(w, GWL_STYLE, GetWindowLong(w, GWL_STYLE) | title);
+  RECT r;
+  GetClientRect(w, &r);
+  EXPECT_EQ(r, (RECT{0, 0, 198, 148}));  // the frame still has the old layout
+  SetWindowPos(w, 0, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+  GetClientRect(w, &r);
+  EXPECT_EQ(r, (RECT{0, 0, 198, 128}));  // border and caption
+  SetWindowLong(w, GWL_STYLE, GetWindowLong(w, GWL_STYLE) & ~title);
+  SetWindowPos(w, 0, 0, 0, 0, 0, 0x37);
+  EXPECT_EQ(sizes, (std::vector<LPARAM>{MAKELONG(198, 128), MAKELONG(198, 148)}));
+}
+
+}  // namespace
