@@ -32,10 +32,10 @@ class HeadlessPresenter : public Presenter {
   bool QuitCalled() const { return b_Quit; }
 
  private:
-  std::unique_ptr<render::Surface> p_Screen;
-  std::deque<Event> a_Events;
-  std::vector<render::Box> a_Presented;
-  std::string s_Clipboard;
+  std::unique_ptr<render::Surface> p_Screen{};
+  std::deque<Event> a_Events{};
+  std::vector<render::Box> a_Presented{};
+  std::string s_Clipboard{};
   int i_ImeX = 0;
   int i_ImeY = 0;
   bool b_Quit = false;

@@ -36,7 +36,7 @@ struct Event {
   uint16_t virtualKey = 0;  // VK_ code
   bool repeat = false;
   uint16_t modifiers = 0;
-  std::string text;         // TextInput, ImeCommit
+  std::string text{};         // TextInput, ImeCommit
   int x = 0;                // mouse position on the screen; Resize: width
   int y = 0;                // Resize: height
   int button = 0;           // 1 left, 2 middle, 3 right

@@ -35,7 +35,7 @@ class SdlPresenter : public Presenter {
   SdlPresenter() = default;
   void PresentAll();
   SDL_Window* p_Window = nullptr;
-  std::unique_ptr<render::Surface> p_Screen;
+  std::unique_ptr<render::Surface> p_Screen{};
   bool b_Composing = false;  // an input method shows a composition
 };
 

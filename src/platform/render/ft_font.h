@@ -12,7 +12,7 @@
 namespace render {
 
 struct FontRequest {
-  std::string face;         // empty: the default sans face
+  std::string face{};         // empty: the default sans face
   int height = 0;           // < 0: em size in pixels; > 0: cell height; 0: default
   int weight = 400;         // 600 and more is bold
   bool italic = false;
@@ -53,9 +53,9 @@ class FtFont {
  private:
   FtFont() = default;
   struct Impl;
-  std::unique_ptr<Impl> p_Impl;
-  FontMetricsPx m_Metrics;
-  std::string s_Family;
+  std::unique_ptr<Impl> p_Impl{};
+  FontMetricsPx m_Metrics{};
+  std::string s_Family{};
 };
 
 }  // namespace render

@@ -25,7 +25,7 @@ class PdfDocument {
  private:
   PdfDocument() = default;
   void Close();
-  std::string s_Path;
+  std::string s_Path{};
   cairo_surface_t* p_Surface = nullptr;
   cairo_t* p_Cr = nullptr;
   int i_Pages = 0;

@@ -44,7 +44,7 @@ class Surface {
   int i_Width = 0;
   int i_Height = 0;
   cairo_surface_t* p_Surface = nullptr;
-  std::vector<Box> a_Dirty;
+  std::vector<Box> a_Dirty{};
 };
 
 // Reads a PNG into a new surface; null when the file cannot be read.

@@ -17,8 +17,8 @@ struct Clipboard {
   HWND owner = 0;
   HWND viewer = 0;
   bool changed = false;            // since it was opened
-  std::map<UINT, HGLOBAL> data;
-  std::string pushedUtf8;          // what we last gave the system clipboard
+  std::map<UINT, HGLOBAL> data{};
+  std::string pushedUtf8{};          // what we last gave the system clipboard
   int codePage = 1252;
 };
 

@@ -81,7 +81,7 @@ class FreeTypeFont : public RealFont {
   }
 
  private:
-  std::unique_ptr<render::FtFont> p_Ft;
+  std::unique_ptr<render::FtFont> p_Ft{};
   std::array<uint32_t, 256> a_Glyphs{};
 };
 

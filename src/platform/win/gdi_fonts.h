@@ -64,7 +64,7 @@ class RealFont {
   virtual void Draw(cairo_t* cr, const std::vector<PlacedGlyph>& glyphs, int baseline) const = 0;
 
  protected:
-  TEXTMETRIC m_Metrics;
+  TEXTMETRIC m_Metrics{};
   std::array<int16_t, 256> a_Widths{};
   int i_CodePage = 1252;
 };

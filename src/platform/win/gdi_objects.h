@@ -21,9 +21,9 @@ namespace gdi_internal {
 using render::Box;
 
 struct FontObj {
-  LOGFONT lf;
+  LOGFONT lf{};
   // One realisation per device and resolution, made on first selection.
-  std::map<std::pair<gdi::FontDevice, int>, std::unique_ptr<gdi::RealFont>> realised;
+  std::map<std::pair<gdi::FontDevice, int>, std::unique_ptr<gdi::RealFont>> realised{};
 };
 struct BrushObj {
   COLORREF colour = 0;
@@ -35,18 +35,18 @@ struct PenObj {
   COLORREF colour = 0;
 };
 struct BitmapObj {
-  std::unique_ptr<render::Surface> pixels;
+  std::unique_ptr<render::Surface> pixels{};
   HDC selectedInto = 0;
 };
 struct RegionObj {
-  Box box;
+  Box box{};
 };
 
 enum class DcKind : uint8_t { Screen, Window, Memory, Printer };
 
 struct PrintJob {
-  std::string path;            // the PDF file
-  std::unique_ptr<render::PdfDocument> pdf;
+  std::string path{};            // the PDF file
+  std::unique_ptr<render::PdfDocument> pdf{};
   bool inDoc = false;
   bool pageDrawn = false;      // something drawn since the last page end
   int pagesEnded = 0;
@@ -62,7 +62,7 @@ struct DcState {
   int bkMode = OPAQUE;
   UINT align = TA_LEFT | TA_TOP;
   POINT cp{};
-  Box clip;                    // device pixels
+  Box clip{};                    // device pixels
 };
 
 struct DcObj {
@@ -70,17 +70,17 @@ struct DcObj {
   gdi::FontDevice device = gdi::FontDevice::FixedMetric;
   int logPixelsY = 96;
   POINT origin{};              // device position of logical (0, 0)
-  Box visible;                 // device pixels the DC may touch at all
+  Box visible{};                 // device pixels the DC may touch at all
   HWND hwnd = 0;
   HBITMAP bitmap = 0;          // memory DCs
   HBITMAP ownBitmap = 0;       // the 1 x 1 bitmap a memory DC starts with
-  DcState st;
-  std::vector<DcState> saved;
-  std::unique_ptr<PrintJob> job;
+  DcState st{};
+  std::vector<DcState> saved{};
+  std::unique_ptr<PrintJob> job{};
 };
 
 struct GdiObject {
-  std::variant<FontObj, BrushObj, PenObj, BitmapObj, RegionObj, DcObj> v;
+  std::variant<FontObj, BrushObj, PenObj, BitmapObj, RegionObj, DcObj> v{};
   bool stock = false;
   int selections = 0;          // DCs that have it selected
   bool deletePending = false;  // deleted while selected: freed on deselection
@@ -136,7 +136,7 @@ class Canvas {
 
  private:
   DcObj& r_Dc;
-  Box m_Clip;
+  Box m_Clip{};
   bool b_Own = false;
 };
 
