@@ -182,21 +182,6 @@ void ct_BinFile::ClearError() {
   s_Status = 0;
 }
 
-int64_t ct_BinFile::GetPos() const {
-  KB_REQUIRE(s_Status == 1 && IsOpen(), BinFile, 173);
-  return i_Pos;
-}
-
-int64_t ct_BinFile::GetSize() const {
-  KB_REQUIRE(s_Status == 1 && IsOpen(), BinFile, 180);
-  return i_Size;
-}
-
-int ct_BinFile::Eof() const {
-  KB_REQUIRE(s_Status == 1 && IsOpen(), BinFile, 211);
-  return i_Pos == i_Size;
-}
-
 void ct_BinFile::GetTime(ct_TimeDate& td) {
   KB_REQUIRE(s_Status == 1 && IsOpen(), BinFile, 190);
   struct stat st = {};
@@ -300,19 +285,6 @@ int ct_BinFile::Erase() {
   return s_Status;
 }
 
-int64_t ct_BinFile::WindowRest() const {
-  const int64_t end = i_Window + u_Capacity;
-  return (end < i_Size ? end : i_Size) - i_Pos;
-}
-
-void ct_BinFile::Seek(int64_t pos) {
-  KB_REQUIRE(s_Status == 1 && IsOpen(), BinFile, 249);
-  KB_REQUIRE(pos >= 0 && pos <= i_Size, BinFile, 250);
-  i_Pos = pos;
-  const int64_t window = pos & ~static_cast<int64_t>(u_Capacity - 1);
-  if (window != i_Window) LoadWindow(window);
-}
-
 void ct_BinFile::LoadWindow(int64_t window) {
   Flush();
   if (s_Status != 1) return;
@@ -353,11 +325,6 @@ void ct_BinFile::ChangeSize(int64_t size) {
   i_Size = size;
   i_Window = -1;
   Seek(size < i_Pos ? size : i_Pos);
-}
-
-char ct_BinFile::GetNextChar() const {
-  KB_REQUIRE(s_Status == 1 && IsOpen() && i_Pos < i_Size, BinFile, 350);
-  return pc_Buffer[i_Pos - i_Window];
 }
 
 void ct_BinFile::Get(char& c) {

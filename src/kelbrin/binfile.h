@@ -18,6 +18,9 @@
 #include <cstdint>
 #include <string>
 
+#include "kelbrin/assert.h"
+#include "kelbrin/modules.h"
+
 class ct_TimeDate;
 
 // Open mode: 0 read/write, any other value read-only.
@@ -53,9 +56,18 @@ class ct_BinFile {
   // The host error number of the last failed file call of the program.
   static int GetErrNo();
 
-  int64_t GetPos() const;
-  int64_t GetSize() const;
-  int Eof() const;
+  int64_t GetPos() const {
+    KB_REQUIRE(s_Status == 1 && IsOpen(), kb::mod::BinFile, 173);
+    return i_Pos;
+  }
+  int64_t GetSize() const {
+    KB_REQUIRE(s_Status == 1 && IsOpen(), kb::mod::BinFile, 180);
+    return i_Size;
+  }
+  int Eof() const {
+    KB_REQUIRE(s_Status == 1 && IsOpen(), kb::mod::BinFile, 211);
+    return i_Pos == i_Size;
+  }
   void GetTime(ct_TimeDate& td);
   int SetTime(const ct_TimeDate& td);
 
@@ -67,11 +79,22 @@ class ct_BinFile {
   int Rename(const char* newName);  // never replaces an existing file
   int Erase();                      // refused for a read-only file
 
-  void Seek(int64_t pos);
+  // Moving inside the window costs nothing; another window is loaded (and
+  // the old one written back when it changed).
+  void Seek(int64_t pos) {
+    KB_REQUIRE(s_Status == 1 && IsOpen(), kb::mod::BinFile, 249);
+    KB_REQUIRE(pos >= 0 && pos <= i_Size, kb::mod::BinFile, 250);
+    i_Pos = pos;
+    const int64_t window = pos & ~static_cast<int64_t>(u_Capacity - 1);
+    if (window != i_Window) LoadWindow(window);
+  }
   void ChangeSize(int64_t size);
   void Flush();
 
-  char GetNextChar() const;
+  char GetNextChar() const {
+    KB_REQUIRE(s_Status == 1 && IsOpen() && i_Pos < i_Size, kb::mod::BinFile, 350);
+    return pc_Buffer[i_Pos - i_Window];
+  }
   void Get(char& c);
   void Get(unsigned char& c);
   void Put(const char c);
@@ -85,7 +108,10 @@ class ct_BinFile {
   // The window for readers that scan it in place: the bytes from the
   // position to the end of the window, cut at the end of the file.
   const char* WindowAtPos() const { return pc_Buffer + (i_Pos - i_Window); }
-  int64_t WindowRest() const;
+  int64_t WindowRest() const {
+    const int64_t end = i_Window + u_Capacity;
+    return (end < i_Size ? end : i_Size) - i_Pos;
+  }
 
  private:
   void AllocBuffer(int line);

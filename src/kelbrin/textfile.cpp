@@ -69,6 +69,10 @@ void ct_TextFile::Write(const char c) {
 void ct_TextFile::Write(const unsigned char c) { Write(static_cast<char>(c)); }
 
 void ct_TextFile::Read(char* buf, int32_t len, char delim, int countAll) {
+  (void)ReadDelimited(buf, len, delim, countAll);
+}
+
+int32_t ct_TextFile::ReadDelimited(char* buf, int32_t len, char delim, int countAll) {
   KB_REQUIRE(GetStatus() == 1 && IsOpen() && len > 0 && buf != nullptr, TextFile, 138);
   s_DelimFound = 0;
   // countAll: len counts the file bytes taken; else the characters stored.
@@ -78,7 +82,9 @@ void ct_TextFile::Read(char* buf, int32_t len, char delim, int countAll) {
   while (GetPos() < GetSize() && room > 0 && GetStatus() == 1) {
     const char* p = WindowAtPos();
     int64_t piece = WindowRest();
-    if (const void* d = std::memchr(p, delim, static_cast<size_t>(piece))) {
+    // A loaded text window holds no NUL: no need to look for one.
+    const bool mayHoldDelim = delim != '\0' || !IsTextMode();
+    if (const void* d = mayHoldDelim ? std::memchr(p, delim, static_cast<size_t>(piece)) : nullptr) {
       piece = static_cast<const char*>(d) - p;
       delimInPiece = true;
     }
@@ -119,17 +125,23 @@ void ct_TextFile::Read(char* buf, int32_t len, char delim, int countAll) {
     Seek(GetPos() + 1);
   }
   *out = '\0';
+  return static_cast<int32_t>(out - buf);
 }
 
 void ct_TextFile::Read(Text& s, int32_t max, char delim) {
-  s.Assign("");
   char piece[kPieceBuffer];
+  bool first = true;
   for (;;) {
     const int64_t before = GetStatus() == 1 ? GetPos() : 0;
-    Read(piece, max < kPieceBuffer - 1 ? max : kPieceBuffer - 1, delim, 1);
+    int32_t n = ReadDelimited(piece, max < kPieceBuffer - 1 ? max : kPieceBuffer - 1, delim, 1);
     if (GetStatus() == 1) max -= static_cast<int32_t>(GetPos() - before);
     // A NUL read in binary mode ends what a string can hold.
-    s.Append(piece);
+    if (!IsTextMode()) n = static_cast<int32_t>(strnlen(piece, static_cast<size_t>(n)));
+    if (first)
+      s.Assign(piece, static_cast<unsigned>(n));
+    else
+      s.Append(piece, static_cast<unsigned>(n));
+    first = false;
     if (GetStatus() != 1 || s_DelimFound) break;
     if (Eof() || max <= 0) break;
   }

@@ -52,6 +52,8 @@ class ct_TextFile : public ct_BinFile {
 
  private:
   void SkipReturns();
+  // The delimited read; returns the number of characters stored.
+  int32_t ReadDelimited(char* buf, int32_t len, char delim, int countAll);
   // Writes n bytes, each line feed in text mode as CR LF.
   void WriteText(const char* s, size_t n);
 

@@ -1,0 +1,199 @@
+// A 10 MB text written and read in text mode through ct_TextFile, line by
+// line, against a plain read/write loop over the same bytes in windows of
+// the same size.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "kelbrin/textfile.h"
+
+namespace {
+
+constexpr size_t kTextBytes = 10u << 20;
+constexpr size_t kWindow = 4096;
+
+// Lines of varying length, as a translator's text has them.
+const std::string& Lines() {
+  static const std::string text = [] {
+    std::string s;
+    s.reserve(kTextBytes);
+    for (unsigned i = 0; s.size() < kTextBytes; ++i) {
+      const size_t len = 20 + (i * 37) % 140;
+      for (size_t j = 0; j < len; ++j) s += static_cast<char>('a' + (i + j) % 26);
+      s += '\n';
+    }
+    return s;
+  }();
+  return text;
+}
+
+// The same text as it lies on disk: every line feed after a carriage return.
+const std::string& DiskBytes() {
+  static const std::string bytes = [] {
+    std::string s;
+    for (char c : Lines()) {
+      if (c == '\n') s += '\r';
+      s += c;
+    }
+    return s;
+  }();
+  return bytes;
+}
+
+// A temporary directory for the run, removed when the program ends.
+struct BenchDir {
+  BenchDir() {
+    std::string templ = (std::filesystem::temp_directory_path() / "corvane-bench-XXXXXX").string();
+    if (mkdtemp(templ.data()) == nullptr) abort();
+    s_Path = templ;
+  }
+  ~BenchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(s_Path, ec);
+  }
+  std::string s_Path;
+};
+
+const std::string& Dir() {
+  static const BenchDir dir;
+  return dir.s_Path;
+}
+
+std::string FilePath(const char* name) { return Dir() + "/" + name; }
+
+void WriteLinesThroughTextFile(benchmark::State& state) {
+  const std::string& text = Lines();
+  const std::string path = FilePath("textfile.txt");
+  for (auto _ : state) {
+    ct_TextFile f;
+    f.Assign(path.c_str());
+    f.OpenNew();
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end) {
+      const char* lf = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
+      f.Write(p, static_cast<unsigned>(lf - p), '\n');
+      p = lf + 1;
+    }
+    f.Close();
+    if (f.GetStatus() != 1) state.SkipWithError("write failed");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DiskBytes().size()));
+}
+
+void WritePlainLoop(benchmark::State& state) {
+  const std::string& bytes = DiskBytes();
+  const std::string path = FilePath("plain.txt");
+  for (auto _ : state) {
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    for (size_t off = 0; off < bytes.size(); off += kWindow) {
+      const size_t n = std::min(kWindow, bytes.size() - off);
+      if (write(fd, bytes.data() + off, n) != static_cast<ssize_t>(n)) state.SkipWithError("write failed");
+    }
+    close(fd);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
+void PutReadFile() {
+  static const bool done = [] {
+    const int fd = open(FilePath("read.txt").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const std::string& bytes = DiskBytes();
+    if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) abort();
+    close(fd);
+    return true;
+  }();
+  (void)done;
+}
+
+void ReadLinesIntoString(benchmark::State& state) {
+  PutReadFile();
+  const std::string path = FilePath("read.txt");
+  ct_TextFile::Text line;
+  for (auto _ : state) {
+    ct_TextFile f;
+    f.Assign(path.c_str());
+    f.Open(1);
+    size_t lines = 0;
+    while (f.GetStatus() == 1 && !f.Eof()) {
+      f.Read(line, 0x7FFF, '\n');
+      ++lines;
+    }
+    benchmark::DoNotOptimize(lines);
+    if (f.GetStatus() != 1) state.SkipWithError("read failed");
+    f.Close();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DiskBytes().size()));
+}
+
+void ReadPlainLoop(benchmark::State& state) {
+  PutReadFile();
+  const std::string path = FilePath("read.txt");
+  char buf[kWindow];
+  for (auto _ : state) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    size_t total = 0;
+    for (ssize_t got; (got = read(fd, buf, sizeof buf)) > 0;) total += static_cast<size_t>(got);
+    close(fd);
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DiskBytes().size()));
+}
+
+// Lines into a caller's buffer: the file's own work without a string.
+void ReadLinesIntoBuffer(benchmark::State& state) {
+  PutReadFile();
+  const std::string path = FilePath("read.txt");
+  char line[1024];
+  for (auto _ : state) {
+    ct_TextFile f;
+    f.Assign(path.c_str());
+    f.Open(1);
+    size_t lines = 0;
+    while (f.GetStatus() == 1 && !f.Eof()) {
+      f.Read(line, sizeof line, '\n', 0);
+      ++lines;
+    }
+    benchmark::DoNotOptimize(lines);
+    if (f.GetStatus() != 1) state.SkipWithError("read failed");
+    f.Close();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DiskBytes().size()));
+}
+
+// The whole text in large pieces: no NUL occurs in a text file, so a read
+// up to NUL runs to the length limit, carriage returns dropped on the way.
+void ReadBlocksThroughTextFile(benchmark::State& state) {
+  PutReadFile();
+  const std::string path = FilePath("read.txt");
+  static char block[65536 + 1];
+  for (auto _ : state) {
+    ct_TextFile f;
+    f.Assign(path.c_str());
+    f.Open(1);
+    size_t blocks = 0;
+    while (f.GetStatus() == 1 && !f.Eof()) {
+      f.Read(block, 65536, '\0', 1);
+      ++blocks;
+    }
+    benchmark::DoNotOptimize(blocks);
+    if (f.GetStatus() != 1) state.SkipWithError("read failed");
+    f.Close();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DiskBytes().size()));
+}
+
+BENCHMARK(WriteLinesThroughTextFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(WritePlainLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadLinesIntoString)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadLinesIntoBuffer)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadBlocksThroughTextFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadPlainLoop)->Unit(benchmark::kMillisecond);
+
+}  // namespace
