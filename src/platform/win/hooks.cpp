@@ -29,8 +29,8 @@ LRESULT CallHooks(int type, int code, WPARAM wParam, LPARAM lParam) {
 
 HHOOK SetWindowsHookEx(int type, HOOKPROC proc, HINSTANCE, HTASK) {
   if (!proc) return 0;
-  if (type != WH_MSGFILTER && type != WH_JOURNALRECORD && type != WH_JOURNALPLAYBACK && type != WH_KEYBOARD &&
-      type != WH_GETMESSAGE && type != WH_SYSMSGFILTER)
+  // The kinds the layer calls; others would never run, so they are refused.
+  if (type != WH_MSGFILTER && type != WH_JOURNALRECORD && type != WH_JOURNALPLAYBACK && type != WH_SYSMSGFILTER)
     return 0;
   State& s = S();
   Hook h;

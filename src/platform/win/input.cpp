@@ -161,7 +161,13 @@ bool MouseMessage(UINT message, POINT pt, bool commit, MSG* out, bool* eaten) {
   }
   HWND top = TopLevelOf(target);
   if (!IsWindowEnabled(target) || (top != 0 && !IsWindowEnabled(top))) {
-    if (commit) s.cursorPos = pt;
+    if (commit) {
+      s.cursorPos = pt;
+      // A click on a disabled window (the owner of a modal box, say) is
+      // refused with the error hit code: the default answer beeps.
+      if (IsButtonDown(message))
+        SendMessage(target, WM_SETCURSOR, target, MAKELONG(static_cast<WORD>(HTERROR), static_cast<WORD>(message)));
+    }
     return false;
   }
   int ht = s.capture == target ? HTCLIENT

@@ -1,5 +1,7 @@
 // Sending, posting, retrieving and dispatching messages.
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "platform/win/state.h"
 
@@ -113,6 +115,8 @@ bool WaitForSomething(const char* who) {
   if (wake != kNever) {
     if (!s.realClock) {
       if (wake > s.virtualNow) s.virtualNow = wake;
+    } else if (uint64_t now = Now(); wake > now) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(wake - now));
     }
     return true;
   }

@@ -85,7 +85,7 @@ UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc) {
       t.interval = elapse;
       t.due = Now() + std::max<UINT>(elapse, 1);
       t.proc = proc;
-      return hwnd == 0 ? id : id;
+      return id;
     }
   }
   Timer t;

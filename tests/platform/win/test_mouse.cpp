@@ -111,6 +111,7 @@ TEST_F(Mouse, DisabledWindowsGetNoClicksAndBordersGetNonClientMessages) {
   user.Click(w, 20, 20);
   win::RunPending();
   EXPECT_TRUE(Buttons().empty());
+  EXPECT_EQ(user.Beeps(), (std::vector<UINT>{0}));  // the refused click beeps once
   EnableWindow(w, TRUE);
   std::vector<WPARAM> hits;
   On(w, WM_NCMOUSEMOVE, [&](HWND, UINT, WPARAM wp, LPARAM) -> LRESULT {
