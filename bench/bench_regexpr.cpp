@@ -6,7 +6,8 @@
 // Every match of the text is found: each search goes on behind the last
 // match, with old positions on as the callers that scan one text forward do.
 // grep counts matching lines (-c), which for the rare literal is the same
-// work and for the frequent patterns less. The peers run first; the kelbrin
+// work and for the frequent patterns less; its time includes starting the
+// process (about a millisecond). The peers run first; the kelbrin
 // benchmark prints throughput ratios against them (above 1: kelbrin faster).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
