@@ -69,6 +69,12 @@ void InjectPresenterEvent(const present::Event& e, int codePage) {
       in.vk = static_cast<BYTE>(e.virtualKey);
       in.scan = static_cast<BYTE>(e.scanCode & 0xFF);
       in.extended = (e.scanCode & 0xFF00) == 0xE000;
+      // Character keys follow our layout, whatever the desktop's layout says.
+      if (!in.extended) {
+        const Layout& layout = GetLayout(GetKeyboardLayout());
+        for (int i = 0; i < layout.count; ++i)
+          if (layout.keys[i].scan == in.scan) in.vk = layout.keys[i].vk;
+      }
       in.up = e.kind == K::KeyUp;
       in.time = GetTickCount();
       if (in.vk != 0) S().input.push_back(in);

@@ -1,5 +1,8 @@
 // The layer fed by a presenter: its events become messages on the real clock.
+#include <SDL.h>
+
 #include "platform/present/headless.h"
+#include "platform/present/sdl.h"
 #include "platform/win/desktop.h"
 #include "platform/win/farptr.h"
 #include "platform/win/kernel_global.h"
@@ -125,6 +128,60 @@ TEST_F(Desktop, UnscriptedBoxIsAModalWindowTheUserAnswers) {
   ASSERT_EQ(user.Boxes().size(), 1u);
   EXPECT_EQ(user.Boxes()[0].answer, IDNO);
   UnhookWindowsHookEx(hook);
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop presenter under SDL's dummy video driver feeding the layer.
+TEST(SdlDesktop, SdlEventsArriveAsMessagesInOurLayout) {
+  win::ResetForTest();
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  std::string error;
+  auto sdl = present::SdlPresenter::Open("Corvane test", 320, 200, &error);
+  if (!sdl) GTEST_SKIP() << "SDL cannot open a window: " << error;
+  present::SetActive(sdl.get());
+  win::SetScreenSize(320, 200);
+  win::SetKeyboardLayout(win::LayoutId::De);
+  std::vector<std::string> got;
+  WNDCLASS wc;
+  wc.lpszClassName = "SdlFrame";
+  wc.lpfnWndProc = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_KEYDOWN || m == WM_CHAR || m == WM_LBUTTONDOWN)
+      got.push_back(wintest::MessageName(m) + " " + std::to_string(w));
+    return DefWindowProc(h, m, w, l);
+  };
+  RegisterClass(&wc);
+  HWND frame = CreateWindow("SdlFrame", "Corvane", WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, 0, 0, 0, nullptr);
+  win::AttachPresenter(1252);
+  while (sdl->NextEvent(0)) {
+  }
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.scancode = SDL_SCANCODE_Z;  // the key a German keyboard labels Y
+  key.key.keysym.sym = 'y';
+  SDL_PushEvent(&key);
+  SDL_Event click{};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_LEFT;
+  click.button.x = 7;
+  click.button.y = 9;
+  click.button.clicks = 1;
+  SDL_PushEvent(&click);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  MSG m;
+  while (IsWindow(frame) && GetMessage(&m, 0, 0, 0)) {
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+  }
+  EXPECT_EQ(got, (std::vector<std::string>{"KEYDOWN 89", "CHAR 121", "LBUTTONDOWN 1"}));
+  EXPECT_EQ(m.message, WM_QUIT);  // closed with no frame window to ask: the program quits
+  win::DetachPresenter();
+  present::SetActive(nullptr);
+  win::ResetForTest();
 }
 
 }  // namespace
