@@ -362,6 +362,31 @@ TEST(RegExprCache, OldPositionsKeepCandidatesUntilCleared) {
   EXPECT_EQ(Find(expr, text), 0);
 }
 
+// Scanning one unchanged text forward match after match, as the tag marking
+// does, finds the same matches with the caches kept as with fresh searches.
+TEST(RegExprCache, OldPositionsFindTheSameMatchesOnAnUnchangedText) {
+  const char text[] = "<b>bold</b> and <i>x</i>\n[12] [3a] <b></b> tail\n";
+  for (const char* pattern : {"<[!>]*>", "<&>", "\\[[0-9]+\\]|<b>", "(<[a-z]>)+|!a", "[a-z]+&[0-9]"}) {
+    std::vector<std::pair<int, unsigned>> found[2];
+    for (int old = 0; old < 2; ++old) {
+      ct_RegExpr expr(pattern, 1, 0);
+      ASSERT_EQ(expr.i_Valid, 1) << pattern;
+      expr.UseOldPosis(old);
+      for (int from = 0;;) {
+        int pos = from;
+        unsigned len = 0;
+        expr.Search(text, pos, len, 1);
+        if (pos < 0) break;
+        found[old].emplace_back(pos, len);
+        from = pos + (len ? static_cast<int>(len) : 1);
+        if (from > static_cast<int>(sizeof text) - 1) break;
+      }
+    }
+    EXPECT_EQ(found[0], found[1]) << pattern;
+    EXPECT_FALSE(found[0].empty()) << pattern;
+  }
+}
+
 TEST(RegExprCache, ClearOldPosisReachesFollowersAndGroups) {
   ct_RegExpr expr("(a|b)&c", 1, 0);
   expr.UseOldPosis(1);
