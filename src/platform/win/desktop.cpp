@@ -1,5 +1,6 @@
 #include "platform/win/desktop.h"
 
+#include "kelbrin/assert.h"
 #include "platform/render/codepage.h"
 #include "platform/win/state.h"
 
@@ -54,6 +55,14 @@ class PresenterInput : public win::InputSource {
 };
 
 PresenterInput* g_Attached = nullptr;
+kb::AssertSink g_PreviousSink = nullptr;
+
+// An internal error on the desktop: the code goes to standard error as
+// always, and the user sees the system-modal box before the program ends.
+void DesktopAssertSink(const char* title, const char* text, unsigned style) {
+  kb::StderrAssertSink(title, text, style);
+  MessageBox(0, text, title, static_cast<UINT>(style));
+}
 
 }  // namespace
 
@@ -105,11 +114,13 @@ void AttachPresenter(int codePage) {
   g_Attached = new PresenterInput(codePage);
   SetInputSource(g_Attached);
   UseRealClock(true);
+  g_PreviousSink = kb::SetAssertSink(DesktopAssertSink);
 }
 
 void DetachPresenter() {
   if (g_Attached == nullptr) return;
   SetInputSource(nullptr);
+  kb::SetAssertSink(g_PreviousSink);
   delete g_Attached;
   g_Attached = nullptr;
 }

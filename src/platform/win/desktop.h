@@ -9,7 +9,8 @@
 namespace win {
 
 // Reads input from present::Active(). The code page converts input-method
-// strings (UTF-8) into the bytes the program works in.
+// strings (UTF-8) into the bytes the program works in. While attached, an
+// internal error also shows its box on the screen.
 void AttachPresenter(int codePage = 1252);
 void DetachPresenter();
 

@@ -1,6 +1,10 @@
 // The layer fed by a presenter: its events become messages on the real clock.
 #include <SDL.h>
 
+#include <cstdio>
+
+#include "kelbrin/assert.h"
+
 #include "platform/present/headless.h"
 #include "platform/present/sdl.h"
 #include "platform/win/desktop.h"
@@ -182,6 +186,26 @@ TEST(SdlDesktop, SdlEventsArriveAsMessagesInOurLayout) {
   win::DetachPresenter();
   present::SetActive(nullptr);
   win::ResetForTest();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Desktop, InternalErrorShowsItsBoxBeforeTheProgramEnds) {
+  win::RunPending();
+  screen.Inject(Key(present::Event::Kind::KeyDown, VK_RETURN, 0x1C));  // the user reads it and presses Enter
+  std::string code = kb::FormatErrorCode("..\\UTIL\\DIR.CPP", 77);
+  EXPECT_EXIT(
+      {
+        HHOOK hook = SetWindowsHookEx(WH_MSGFILTER, [](int code, WPARAM, LPARAM) -> LRESULT {
+          if (code == MSGF_DIALOGBOX) std::fprintf(stderr, "box is up\n");
+          return 0;
+        }, 0, 0);
+        (void)hook;
+        AssertFail("..\\UTIL\\DIR.CPP", 77);
+      },
+      ::testing::ExitedWithCode(1), code + "(.|\n)*box is up");
 }
 
 }  // namespace
