@@ -101,6 +101,7 @@ void InjectPresenterEvent(const present::Event& e, int codePage) {
       break;
     case K::Resize:
       SetScreenSize(e.x, e.y);
+      RefitMaximized();  // a maximised frame keeps filling the desktop window
       break;
     case K::TextInput:   // characters come from the keys through our layout
     case K::MouseWheel:  // the interface has no wheel message
@@ -111,6 +112,8 @@ void InjectPresenterEvent(const present::Event& e, int codePage) {
 
 void AttachPresenter(int codePage) {
   DetachPresenter();
+  render::Surface& screen = present::Active().Screen();
+  SetScreenSize(screen.Width(), screen.Height());
   g_Attached = new PresenterInput(codePage);
   SetInputSource(g_Attached);
   UseRealClock(true);

@@ -194,6 +194,7 @@ void SendMoveAndSize(HWND hwnd, const WINDOWPOS& wp);
 BOOL PlaceWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags,
                  const std::function<void(Window&)>& change);
 void ResetWindows();
+void RefitMaximized();  // after the screen changed its size
 void ResetInput();
 
 // The sources GetMessage takes from, in this order after the posted queue.

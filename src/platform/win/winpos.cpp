@@ -440,6 +440,20 @@ void SendMoveAndSize(HWND hwnd, const WINDOWPOS& wp) {
 }
 }  // namespace win::detail
 
+namespace win::detail {
+void RefitMaximized() {
+  Window* d = Find(S().desktop);
+  if (d == nullptr) return;
+  std::vector<HWND> tops = d->children;
+  for (HWND t : tops) {
+    Window* w = Find(t);
+    if (w == nullptr || w->dead || !(w->style & WS_MAXIMIZE)) continue;
+    RECT r = MaximizedRect(*w);
+    SetWindowPos(t, 0, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+}  // namespace win::detail
+
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
   return SetWindowPos(hwnd, 0, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }

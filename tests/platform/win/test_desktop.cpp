@@ -85,6 +85,22 @@ TEST_F(Desktop, PresenterEventsArriveAsMessages) {
   EXPECT_EQ(imeText, "\xE9t\xE9");
 }
 
+TEST_F(Desktop, TheScreenSizeFollowsThePresenterAndAMaximisedFrameFollowsIt) {
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
+  ShowWindow(frame, SW_SHOWMAXIMIZED);
+  screen.ResizeScreen(800, 600);
+  present::Event resize;
+  resize.kind = present::Event::Kind::Resize;
+  resize.x = 800;
+  resize.y = 600;
+  screen.Inject(resize);
+  win::RunPending();
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 600);
+  RECT r;
+  GetClientRect(frame, &r);
+  EXPECT_EQ(r, (RECT{0, 0, 800, 580}));  // below the caption
+}
+
 TEST_F(Desktop, ClosingTheDesktopWindowClosesTheFrame) {
   present::Event quit;
   quit.kind = present::Event::Kind::Quit;
