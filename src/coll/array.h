@@ -125,7 +125,7 @@ class gArr {
   // shrink keeps the larger block.
   void Resize(std::size_t bytes, int line);
 
-  std::size_t z_Bytes = 0;  // bytes of the elements; the block's exact size
+  std::size_t z_Bytes = 0;  // bytes of the elements: the block's size, unless a shrink was refused
   T* pt_Data = nullptr;     // null exactly when z_Bytes is 0
 };
 
