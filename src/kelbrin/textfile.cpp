@@ -1,6 +1,11 @@
 #include "kelbrin/textfile.h"
 
+#include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "kelbrin/assert.h"
 #include "kelbrin/charstr.h"
@@ -11,6 +16,29 @@ namespace {
 using kb::mod::TextFile;
 
 constexpr int32_t kPieceBuffer = 1024;  // a string read takes at most 1023 bytes at a time
+
+// Copies at most n bytes from src to dst up to the first carriage return or
+// stop byte; returns how many were copied. Sixteen bytes at a time where
+// the processor allows, never writing past dst + n.
+size_t CopyRun(char* dst, const char* src, size_t n, char stop) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i st = _mm_set1_epi8(stop);
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, st)));
+    if (hits != 0) {
+      const size_t k = static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
+      std::memcpy(dst + i, src + i, k);
+      return i + k;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+  }
+#endif
+  for (; i < n && src[i] != '\r' && src[i] != stop; ++i) dst[i] = src[i];
+  return i;
+}
 
 }  // namespace
 
@@ -72,55 +100,57 @@ void ct_TextFile::Read(char* buf, int32_t len, char delim, int countAll) {
   (void)ReadDelimited(buf, len, delim, countAll);
 }
 
+// Text mode: one pass over each window copies the runs between carriage
+// returns and stops at the delimiter, a carriage return that len no longer
+// allows, or the first byte beyond what len allows. Binary mode copies up to
+// the delimiter.
 int32_t ct_TextFile::ReadDelimited(char* buf, int32_t len, char delim, int countAll) {
   KB_REQUIRE(GetStatus() == 1 && IsOpen() && len > 0 && buf != nullptr, TextFile, 138);
   s_DelimFound = 0;
   // countAll: len counts the file bytes taken; else the characters stored.
   int32_t room = countAll ? len : len - 1;
   char* out = buf;
-  bool delimInPiece = false;
+  bool atDelim = false;
+  bool full = false;
   while (GetPos() < GetSize() && room > 0 && GetStatus() == 1) {
     const char* p = WindowAtPos();
-    int64_t piece = WindowRest();
-    // A loaded text window holds no NUL: no need to look for one.
-    const bool mayHoldDelim = delim != '\0' || !IsTextMode();
-    if (const void* d = mayHoldDelim ? std::memchr(p, delim, static_cast<size_t>(piece)) : nullptr) {
-      piece = static_cast<const char*>(d) - p;
-      delimInPiece = true;
-    }
-    int64_t taken = 0;
+    const size_t avail = static_cast<size_t>(WindowRest());
+    size_t taken = 0;
     if (IsTextMode()) {
-      while (taken < piece) {
-        if (p[taken] == '\r') {
-          if (countAll) {
-            if (room == 0) break;
-            --room;
-            KB_REQUIRE(room >= 0, TextFile, 206);
-          }
-          ++taken;
-          continue;
-        }
-        const void* cr = std::memchr(p + taken, '\r', static_cast<size_t>(piece - taken));
-        int64_t run = (cr ? static_cast<const char*>(cr) - p : piece) - taken;
-        const bool cut = run > room;
-        if (cut) run = room;
-        std::memcpy(out, p + taken, static_cast<size_t>(run));
+      while (taken < avail) {
+        const size_t limit = std::min(avail - taken, static_cast<size_t>(room));
+        const size_t run = CopyRun(out, p + taken, limit, delim);
         out += run;
         taken += run;
         room -= static_cast<int32_t>(run);
         KB_REQUIRE(room >= 0, TextFile, 206);
-        if (cut) break;
+        if (taken == avail) break;
+        const char c = p[taken];
+        if (c == delim) {
+          atDelim = true;
+          break;
+        }
+        if (c != '\r' || (countAll && room == 0)) {
+          full = true;
+          break;
+        }
+        if (countAll) --room;  // a dropped carriage return still counts
+        ++taken;
       }
     } else {
-      taken = piece < room ? piece : room;
-      std::memcpy(out, p, static_cast<size_t>(taken));
+      const void* d = std::memchr(p, delim, avail);
+      const size_t piece = d ? static_cast<size_t>(static_cast<const char*>(d) - p) : avail;
+      taken = std::min(piece, static_cast<size_t>(room));
+      std::memcpy(out, p, taken);
       out += taken;
       room -= static_cast<int32_t>(taken);
+      atDelim = taken == piece && d != nullptr;
+      full = taken < piece;
     }
-    Seek(GetPos() + taken);
-    if (delimInPiece) break;
+    Seek(GetPos() + static_cast<int64_t>(taken));
+    if (atDelim || full) break;
   }
-  if (GetStatus() == 1 && delimInPiece && GetPos() < GetSize() && GetNextChar() == delim) {
+  if (GetStatus() == 1 && atDelim) {
     s_DelimFound = 1;
     Seek(GetPos() + 1);
   }

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <string>
 
+#include "kelbrin/binfile.h"
+
 class FileFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -41,4 +43,17 @@ class FileFixture : public ::testing::Test {
   }
 
   std::string s_Dir;
+};
+
+// File objects built while it lives use the given window size, so that short
+// texts cross many windows.
+class BufferSizeScope {
+ public:
+  explicit BufferSizeScope(unsigned size) { ct_BinFile::SetBufferSize(size); }
+  ~BufferSizeScope() { ct_BinFile::SetBufferSize(u_Saved); }
+  BufferSizeScope(const BufferSizeScope&) = delete;
+  BufferSizeScope& operator=(const BufferSizeScope&) = delete;
+
+ private:
+  unsigned u_Saved = ct_BinFile::GetBufferSize();
 };

@@ -19,16 +19,6 @@ namespace {
 
 class BinFileTest : public FileFixture {};
 
-// Objects built while it lives use the given window size.
-class BufferSizeScope {
- public:
-  explicit BufferSizeScope(unsigned size) { ct_BinFile::SetBufferSize(size); }
-  ~BufferSizeScope() { ct_BinFile::SetBufferSize(u_Saved); }
-
- private:
-  unsigned u_Saved = ct_BinFile::GetBufferSize();
-};
-
 std::string Contents(ct_BinFile& f) {
   std::string s(static_cast<size_t>(f.GetSize()), '\0');
   f.Seek(0);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -170,6 +172,80 @@ TEST_F(TextFileTest, DelimitedReadIntoABuffer) {
     EXPECT_EQ(f.GetPos(), k.pos);
     if (!k.countAll) {
       EXPECT_EQ(buf[static_cast<size_t>(k.len)], '#');  // never past len bytes
+    }
+  }
+}
+
+// The delimited read as its rules state it, over a whole string with windows
+// of w bytes: a piece is the rest of a window cut before the first delimiter.
+struct Taken {
+  std::string stored;
+  int found = 0;
+  size_t pos = 0;
+};
+Taken ReadByTheRules(const std::string& f, size_t pos, size_t w, bool text, int32_t len, char delim,
+                     bool countAll) {
+  Taken r;
+  int64_t room = countAll ? len : len - 1;
+  bool delimInPiece = false;
+  while (pos < f.size() && room > 0) {
+    const size_t windowEnd = std::min((pos / w + 1) * w, f.size());
+    size_t piece = windowEnd - pos;
+    const size_t d = f.find(delim, pos);
+    if (d < windowEnd) {
+      piece = d - pos;
+      delimInPiece = true;
+    }
+    size_t taken = 0;
+    if (text) {
+      for (; taken < piece; ++taken) {
+        if (f[pos + taken] == '\r') {
+          if (countAll && room-- == 0) break;
+          continue;
+        }
+        if (room == 0) break;
+        r.stored += f[pos + taken];
+        --room;
+      }
+    } else {
+      taken = std::min<size_t>(piece, static_cast<size_t>(room));
+      r.stored += f.substr(pos, taken);
+      room -= static_cast<int64_t>(taken);
+    }
+    pos += taken;
+    if (delimInPiece) break;
+  }
+  r.found = delimInPiece && pos < f.size() && f[pos] == delim;
+  r.pos = pos + r.found;
+  return r;
+}
+
+TEST_F(TextFileTest, DelimitedReadsFollowTheRulesOnRandomTexts) {
+  BufferSizeScope small(16);
+  std::mt19937 rng(1221);
+  const char alphabet[] = "ab\r\n,";
+  const char delims[] = {'\n', ',', '\r'};
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes(rng() % 80, 'a');
+    for (char& c : bytes) c = alphabet[rng() % 5];
+    const bool text = rng() % 4 != 0;
+    ct_TextFile f;
+    OpenWith(f, bytes, text);
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+      const auto len = static_cast<int32_t>(1 + rng() % 30);
+      const char delim = delims[rng() % 3];
+      const bool countAll = rng() % 2 != 0;
+      const Taken want = ReadByTheRules(bytes, pos, 16, text, len, delim, countAll);
+      std::string buf(static_cast<size_t>(len) + 1, '#');
+      f.Read(buf.data(), len, delim, countAll);
+      ASSERT_EQ(buf.c_str(), want.stored) << "round " << round << " at " << pos;
+      ASSERT_EQ(f.DelimFound(), want.found) << "round " << round << " at " << pos;
+      ASSERT_EQ(f.GetPos(), static_cast<int64_t>(want.pos)) << "round " << round << " at " << pos;
+      pos = want.pos;
+      if (f.GetPos() == static_cast<int64_t>(pos) && pos < bytes.size() && rng() % 2 == 0) {
+        f.Seek(static_cast<int64_t>(++pos));  // also go on after reads that took nothing
+      }
     }
   }
 }
