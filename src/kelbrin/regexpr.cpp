@@ -71,14 +71,21 @@ int RunChar(const char*& p, int type, char* out) {
   return n;
 }
 
-// Whether any term of the expression, in any nested group, is negated.
-bool HasNegation(const ct_RegExpr* expr) {
+// Whether any term of the expression, in any nested group, is negated, or
+// joined to the next by `&`.
+bool HasTerm(const ct_RegExpr* expr, bool (*test)(const ct_RegExpr*)) {
   for (const ct_RegExpr* t = expr; t; t = t->po_NextTerm) {
-    if (t->i_Negated) return true;
+    if (test(t)) return true;
     for (const ct_SimpleExpr* e = t->po_Elements; e; e = e->po_Next)
-      if (e->i_Kind == ct_SimpleExpr::kGroup && e->po_Group && HasNegation(e->po_Group)) return true;
+      if (e->i_Kind == ct_SimpleExpr::kGroup && e->po_Group && HasTerm(e->po_Group, test)) return true;
   }
   return false;
+}
+bool HasNegation(const ct_RegExpr* expr) {
+  return HasTerm(expr, [](const ct_RegExpr* t) { return t->i_Negated != 0; });
+}
+bool HasFollowedBy(const ct_RegExpr* expr) {
+  return HasTerm(expr, [](const ct_RegExpr* t) { return t->i_Connector == ct_RegExpr::kFollowedBy; });
 }
 
 }  // namespace
@@ -366,10 +373,14 @@ void ct_RegExpr::Scan(const char* pattern, int csens, int type, int depth) {
   if (valid) MarkFailMemo();
 }
 
-// A term's failed forward search predicts later ones when its candidates are
-// plain byte predicates: no negation (whose candidate rules look behind the
-// position), no double-byte stepping (whose alignment depends on the start),
-// and the same holds for the `&` followers it waits for.
+// Which shortcuts of the forward search hold for each term (see the header).
+// A term is plain when matching it at a position depends on that position
+// alone: not negated, not passing over a leading negated group, and no group
+// that searches `&` followers through candidate caches whose answers depend
+// on their history (negated or double-byte terms). Its failed forward search
+// predicts later ones when, in addition, its candidates are plain byte
+// predicates (no negation, no double-byte stepping) and the same holds for
+// the `&` followers it waits for.
 void ct_RegExpr::MarkFailMemo() {
   std::vector<ct_RegExpr*> terms;
   for (ct_RegExpr* t = this; t; t = t->po_NextTerm) terms.push_back(t);
@@ -377,11 +388,17 @@ void ct_RegExpr::MarkFailMemo() {
   for (auto it = terms.rbegin(); it != terms.rend(); ++it) {
     ct_RegExpr* t = *it;
     if (t->i_Connector != kFollowedBy) followersOk = true;
-    bool ok = !t->i_Negated && t->po_Elements && !IsDoubleByteType(t->po_Elements->i_Type);
-    for (const ct_SimpleExpr* e = t->po_Elements; ok && e; e = e->po_Next)
-      if (e->i_Kind == ct_SimpleExpr::kGroup && HasNegation(e->po_Group)) ok = false;
-    t->i_Plain = ok;
-    t->i_FailMemo = ok && followersOk;
+    const bool doubleByte = t->po_Elements && IsDoubleByteType(t->po_Elements->i_Type);
+    bool pure = !t->i_Negated && t->po_Elements && !t->StartsNeg();
+    bool predicates = pure && !doubleByte;
+    for (const ct_SimpleExpr* e = t->po_Elements; pure && e; e = e->po_Next) {
+      if (e->i_Kind != ct_SimpleExpr::kGroup) continue;
+      const bool negation = HasNegation(e->po_Group);
+      if (negation) predicates = false;
+      if (HasFollowedBy(e->po_Group) && (negation || doubleByte)) pure = predicates = false;
+    }
+    t->i_Plain = pure;
+    t->i_FailMemo = predicates && followersOk;
     followersOk = t->i_FailMemo;
   }
 }

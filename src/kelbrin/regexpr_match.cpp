@@ -158,6 +158,16 @@ bool IsUnbounded(const ct_SimpleExpr* e) {
   return e->i_Repeat == ct_SimpleExpr::kAnyCount || e->i_Repeat == ct_SimpleExpr::kOneOrMore;
 }
 
+// A character, set or '.' run of one byte per repetition (a type without
+// lead bytes) that stopped before its maximum: from any position inside it,
+// it runs onto the same end.
+bool IsByteRun(const ct_SimpleExpr* e, const char* from, const char* stop) {
+  if (e->i_Kind != ct_SimpleExpr::kChar && e->i_Kind != ct_SimpleExpr::kSet && e->i_Kind != ct_SimpleExpr::kAnyChar)
+    return false;
+  if (e->i_Type >= 1 && e->i_Type <= 4) return false;
+  return static_cast<size_t>(stop - from) < ct_SimpleExpr::kMaxCount;
+}
+
 // After a plain term failed with its first unbounded element e started at
 // `from` and ending at `stop`: every position where a repetition of e from
 // `from` ended repeats onto the same end, so the term fails from there too.
@@ -168,8 +178,7 @@ void MarkRepetition(const ct_SimpleExpr* e, const char* from, const char* stop, 
     case ct_SimpleExpr::kChar:
     case ct_SimpleExpr::kSet:
     case ct_SimpleExpr::kAnyChar:
-      // One byte per repetition in a type without lead bytes.
-      if (static_cast<size_t>(stop - from) < ct_SimpleExpr::kMaxCount) marks.SetRange(from, stop);
+      if (IsByteRun(e, from, stop)) marks.SetRange(from, stop);
       return;
     case ct_SimpleExpr::kGroup: {
       std::vector<const char*> ends;
@@ -220,8 +229,7 @@ int TestPlainSeq(ct_RegExpr* term, const char* p, const char*& end, FailMarks& m
     end = q;
     return 1;
   }
-  const bool isRun = unbounded->i_Kind != ct_SimpleExpr::kGroup && unbounded->i_Kind != ct_SimpleExpr::kString;
-  if (from == p && isRun && static_cast<size_t>(stop - from) < ct_SimpleExpr::kMaxCount)
+  if (from == p && IsByteRun(unbounded, from, stop))
     runTo = stop;  // no later start of this scan comes back here
   else
     MarkRepetition(unbounded, from, stop, marks);

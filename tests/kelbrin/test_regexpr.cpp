@@ -503,15 +503,17 @@ TEST(RegExprHostile, ShortcutsNeverChangeAResult) {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 16) % n;
   };
-  static const char* const atoms[] = {"a",     "b",     "ab",     ".",    "[ab]", "[!a]", "^",
-                                      "$",     "(a|b)", "(a&b)", "(b*a)", "(ab)", "(a|ab)", "(.a)"};
+  static const char* const atoms[] = {"a",      "b",      "ab",   ".",      "[ab]", "[!a]",   "^",
+                                      "$",      "(a|b)",  "(a&b)", "(b*a)", "(ab)", "(a|ab)", "(.a)",
+                                      "(!a|b)", "(a&!b)", "(!b)"};
   static const char* const repeats[] = {"", "", "*", "+", "?"};
   int compared = 0;
-  for (int round = 0; round < 5000; ++round) {
+  for (int round = 0; round < 8000; ++round) {
     std::string pattern;
     const int terms = 1 + static_cast<int>(rnd(4));
     for (int t = 0; t < terms; ++t) {
       if (t) pattern += rnd(3) ? "&" : "|";
+      if (rnd(6) == 0) pattern += '!';
       const int elements = 1 + static_cast<int>(rnd(3));
       for (int e = 0; e < elements; ++e) {
         const char* atom = atoms[rnd(sizeof atoms / sizeof *atoms)];
@@ -519,19 +521,20 @@ TEST(RegExprHostile, ShortcutsNeverChangeAResult) {
         if (atom[0] != '^' && atom[0] != '$') pattern += repeats[rnd(5)];
       }
     }
-    ct_RegExpr withMemo(pattern.c_str(), 1, 0);
+    const int type = rnd(3) == 0 ? 1 : 0;  // type 1: 0x82 is a lead byte
+    ct_RegExpr withMemo(pattern.c_str(), 1, type);
     if (!withMemo.i_Valid) continue;
     ct_RegExpr without(withMemo);
     DropShortcuts(&without);
     std::string text;
     const int length = static_cast<int>(rnd(40));
-    for (int i = 0; i < length; ++i) text += "aab\nbac"[rnd(7)];
+    for (int i = 0; i < length; ++i) text += "aab\nbac\x82"[rnd(8)];
     for (int from = 0; from <= length; from += 3) {
       int p1 = from, p2 = from;
       unsigned l1 = 0, l2 = 0;
       withMemo.Search(text.c_str(), p1, l1, 1);
       without.Search(text.c_str(), p2, l2, 1);
-      ASSERT_EQ(p1, p2) << pattern << " on \"" << text << "\" from " << from;
+      ASSERT_EQ(p1, p2) << pattern << " type " << type << " on \"" << text << "\" from " << from;
       if (p1 >= 0) {
         ASSERT_EQ(l1, l2) << pattern << " on \"" << text << "\" from " << from;
       }
