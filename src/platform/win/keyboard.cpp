@@ -96,18 +96,19 @@ void SetKeyboardState(const BYTE* state) {
   if (state != nullptr) std::memcpy(S().keys.data(), state, 256);
 }
 
-UINT VkKeyScan(UINT ch) {
+int16_t VkKeyScan(UINT ch) {
   BYTE c = static_cast<BYTE>(ch & 0xFF);
   switch (c) {
-    case 8: return VK_BACK;
-    case 9: return VK_TAB;
-    case 13: return VK_RETURN;
-    case 27: return VK_ESCAPE;
-    case 10: return 0x0200 | VK_RETURN;
-    case 0x7F: return 0x0200 | VK_BACK;
+    case 8: return static_cast<int16_t>(VK_BACK);
+    case 9: return static_cast<int16_t>(VK_TAB);
+    case 13: return static_cast<int16_t>(VK_RETURN);
+    case 27: return static_cast<int16_t>(VK_ESCAPE);
+    case 10: return static_cast<int16_t>(0x0200 | VK_RETURN);
+    case 0x7F: return static_cast<int16_t>(0x0200 | VK_BACK);
     default: break;
   }
-  if (c >= 1 && c <= 26) return static_cast<UINT>(0x0200 | ('A' + c - 1));
+  if (c == 0) return -1;
+  if (c >= 1 && c <= 26) return static_cast<int16_t>(0x0200 | ('A' + c - 1));
   const win::Layout& layout = CurrentLayout();
   for (int i = 0; i < layout.count; ++i) {
     const win::KeyDef& k = layout.keys[i];
@@ -115,13 +116,13 @@ UINT VkKeyScan(UINT ch) {
   }
   for (int i = 0; i < layout.count; ++i) {
     const win::KeyDef& k = layout.keys[i];
-    if (k.shifted == c && !k.shiftedDead) return static_cast<UINT>(0x0100 | k.vk);
+    if (k.shifted == c && !k.shiftedDead) return static_cast<int16_t>(0x0100 | k.vk);
   }
   for (int i = 0; i < layout.count; ++i) {
     const win::KeyDef& k = layout.keys[i];
-    if (k.altgr == c && c != 0 && !k.altgrDead) return static_cast<UINT>(0x0600 | k.vk);
+    if (k.altgr == c && c != 0 && !k.altgrDead) return static_cast<int16_t>(0x0600 | k.vk);
   }
-  return 0xFFFF;
+  return -1;
 }
 
 UINT MapVirtualKey(UINT code, UINT mapType) {

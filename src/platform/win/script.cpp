@@ -69,8 +69,8 @@ void ScriptedUser::AltKeypad(int code, bool leadingZero) {
 
 void ScriptedUser::Type(const std::string& bytes) {
   for (char c : bytes) {
-    UINT scan = VkKeyScan(static_cast<BYTE>(c));
-    if (scan == 0xFFFF) {
+    int16_t scan = VkKeyScan(static_cast<BYTE>(c));
+    if (scan == -1) {
       AltKeypad(static_cast<BYTE>(c), true);
       continue;
     }

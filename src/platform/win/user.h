@@ -150,7 +150,8 @@ int16_t GetKeyState(int vk);
 int16_t GetAsyncKeyState(int vk);
 void GetKeyboardState(BYTE* state);
 void SetKeyboardState(const BYTE* state);
-UINT VkKeyScan(UINT ch);
+// Low byte the key, high byte the shift state (1 Shift, 2 Ctrl, 4 Alt); -1 when no key gives ch.
+int16_t VkKeyScan(UINT ch);
 UINT MapVirtualKey(UINT code, UINT mapType);
 inline constexpr BYTE KEYEVENTF_KEYUP_FLAG = 0x80;
 void keybd_event(BYTE vk, BYTE flags, BYTE scan, DWORD extra = 0);

@@ -161,8 +161,8 @@ TEST_F(Keyboard, VkKeyScanRoundTripsThroughTheKeys) {
     win::SetKeyboardLayout(layout);
     int reachable = 0;
     for (int c = 32; c < 256; ++c) {
-      UINT scan = VkKeyScan(static_cast<UINT>(c));
-      if (scan == 0xFFFF) continue;
+      int16_t scan = VkKeyScan(static_cast<UINT>(c));
+      if (scan == -1) continue;
       ++reachable;
       BYTE vk = LOBYTE(static_cast<WORD>(scan));
       BYTE shifts = HIBYTE(static_cast<WORD>(scan));
@@ -183,11 +183,11 @@ TEST_F(Keyboard, LayoutTablesAnswerTheLookups) {
   struct Case {
     L layout;
     UINT ch;
-    UINT scan;
+    int scan;
   } cases[] = {
-      {L::Us, 'a', 'A'},          {L::Us, 'A', 0x141},        {L::Us, 0xE9, 0xFFFF},       // no key for é
-      {L::De, 'z', 'Z'},          {L::De, '@', 0x600 | 'Q'},  {L::De, 0xEA, 0xFFFF},       // ê needs the dead key
-      {L::De, '^', 0xFFFF},       {L::De, 0xFC, VK_OEM_1},    {L::Fr, 'a', 'A'},
+      {L::Us, 'a', 'A'},          {L::Us, 'A', 0x141},        {L::Us, 0xE9, -1},       // no key for é
+      {L::De, 'z', 'Z'},          {L::De, '@', 0x600 | 'Q'},  {L::De, 0xEA, -1},       // ê needs the dead key
+      {L::De, '^', -1},       {L::De, 0xFC, VK_OEM_1},    {L::Fr, 'a', 'A'},
       {L::Fr, '1', 0x100 | '1'},  {L::Fr, 0xE9, '2'},         {L::Us, 13, VK_RETURN},
       {L::Us, 1, 0x200 | 'A'},    {L::Us, 8, VK_BACK},
   };
