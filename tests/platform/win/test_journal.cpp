@@ -18,7 +18,8 @@ class Journal : public WinTest {
     win::RunPending();
     quiet.insert(WM_PAINT);
     keyLog.clear();
-    for (UINT m : {WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_CHAR, WM_SYSCHAR, WM_DEADCHAR})
+    for (UINT m : {WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_CHAR, WM_SYSCHAR, WM_DEADCHAR, WM_LBUTTONDOWN,
+                   WM_LBUTTONUP, WM_MOUSEMOVE})
       On(edit, m, [this](HWND h, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
         char buf[48];
         std::snprintf(buf, sizeof buf, "%s %02x %08x", wintest::MessageName(msg).c_str(), w,
@@ -32,7 +33,7 @@ class Journal : public WinTest {
   Log keyLog;
 };
 
-TEST_F(Journal, RecordedKeysPlayBackAsTheSameMessages) {
+TEST_F(Journal, RecordedInputPlaysBackAsTheSameMessages) {
   std::vector<EVENTMSG> recorded;
   HHOOK rec = SetWindowsHookEx(WH_JOURNALRECORD, [&](int code, WPARAM, LPARAM l) -> LRESULT {
     if (code == HC_ACTION) recorded.push_back(*win::FarPointer<EVENTMSG>(l));
@@ -41,10 +42,13 @@ TEST_F(Journal, RecordedKeysPlayBackAsTheSameMessages) {
   ASSERT_NE(rec, 0u);
   user.Type("Grü\xDF" "e, Welt! \xEA");  // ê: no key, entered as Alt + keypad
   user.PressWith(VK_LEFT, true, false, false);
+  user.MoveTo(edit, 30, 40);
+  user.Click(edit, 31, 41);
   win::RunPending();
   UnhookWindowsHookEx(rec);
   Log typed = keyLog;
   ASSERT_GT(typed.size(), 20u);
+  EXPECT_EQ(std::count_if(typed.begin(), typed.end(), [](const std::string& s) { return s.rfind("LBUTTONDOWN", 0) == 0; }), 1);
   keyLog.clear();
 
   // Play the events back: HC_GETNEXT shows the current one, HC_SKIP moves on
