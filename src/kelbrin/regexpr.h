@@ -149,15 +149,15 @@ class ct_RegExpr {
   const char* pc_CacheFrom = nullptr;
   const char* pc_CacheStart = nullptr;
 
-  // Shortcuts that save work and never change a result. They hold for
-  // "plain" terms, whose candidates and matches depend on the position alone:
-  // not negated, no negation inside their groups, no double-byte stepping.
-  // A forward scan of a plain term remembers the starts of its first `*` or
-  // `+` element from which the term failed, and the positions that repeat
-  // onto the same end, and fails there at once (i_Plain). A failed forward search
-  // of a plain term whose `&` followers are plain as well is remembered for
-  // the rest of one Search: a later search from at or after pc_FailFrom
-  // fails too (i_FailMemo).
+  // Shortcuts that save work and never change a result (set when compiled,
+  // see MarkFailMemo). A forward scan of a plain term, whose matching at a
+  // position depends on that position alone, remembers the starts of its
+  // first `*` or `+` element from which the term failed, and the positions
+  // that repeat onto the same end, and fails there at once (i_Plain). A
+  // failed forward search of a term whose candidates are plain byte
+  // predicates, and whose `&` followers' are too, is remembered for the rest
+  // of one Search: a later search from at or after pc_FailFrom fails as well
+  // (i_FailMemo).
   int16_t i_Plain = 0;
   int16_t i_FailMemo = 0;
   uint64_t u_FailSearch = 0;
