@@ -16,7 +16,6 @@
 
 namespace {
 
-using kb::mod::BinFile;
 
 // One error number for the whole program, as the run time kept it: the
 // number of the last file call that failed, whatever called it.
@@ -76,22 +75,22 @@ bool IsPowerOfTwo(unsigned n) { return n != 0 && (n & (n - 1)) == 0; }
 uint16_t ct_BinFile::u_BufferSize = 4096;
 
 void ct_BinFile::SetBufferSize(unsigned size) {
-  KB_REQUIRE(IsPowerOfTwo(size) && size <= 0x8000u, BinFile, 78);
+  KB_REQUIRE(IsPowerOfTwo(size) && size <= 0x8000u, kb::mod::BinFile, 78);
   u_BufferSize = static_cast<uint16_t>(size);
 }
 
 int ct_BinFile::GetErrNo() { return i_LastErrNo; }
 
-void ct_BinFile::AllocBuffer(int line) {
+bool ct_BinFile::AllocBuffer() {
   u_Capacity = u_BufferSize;
   pc_Buffer = new (std::nothrow) char[u_Capacity];
-  if (pc_Buffer == nullptr) AssertFail(BinFile, line);
+  return pc_Buffer != nullptr;
 }
 
-ct_BinFile::ct_BinFile() { AllocBuffer(30); }
+ct_BinFile::ct_BinFile() { KB_REQUIRE(AllocBuffer(), kb::mod::BinFile, 30); }
 
 ct_BinFile::ct_BinFile(const char* name, int textMode) {
-  AllocBuffer(45);
+  KB_REQUIRE(AllocBuffer(), kb::mod::BinFile, 45);
   SetTextModeFlag(textMode);
   Assign(name);
   OpenCond();
@@ -108,13 +107,13 @@ ct_BinFile::~ct_BinFile() {
 }
 
 void ct_BinFile::Assign(const char* name) {
-  KB_REQUIRE(name != nullptr && std::strlen(name) < PATH_MAX && !IsOpen(), BinFile, 88);
+  KB_REQUIRE(name != nullptr && std::strlen(name) < PATH_MAX && !IsOpen(), kb::mod::BinFile, 88);
   co_Name = name;
   s_Status = 1;
 }
 
 void ct_BinFile::Open(fomode mode) {
-  KB_REQUIRE(!co_Name.empty() && !IsOpen(), BinFile, 99);
+  KB_REQUIRE(!co_Name.empty() && !IsOpen(), kb::mod::BinFile, 99);
   const bool writing = mode == 0;
   const int fd = ::open(co_Name.c_str(), (writing ? O_RDWR : O_RDONLY) | O_CLOEXEC);
   struct stat st = {};
@@ -133,7 +132,7 @@ void ct_BinFile::Open(fomode mode) {
 }
 
 void ct_BinFile::OpenNew() {
-  KB_REQUIRE(!co_Name.empty() && !IsOpen(), BinFile, 115);
+  KB_REQUIRE(!co_Name.empty() && !IsOpen(), kb::mod::BinFile, 115);
   // Emptied only once the lock is held: a file another writer holds is
   // refused as it stands.
   const int fd = ::open(co_Name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
@@ -152,7 +151,7 @@ void ct_BinFile::OpenNew() {
 }
 
 void ct_BinFile::OpenCond() {
-  KB_REQUIRE(!co_Name.empty() && !IsOpen(), BinFile, 130);
+  KB_REQUIRE(!co_Name.empty() && !IsOpen(), kb::mod::BinFile, 130);
   if (Exist())
     Open(0);
   else
@@ -160,7 +159,7 @@ void ct_BinFile::OpenCond() {
 }
 
 void ct_BinFile::Close() {
-  KB_REQUIRE(s_Status == 1 && IsOpen(), BinFile, 156);
+  KB_REQUIRE(s_Status == 1 && IsOpen(), kb::mod::BinFile, 156);
   Flush();
   const bool flushed = s_Status == 1;
   const bool closed = ::close(i_Handle) == 0;
@@ -183,7 +182,7 @@ void ct_BinFile::ClearError() {
 }
 
 void ct_BinFile::GetTime(ct_TimeDate& td) {
-  KB_REQUIRE(s_Status == 1 && IsOpen(), BinFile, 190);
+  KB_REQUIRE(s_Status == 1 && IsOpen(), kb::mod::BinFile, 190);
   struct stat st = {};
   if (fstat(i_Handle, &st) != 0) {
     KeepErrNo();
@@ -194,7 +193,7 @@ void ct_BinFile::GetTime(ct_TimeDate& td) {
 }
 
 int ct_BinFile::SetTime(const ct_TimeDate& td) {
-  KB_REQUIRE(s_Status == 1 && IsOpen(), BinFile, 202);
+  KB_REQUIRE(s_Status == 1 && IsOpen(), kb::mod::BinFile, 202);
   // Bytes written later would move the time again: write them first.
   Flush();
   if (s_Status != 1) return 0;
@@ -214,7 +213,7 @@ int ct_BinFile::SetTime(const ct_TimeDate& td) {
 }
 
 int ct_BinFile::Exist() const {
-  KB_REQUIRE(!co_Name.empty() && !IsOpen(), BinFile, 218);
+  KB_REQUIRE(!co_Name.empty() && !IsOpen(), kb::mod::BinFile, 218);
   struct stat st = {};
   return stat(co_Name.c_str(), &st) == 0;
 }
@@ -222,7 +221,7 @@ int ct_BinFile::Exist() const {
 // Read-only as the attribute was: no write permission bit at all, whoever
 // asks; and also when this user may not write it, or it does not exist.
 int ct_BinFile::IsReadOnly() const {
-  KB_REQUIRE(!co_Name.empty() && !IsOpen(), BinFile, 225);
+  KB_REQUIRE(!co_Name.empty() && !IsOpen(), kb::mod::BinFile, 225);
   struct stat st = {};
   if (stat(co_Name.c_str(), &st) != 0) return 1;
   if ((st.st_mode & kWriteBits) == 0) return 1;
@@ -230,7 +229,7 @@ int ct_BinFile::IsReadOnly() const {
 }
 
 int ct_BinFile::SetWrite() {
-  KB_REQUIRE(!co_Name.empty() && !IsOpen(), BinFile, 232);
+  KB_REQUIRE(!co_Name.empty() && !IsOpen(), kb::mod::BinFile, 232);
   struct stat st = {};
   const bool ok = stat(co_Name.c_str(), &st) == 0 && chmod(co_Name.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
   if (!ok) KeepErrNo();
@@ -239,7 +238,7 @@ int ct_BinFile::SetWrite() {
 }
 
 int ct_BinFile::SetReadOnly() {
-  KB_REQUIRE(!co_Name.empty() && !IsOpen(), BinFile, 239);
+  KB_REQUIRE(!co_Name.empty() && !IsOpen(), kb::mod::BinFile, 239);
   struct stat st = {};
   const bool ok = stat(co_Name.c_str(), &st) == 0 && chmod(co_Name.c_str(), st.st_mode & 07777 & ~kWriteBits) == 0;
   if (!ok) KeepErrNo();
@@ -248,7 +247,7 @@ int ct_BinFile::SetReadOnly() {
 }
 
 int ct_BinFile::Rename(const char* newName) {
-  KB_REQUIRE(!co_Name.empty() && !IsOpen() && newName != nullptr && newName[0] != '\0', BinFile, 336);
+  KB_REQUIRE(!co_Name.empty() && !IsOpen() && newName != nullptr && newName[0] != '\0', kb::mod::BinFile, 336);
   const char* from = co_Name.c_str();
   bool ok = renameat2(AT_FDCWD, from, AT_FDCWD, newName, RENAME_NOREPLACE) == 0;
   if (!ok && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
@@ -270,7 +269,7 @@ int ct_BinFile::Rename(const char* newName) {
 }
 
 int ct_BinFile::Erase() {
-  KB_REQUIRE(!co_Name.empty() && !IsOpen(), BinFile, 343);
+  KB_REQUIRE(!co_Name.empty() && !IsOpen(), kb::mod::BinFile, 343);
   bool ok = false;
   struct stat st = {};
   if (stat(co_Name.c_str(), &st) != 0) {
@@ -301,7 +300,7 @@ void ct_BinFile::LoadWindow(int64_t window) {
 }
 
 void ct_BinFile::Flush() {
-  KB_REQUIRE(s_Status == 1 && IsOpen(), BinFile, 312);
+  KB_REQUIRE(s_Status == 1 && IsOpen(), kb::mod::BinFile, 312);
   if (!s_Dirty) return;
   const int64_t rest = i_Size - i_Window;
   const size_t n = static_cast<size_t>(rest < u_Capacity ? rest : u_Capacity);
@@ -313,8 +312,8 @@ void ct_BinFile::Flush() {
 }
 
 void ct_BinFile::ChangeSize(int64_t size) {
-  KB_REQUIRE(s_Status == 1, BinFile, 287);
-  KB_REQUIRE(IsOpen(), BinFile, 288);
+  KB_REQUIRE(s_Status == 1, kb::mod::BinFile, 287);
+  KB_REQUIRE(IsOpen(), kb::mod::BinFile, 288);
   Flush();
   if (s_Status != 1) return;
   if (ftruncate(i_Handle, size) != 0) {  // a negative size fails here
@@ -328,19 +327,19 @@ void ct_BinFile::ChangeSize(int64_t size) {
 }
 
 void ct_BinFile::Get(char& c) {
-  KB_REQUIRE(s_Status == 1 && IsOpen() && i_Pos < i_Size, BinFile, 360);
+  KB_REQUIRE(s_Status == 1 && IsOpen() && i_Pos < i_Size, kb::mod::BinFile, 360);
   c = pc_Buffer[i_Pos - i_Window];
   Seek(i_Pos + 1);
 }
 
 void ct_BinFile::Get(unsigned char& c) {
-  KB_REQUIRE(s_Status == 1 && IsOpen() && i_Pos < i_Size, BinFile, 387);
+  KB_REQUIRE(s_Status == 1 && IsOpen() && i_Pos < i_Size, kb::mod::BinFile, 387);
   c = static_cast<unsigned char>(pc_Buffer[i_Pos - i_Window]);
   Seek(i_Pos + 1);
 }
 
 void ct_BinFile::Put(const char c) {
-  KB_REQUIRE(s_Status == 1 && IsOpen(), BinFile, 371);
+  KB_REQUIRE(s_Status == 1 && IsOpen(), kb::mod::BinFile, 371);
   pc_Buffer[i_Pos - i_Window] = c;
   if (i_Pos == i_Size) ++i_Size;
   s_Dirty = 1;
@@ -348,7 +347,7 @@ void ct_BinFile::Put(const char c) {
 }
 
 void ct_BinFile::Put(const unsigned char c) {
-  KB_REQUIRE(s_Status == 1 && IsOpen(), BinFile, 398);
+  KB_REQUIRE(s_Status == 1 && IsOpen(), kb::mod::BinFile, 398);
   pc_Buffer[i_Pos - i_Window] = static_cast<char>(c);
   if (i_Pos == i_Size) ++i_Size;
   s_Dirty = 1;
@@ -356,7 +355,7 @@ void ct_BinFile::Put(const unsigned char c) {
 }
 
 void ct_BinFile::Get(void* dest, int64_t n) {
-  KB_REQUIRE(s_Status == 1 && IsOpen() && n >= 0 && n <= i_Size - i_Pos, BinFile, 415);
+  KB_REQUIRE(s_Status == 1 && IsOpen() && n >= 0 && n <= i_Size - i_Pos, kb::mod::BinFile, 415);
   char* out = static_cast<char*>(dest);
   int64_t piece = i_Window + u_Capacity - i_Pos;
   while (n > 0 && s_Status == 1) {
@@ -370,7 +369,7 @@ void ct_BinFile::Get(void* dest, int64_t n) {
 }
 
 void ct_BinFile::Put(const void* src, int64_t n) {
-  KB_REQUIRE(s_Status == 1 && IsOpen() && n >= 0, BinFile, 447);
+  KB_REQUIRE(s_Status == 1 && IsOpen() && n >= 0, kb::mod::BinFile, 447);
   const char* in = static_cast<const char*>(src);
   int64_t piece = i_Window + u_Capacity - i_Pos;
   while (n > 0 && s_Status == 1) {

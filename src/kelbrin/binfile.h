@@ -114,7 +114,7 @@ class ct_BinFile {
   }
 
  private:
-  void AllocBuffer(int line);
+  bool AllocBuffer();  // false when there is no memory for the window
   void LoadWindow(int64_t window);
 
   char* pc_Buffer = nullptr;

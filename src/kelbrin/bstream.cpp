@@ -7,8 +7,6 @@
 
 namespace {
 
-using kb::mod::BStream;
-
 constexpr uint32_t kMaxBlock = 0xFFFF;  // what a 16-bit position reaches
 
 }  // namespace
@@ -16,7 +14,7 @@ constexpr uint32_t kMaxBlock = 0xFFFF;  // what a 16-bit position reaches
 ct_BStream::~ct_BStream() = default;
 
 void ct_BStream::Seek(unsigned pos) {
-  KB_REQUIRE(pos <= GetBlockSize(), BStream, 26);
+  KB_REQUIRE(pos <= GetBlockSize(), kb::mod::BStream, 26);
   us_Pos = static_cast<uint16_t>(pos);
 }
 
@@ -27,7 +25,7 @@ void ct_BStream::Clear() {
 
 void ct_BStream::Read(void* dest, unsigned n) {
   if (n == 0) return;
-  KB_REQUIRE(uint64_t{us_Pos} + n <= GetBlockSize(), BStream, 26);
+  KB_REQUIRE(uint64_t{us_Pos} + n <= GetBlockSize(), kb::mod::BStream, 26);
   std::memcpy(dest, static_cast<const char*>(GetBlock()) + us_Pos, n);
   us_Pos = static_cast<uint16_t>(us_Pos + n);
 }
@@ -36,7 +34,7 @@ void ct_BStream::Read(void* dest, unsigned n) {
 void ct_BStream::Write(const void* src, unsigned n) {
   if (n == 0) return;
   const uint64_t end = uint64_t{us_Pos} + n;
-  KB_REQUIRE(end <= kMaxBlock, BStream, 26);
+  KB_REQUIRE(end <= kMaxBlock, kb::mod::BStream, 26);
   if (end > GetBlockSize()) SetBlockSize(static_cast<unsigned>(end));
   std::memcpy(static_cast<char*>(GetBlock()) + us_Pos, src, n);
   us_Pos = static_cast<uint16_t>(end);
@@ -45,10 +43,10 @@ void ct_BStream::Write(const void* src, unsigned n) {
 // The string must end inside the block.
 void ct_BStream::Read(char* s) {
   const unsigned size = GetBlockSize();
-  KB_REQUIRE(us_Pos < size, BStream, 26);
+  KB_REQUIRE(us_Pos < size, kb::mod::BStream, 26);
   const char* from = static_cast<const char*>(GetBlock()) + us_Pos;
   const void* nul = std::memchr(from, '\0', size - us_Pos);
-  KB_REQUIRE(nul != nullptr, BStream, 26);
+  KB_REQUIRE(nul != nullptr, kb::mod::BStream, 26);
   Read(s, static_cast<unsigned>(static_cast<const char*>(nul) - from) + 1);
 }
 

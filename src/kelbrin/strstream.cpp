@@ -6,23 +6,17 @@
 #include "kelbrin/charstr.h"
 #include "kelbrin/modules.h"
 
-namespace {
-
-using kb::mod::SStream;
-
-}  // namespace
-
 ct_StrStream::~ct_StrStream() = default;
 
 void ct_StrStream::Seek(int64_t pos) {
-  KB_REQUIRE(pos >= 0 && pos <= co_Text.GetLen(), SStream, 87);
+  KB_REQUIRE(pos >= 0 && pos <= co_Text.GetLen(), kb::mod::SStream, 87);
   us_Pos = static_cast<uint16_t>(pos);
 }
 
 void ct_StrStream::SeekRel(int64_t delta) {
   int64_t pos = 0;
   KB_REQUIRE(!__builtin_add_overflow(int64_t{us_Pos}, delta, &pos) && pos >= 0 && pos <= co_Text.GetLen(),
-             SStream, 97);
+             kb::mod::SStream, 97);
   us_Pos = static_cast<uint16_t>(pos);
 }
 
@@ -51,12 +45,12 @@ void ct_StrStream::Read(unsigned char& c) {
 }
 
 void ct_StrStream::Write(const char c) {
-  KB_REQUIRE(c != '\0', SStream, 155);
+  KB_REQUIRE(c != '\0', kb::mod::SStream, 155);
   Overwrite(&c, 1);
 }
 
 void ct_StrStream::Write(const unsigned char c) {
-  KB_REQUIRE(c != 0, SStream, 185);
+  KB_REQUIRE(c != 0, kb::mod::SStream, 185);
   const char b = static_cast<char>(c);
   Overwrite(&b, 1);
 }
@@ -102,13 +96,13 @@ void ct_StrStream::WriteEnd(char end) {
 }
 
 void ct_StrStream::Write(const char* s, char end) {
-  KB_REQUIRE(s != nullptr, SStream, 256);
+  KB_REQUIRE(s != nullptr, kb::mod::SStream, 256);
   Overwrite(s, static_cast<unsigned>(std::strlen(s)));
   WriteEnd(end);
 }
 
 void ct_StrStream::Write(const char* s, unsigned n, char end) {
-  KB_REQUIRE(s != nullptr && strnlen(s, n) == n, SStream, 256);
+  KB_REQUIRE(s != nullptr && strnlen(s, n) == n, kb::mod::SStream, 256);
   Overwrite(s, n);
   WriteEnd(end);
 }
@@ -119,7 +113,7 @@ void ct_StrStream::Write(const Text& s, char end) {
 }
 
 void ct_StrStream::Write(const Text& s, unsigned n, char end) {
-  KB_REQUIRE(n <= s.GetLen(), SStream, 321);
+  KB_REQUIRE(n <= s.GetLen(), kb::mod::SStream, 321);
   Overwrite(s.GetStr(), n);
   WriteEnd(end);
 }

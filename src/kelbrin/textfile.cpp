@@ -13,7 +13,6 @@
 
 namespace {
 
-using kb::mod::TextFile;
 
 constexpr int32_t kPieceBuffer = 1024;  // a string read takes at most 1023 bytes at a time
 
@@ -63,7 +62,7 @@ char ct_TextFile::Look() {
 // Moves past carriage returns in text mode as every read does, so a set of
 // blanks and line feeds skips whole line ends.
 void ct_TextFile::Skip(const char* set) {
-  KB_REQUIRE(set != nullptr && set[0] != '\0', TextFile, 58);
+  KB_REQUIRE(set != nullptr && set[0] != '\0', kb::mod::TextFile, 58);
   for (;;) {
     const char c = Look();
     if (GetStatus() != 1 || Eof() || std::strchr(set, c) == nullptr) return;
@@ -105,7 +104,7 @@ void ct_TextFile::Read(char* buf, int32_t len, char delim, int countAll) {
 // allows, or the first byte beyond what len allows. Binary mode copies up to
 // the delimiter.
 int32_t ct_TextFile::ReadDelimited(char* buf, int32_t len, char delim, int countAll) {
-  KB_REQUIRE(GetStatus() == 1 && IsOpen() && len > 0 && buf != nullptr, TextFile, 138);
+  KB_REQUIRE(GetStatus() == 1 && IsOpen() && len > 0 && buf != nullptr, kb::mod::TextFile, 138);
   s_DelimFound = 0;
   // countAll: len counts the file bytes taken; else the characters stored.
   int32_t room = countAll ? len : len - 1;
@@ -123,7 +122,7 @@ int32_t ct_TextFile::ReadDelimited(char* buf, int32_t len, char delim, int count
         out += run;
         taken += run;
         room -= static_cast<int32_t>(run);
-        KB_REQUIRE(room >= 0, TextFile, 206);
+        KB_REQUIRE(room >= 0, kb::mod::TextFile, 206);
         if (taken == avail) break;
         const char c = p[taken];
         if (c == delim) {
@@ -175,7 +174,7 @@ void ct_TextFile::Read(Text& s, int32_t max, char delim) {
     if (GetStatus() != 1 || s_DelimFound) break;
     if (Eof() || max <= 0) break;
   }
-  KB_REQUIRE(max >= -1, TextFile, 316);
+  KB_REQUIRE(max >= -1, kb::mod::TextFile, 316);
 }
 
 void ct_TextFile::WriteText(const char* s, size_t n) {
@@ -199,12 +198,12 @@ void ct_TextFile::WriteText(const char* s, size_t n) {
 }
 
 void ct_TextFile::Write(const char* s, char end) {
-  KB_REQUIRE(s != nullptr, TextFile, 264);
+  KB_REQUIRE(s != nullptr, kb::mod::TextFile, 264);
   Write(s, static_cast<unsigned>(std::strlen(s)), end);
 }
 
 void ct_TextFile::Write(const char* s, unsigned n, char end) {
-  KB_REQUIRE(s != nullptr && strnlen(s, n) == n, TextFile, 264);
+  KB_REQUIRE(s != nullptr && strnlen(s, n) == n, kb::mod::TextFile, 264);
   WriteText(s, n);
   if (end != '\0' && GetStatus() == 1) Write(end);
 }
@@ -215,7 +214,7 @@ void ct_TextFile::Write(const Text& s, char end) {
 }
 
 void ct_TextFile::Write(const Text& s, unsigned n, char end) {
-  KB_REQUIRE(n <= s.GetLen(), TextFile, 344);
+  KB_REQUIRE(n <= s.GetLen(), kb::mod::TextFile, 344);
   WriteText(s.GetStr(), n);
   if (end != '\0' && GetStatus() == 1) Write(end);
 }
