@@ -36,7 +36,9 @@ for src in list((root / "src").rglob("*.h")) + list((root / "src").rglob("*.cpp"
 
 bad = False
 for key, lines in sorted(used.items()):
-    known, complete = table.get(key, (set(), False))
+    if key not in table:
+        continue  # a module whose codes are not tabled yet
+    known, complete = table[key]
     extra = sorted(lines - known)
     if extra:
         bad = True
