@@ -59,36 +59,6 @@ LRESULT HitTest(HWND hwnd, POINT screen) {
   return HTBORDER;
 }
 
-// A click on a window's scroll bar: the code the part under the mouse gives.
-void ScrollBarClick(HWND hwnd, int ht, POINT screen) {
-  Window* w = Find(hwnd);
-  if (w == nullptr) return;
-  bool vertical = ht == HTVSCROLL;
-  const ScrollBar& bar = vertical ? w->vscroll : w->hscroll;
-  RECT wr{};
-  GetWindowRect(hwnd, &wr);
-  RECT c = ClientRectInWindow(*w);
-  int arrow = vertical ? GetSystemMetrics(SM_CYVSCROLL) : GetSystemMetrics(SM_CXHSCROLL);
-  int start = vertical ? c.top : c.left;
-  int length = vertical ? c.bottom - c.top : c.right - c.left;
-  int at = vertical ? screen.y - wr.top - start : screen.x - wr.left - start;
-  int track = std::max(0, length - 2 * arrow);
-  int thumb = std::min(track, arrow);
-  int range = bar.max - bar.min;
-  int thumbAt = arrow + (range > 0 ? (track - thumb) * (bar.pos - bar.min) / range : 0);
-  WPARAM code;
-  if (at < arrow) code = SB_LINEUP;
-  else if (at >= length - arrow) code = SB_LINEDOWN;
-  else if (at < thumbAt) code = SB_PAGEUP;
-  else if (at >= thumbAt + thumb) code = SB_PAGEDOWN;
-  else code = SB_THUMBPOSITION;
-  UINT msg = vertical ? WM_VSCROLL : WM_HSCROLL;
-  LPARAM l = code == SB_THUMBPOSITION ? MAKELONG(static_cast<WORD>(bar.pos), 0) : 0;
-  if (code == SB_THUMBPOSITION) SendMessage(hwnd, msg, SB_THUMBTRACK, l);
-  SendMessage(hwnd, msg, code, l);
-  SendMessage(hwnd, msg, SB_ENDSCROLL, 0);
-}
-
 HWND TopOf(HWND hwnd) {
   HWND t = TopLevelOf(hwnd);
   return t != 0 ? t : hwnd;
@@ -200,6 +170,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noe
         case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
         case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); break;
         case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
+        case SC_MOVE:
+        case SC_SIZE:
+          TrackMoveSize(hwnd, wParam, MAKEPOINT(lParam));
+          break;
         case SC_KEYMENU:
           if (MenuLoop()) MenuLoop()(hwnd, static_cast<WPARAM>(lParam));
           break;
@@ -210,7 +184,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noe
       int ht = static_cast<int16_t>(wParam);
       POINT pt = MAKEPOINT(lParam);
       if (ht == HTVSCROLL || ht == HTHSCROLL) ScrollBarClick(hwnd, ht, pt);
-      else if (ht == HTMINBUTTON) SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam);
+      else if (ht == HTCAPTION) {
+        if (!(w->style & WS_CHILD)) SetActiveWindow(hwnd);
+        SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam);
+      } else if (ht >= HTLEFT && ht <= HTBOTTOMRIGHT && (w->frameStyle & WS_THICKFRAME)) {
+        SendMessage(hwnd, WM_SYSCOMMAND, static_cast<WPARAM>(SC_SIZE + (ht - HTLEFT + 1)), lParam);
+      } else if (ht == HTMINBUTTON) SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam);
       else if (ht == HTMAXBUTTON) SendMessage(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE, lParam);
       return 0;
     }

@@ -194,6 +194,8 @@ void SendMoveAndSize(HWND hwnd, const WINDOWPOS& wp);
 BOOL PlaceWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags,
                  const std::function<void(Window&)>& change);
 void ResetWindows();
+void ScrollBarClick(HWND hwnd, int hitCode, POINT screen);
+void TrackMoveSize(HWND hwnd, WPARAM command, POINT start);
 void RefitMaximized();  // after the screen changed its size
 void ResetInput();
 

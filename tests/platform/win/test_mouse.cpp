@@ -177,3 +177,66 @@ TEST_F(Mouse, BoxesAreAnsweredByScriptAndRecorded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Mouse, CaptionMovesAndFrameSizesTheWindow) {
+  HWND w = Make("w", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, RECT{100, 100, 300, 250});
+  win::RunPending();
+  std::vector<int> filterCodes;
+  HHOOK hook = SetWindowsHookEx(WH_MSGFILTER, [&](int code, WPARAM, LPARAM) -> LRESULT {
+    filterCodes.push_back(code);
+    return 0;
+  }, 0, 0);
+  win::InjectMouse(WM_LBUTTONDOWN, POINT{150, 110});  // caption
+  win::InjectMouse(WM_MOUSEMOVE, POINT{170, 140});
+  win::InjectMouse(WM_LBUTTONUP, POINT{180, 150});
+  win::RunPending();
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r, (RECT{130, 140, 330, 290}));
+  win::InjectMouse(WM_LBUTTONDOWN, POINT{329, 289});  // bottom-right corner of the frame
+  win::InjectMouse(WM_LBUTTONUP, POINT{359, 299});
+  win::RunPending();
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r, (RECT{130, 140, 360, 300}));
+  win::InjectMouse(WM_LBUTTONDOWN, POINT{131, 200});  // left edge, pulled past the minimum width
+  win::InjectMouse(WM_LBUTTONUP, POINT{400, 200});
+  win::RunPending();
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXMINTRACK));
+  EXPECT_NE(std::find(filterCodes.begin(), filterCodes.end(), MSGF_MOVE), filterCodes.end());
+  EXPECT_NE(std::find(filterCodes.begin(), filterCodes.end(), MSGF_SIZE), filterCodes.end());
+  UnhookWindowsHookEx(hook);
+}
+
+TEST_F(Mouse, DraggingTheThumbTracksThePosition) {
+  HWND t = Make("t", WS_POPUP | WS_VSCROLL | WS_VISIBLE, 0, RECT{0, 0, 116, 216});
+  SetScrollRange(t, SB_VERT, 0, 168, FALSE);  // one position per pixel of thumb travel
+  std::vector<std::pair<WPARAM, int>> got;
+  On(t, WM_VSCROLL, [&](HWND, UINT, WPARAM wp, LPARAM lp) -> LRESULT {
+    got.push_back({wp, LOWORD(static_cast<DWORD>(lp))});
+    return 0;
+  });
+  win::RunPending();
+  // Bar at x 100..116, arrows 0..16 and 200..216, thumb 16..32 at position 0.
+  win::InjectMouse(WM_LBUTTONDOWN, POINT{108, 20});
+  win::InjectMouse(WM_MOUSEMOVE, POINT{108, 30});
+  win::InjectMouse(WM_MOUSEMOVE, POINT{108, 500});  // beyond the end: clamped
+  win::InjectMouse(WM_LBUTTONUP, POINT{108, 500});
+  win::RunPending();
+  EXPECT_EQ(got, (std::vector<std::pair<WPARAM, int>>{
+                     {SB_THUMBTRACK, 0}, {SB_THUMBTRACK, 10}, {SB_THUMBTRACK, 168}, {SB_THUMBPOSITION, 168},
+                     {SB_ENDSCROLL, 0}}));
+  // Esc during the drag puts the thumb back.
+  got.clear();
+  win::InjectMouse(WM_LBUTTONDOWN, POINT{108, 20});
+  win::InjectMouse(WM_MOUSEMOVE, POINT{108, 60});
+  win::InjectKey(VK_ESCAPE, false);
+  win::RunPending();
+  EXPECT_EQ(got.back(), (std::pair<WPARAM, int>{SB_ENDSCROLL, 0}));
+  EXPECT_EQ(got[got.size() - 2], (std::pair<WPARAM, int>{SB_THUMBPOSITION, 0}));
+  EXPECT_EQ(GetCapture(), 0);
+}
+
+}  // namespace
