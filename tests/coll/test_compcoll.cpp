@@ -11,11 +11,14 @@
 
 namespace {
 
-// A word that owns its text, compared byte by byte.
+// A word that owns its text, compared byte by byte; its equality answers 1
+// or 0 as a 16-bit number, as the alignment's element types do.
 struct Word {
   Word() = default;
   Word(const char* text) : co_Text(text) {}
-  bool operator==(const Word& other) const { return std::strcmp(co_Text.GetStr(), other.co_Text.GetStr()) == 0; }
+  int16_t operator==(const Word& other) const {
+    return std::strcmp(co_Text.GetStr(), other.co_Text.GetStr()) == 0 ? 1 : 0;
+  }
   gStr<Bn_Bl, unsigned> co_Text;
 };
 
