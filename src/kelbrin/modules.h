@@ -40,5 +40,7 @@ inline constexpr char PageSto[] = "..\\UTIL/PAGESTO.CPP";
 inline constexpr char BTreeC[] = "..\\COLL/BTREE.CPP";
 inline constexpr char BTreeH[] = "..\\COLL/BTREE.H";
 inline constexpr char BTreeNodH[] = "..\\COLL/BTREENOD.H";
+inline constexpr char Row[] = "..\\MISC\\ROW.CPP";
+inline constexpr char TextMark[] = "..\\EDITOR\\TEXTMARK.CPP";
 
 }  // namespace kb::mod
