@@ -42,5 +42,7 @@ inline constexpr char BTreeH[] = "..\\COLL/BTREE.H";
 inline constexpr char BTreeNodH[] = "..\\COLL/BTREENOD.H";
 inline constexpr char Row[] = "..\\MISC\\ROW.CPP";
 inline constexpr char TextMark[] = "..\\EDITOR\\TEXTMARK.CPP";
+inline constexpr char Undo[] = "..\\EDITOR\\UNDO.CPP";
+inline constexpr char UpdList[] = "..\\EDITOR\\UPDLIST.CPP";
 
 }  // namespace kb::mod
