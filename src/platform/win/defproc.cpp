@@ -79,6 +79,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noe
     case WM_SETTEXT: {
       const char* text = win::FarPointer<const char>(lParam);
       w->text = text != nullptr ? text : "";
+      FrameChanged(*w);  // the caption shows it
       return TRUE;
     }
     case WM_GETTEXT: {
@@ -96,7 +97,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noe
       return 0;
     case WM_QUERYENDSESSION:
     case WM_QUERYOPEN:
+      return TRUE;
     case WM_NCACTIVATE:
+      w->frameActive = wParam != 0;
+      FrameChanged(*w);
       return TRUE;
     case WM_PAINT: {
       PAINTSTRUCT ps;

@@ -118,11 +118,13 @@ void AttachPresenter(int codePage) {
   SetInputSource(g_Attached);
   UseRealClock(true);
   g_PreviousSink = kb::SetAssertSink(DesktopAssertSink);
+  SetScreenComposition(true);
 }
 
 void DetachPresenter() {
   if (g_Attached == nullptr) return;
   SetInputSource(nullptr);
+  SetScreenComposition(false);
   kb::SetAssertSink(g_PreviousSink);
   delete g_Attached;
   g_Attached = nullptr;

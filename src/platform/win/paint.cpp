@@ -59,6 +59,11 @@ HWND FindPaintable(HWND hwnd, HWND filter) {
   if (w == nullptr || w->dead || !(w->style & WS_VISIBLE)) return 0;
   if (hwnd != S().desktop && HasUpdate(*w) && (filter == 0 || filter == hwnd)) return hwnd;
   if (w->style & WS_MINIMIZE) return 0;
+  if (Composing()) {  // lower windows first, so that the upper ones end on top
+    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it)
+      if (HWND p = FindPaintable(*it, filter)) return p;
+    return 0;
+  }
   for (HWND c : w->children)
     if (HWND p = FindPaintable(c, filter)) return p;
   return 0;
@@ -80,6 +85,7 @@ bool HasUpdate(const Window& w) { return !w.update.empty(); }
 
 bool TakePaint(MSG* out, HWND filter, UINT first, UINT last) {
   if (!InRange(WM_PAINT, first, last)) return false;
+  DrawPendingFrames();
   HWND h = FindPaintable(S().desktop, filter);
   if (h == 0) return false;
   *out = MSG{};
@@ -156,6 +162,12 @@ void EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
   if (w == nullptr) return;
   if (w->painting && S().caret.owner == hwnd) ShowCaret(hwnd);
   w->painting = false;
+  if (Composing() && ps != nullptr && ps->rcPaint.right > ps->rcPaint.left) {
+    RECT area = ps->rcPaint;
+    POINT o{0, 0};
+    ClientToScreen(hwnd, &o);
+    RepaintAbove(hwnd, RECT{area.left + o.x, area.top + o.y, area.right + o.x, area.bottom + o.y}, true);
+  }
 }
 
 BOOL LockWindowUpdate(HWND) { return TRUE; }

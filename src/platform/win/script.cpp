@@ -21,6 +21,7 @@ void SetScreenSize(int width, int height) {
 void ResetForTest() {
   State& s = S();
   s.stallHandler = [](const char*) {};  // destruction must not stop on a box
+  SetScreenComposition(false);
   ResetWindows();
   ResetInput();
   HWND desktop = s.desktop;

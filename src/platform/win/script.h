@@ -63,6 +63,10 @@ void SetQueueCapacity(size_t capacity);
 void SetScreenSize(int width, int height);
 
 // ---- what the screen shows besides the windows' own painting ----
+// With composition on (AttachPresenter turns it on), the layer draws the
+// frames, captions and scroll bars of the windows and keeps their stacking
+// right on the screen; off, the screen shows only what the windows paint.
+void SetScreenComposition(bool on);
 struct CaretInfo {
   HWND owner = 0;
   RECT rect{};              // client coordinates of the owner

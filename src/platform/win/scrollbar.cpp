@@ -39,6 +39,7 @@ void SetScrollRange(HWND hwnd, int bar, int min, int max, BOOL) {
   b->min = min;
   b->max = max;
   b->pos = std::clamp(b->pos, min, max);
+  FrameChanged(*Find(hwnd));
   SetBarShown(hwnd, bar, min != max);
 }
 
@@ -53,6 +54,7 @@ int SetScrollPos(HWND hwnd, int bar, int pos, BOOL) {
   if (b == nullptr) return 0;
   int old = b->pos;
   b->pos = std::clamp(pos, b->min, b->max);
+  if (b->pos != old) FrameChanged(*Find(hwnd));
   return old;
 }
 

@@ -67,6 +67,8 @@ struct Window {
   std::vector<RECT> update{};
   bool erasePending = false;
   bool painting = false;
+  bool frameDirty = false;  // the non-client area needs drawing (screen composition)
+  bool frameActive = false;  // the caption shows the active colour (WM_NCACTIVATE)
   ScrollBar vscroll{};
   ScrollBar hscroll{};
 };
@@ -194,6 +196,27 @@ void SendMoveAndSize(HWND hwnd, const WINDOWPOS& wp);
 BOOL PlaceWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags,
                  const std::function<void(Window&)>& change);
 void ResetWindows();
+
+// The parts of the non-client area, in window coordinates.
+struct NonClientLayout {
+  int frame = 0;
+  RECT caption{};
+  RECT menu{};
+  RECT vscroll{};
+  RECT hscroll{};
+  RECT growBox{};
+};
+NonClientLayout LayoutNonClient(const Window& w);
+
+// Screen composition (on while a presenter shows the screen): the layer
+// draws the non-client areas and keeps the stacking right on a screen whose
+// device contexts know no overlap, by repainting what lies above whatever
+// was drawn.
+bool Composing();
+void FrameChanged(Window& w);
+void DrawPendingFrames();
+void RepaintAbove(HWND hwnd, const RECT& screenArea, bool includeChildren);
+void Expose(const RECT& screenArea);
 void ScrollBarClick(HWND hwnd, int hitCode, POINT screen);
 void TrackMoveSize(HWND hwnd, WPARAM command, POINT start);
 void RefitMaximized();  // after the screen changed its size

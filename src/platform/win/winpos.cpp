@@ -149,6 +149,21 @@ RECT ClientRectInWindow(const Window& w) {
   return r;
 }
 
+NonClientLayout LayoutNonClient(const Window& w) {
+  NonClientLayout l;
+  if (w.frameStyle & WS_MINIMIZE) return l;
+  Insets in = InsetsOf(w.frameStyle, w.exStyle, w.menu != 0);
+  RECT c = ClientRectInWindow(w);
+  int width = w.rect.right - w.rect.left;
+  l.frame = in.frame;
+  if (in.caption) l.caption = RECT{in.frame, in.frame, width - in.frame, in.frame + in.caption};
+  if (in.menu) l.menu = RECT{in.frame, in.frame + in.caption, width - in.frame, in.frame + in.caption + in.menu};
+  if (in.vscroll) l.vscroll = RECT{c.right, c.top, c.right + in.vscroll, c.bottom};
+  if (in.hscroll) l.hscroll = RECT{c.left, c.bottom, c.right, c.bottom + in.hscroll};
+  if (in.vscroll && in.hscroll) l.growBox = RECT{c.right, c.bottom, c.right + in.vscroll, c.bottom + in.hscroll};
+  return l;
+}
+
 }  // namespace win::detail
 
 int GetSystemMetrics(int index) {
@@ -388,8 +403,18 @@ BOOL PlaceWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
         if (full.bottom > oh) AddUpdate(*w, RECT{0, oh, full.right, full.bottom}, true);
       }
     }
-    if (wasVisible && (!visible || moved || oldRect != w->rect)) InvalidateParentArea(*w, oldRect);
+    if (wasVisible && (!visible || moved || oldRect != w->rect)) {
+      if (Composing()) {
+        RECT screen{};
+        POINT o = ClientOrigin(w->parent);
+        screen = RECT{oldRect.left + o.x, oldRect.top + o.y, oldRect.right + o.x, oldRect.bottom + o.y};
+        Expose(screen);
+      } else {
+        InvalidateParentArea(*w, oldRect);
+      }
+    }
   }
+  if (visible) FrameChanged(*w);
 
   if (visible != wasVisible && !visible) {
     if (s.active == hwnd) {

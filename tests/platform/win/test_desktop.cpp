@@ -9,6 +9,7 @@
 #include "platform/present/sdl.h"
 #include "platform/win/desktop.h"
 #include "platform/win/farptr.h"
+#include "platform/win/gdi.h"
 #include "platform/win/kernel_global.h"
 #include "win_test_support.h"
 
@@ -222,6 +223,59 @@ TEST_F(Desktop, InternalErrorShowsItsBoxBeforeTheProgramEnds) {
         AssertFail("..\\UTIL\\DIR.CPP", 77);
       },
       ::testing::ExitedWithCode(1), code + "(.|\n)*box is up");
+}
+
+}  // namespace
+
+namespace {
+
+// Windows that fill their client with one colour.
+HWND Painted(const char* cls, COLORREF colour, DWORD style, RECT r, HWND parent = 0) {
+  WNDCLASS wc;
+  wc.lpszClassName = cls;
+  wc.lpfnWndProc = [colour](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m != WM_PAINT) return DefWindowProc(h, m, w, l);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    HBRUSH b = CreateSolidBrush(colour);
+    RECT c;
+    GetClientRect(h, &c);
+    FillRect(dc, &c, b);
+    DeleteObject(b);
+    EndPaint(h, &ps);
+    return 0;
+  };
+  RegisterClass(&wc);
+  return CreateWindow(cls, "Sample", style, r.left, r.top, r.right - r.left, r.bottom - r.top, parent, 0, 0, nullptr);
+}
+
+COLORREF ScreenPixel(int x, int y) {
+  HDC dc = GetDC(0);
+  COLORREF c = GetPixel(dc, x, y);
+  ReleaseDC(0, dc);
+  return c;
+}
+
+TEST_F(Desktop, CompositionDrawsFramesAndKeepsTheStacking) {
+  DestroyWindow(frame);
+  const COLORREF white = RGB(255, 255, 255), red = RGB(255, 0, 0);
+  HWND main = Painted("White", white, WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_VISIBLE, RECT{0, 0, 400, 300});
+  HWND box = Painted("Red", red, WS_POPUP | WS_CAPTION | WS_VISIBLE, RECT{100, 100, 200, 200}, main);
+  win::RunPending();
+  EXPECT_EQ(ScreenPixel(150, 150), red);
+  EXPECT_EQ(ScreenPixel(50, 50), white);
+  EXPECT_EQ(ScreenPixel(195, 110), RGB(0, 0, 0x80));  // the active box's caption, right of its title
+  EXPECT_EQ(ScreenPixel(300, 10), RGB(255, 255, 255));  // the inactive frame's caption
+  EXPECT_NE(ScreenPixel(388, 150), white);              // its scroll bar
+  // The frame repaints all of itself: the box above it stays on top.
+  InvalidateRect(main, nullptr, TRUE);
+  win::RunPending();
+  EXPECT_EQ(ScreenPixel(150, 150), red);
+  // The box goes: what it covered is the frame's again.
+  DestroyWindow(box);
+  win::RunPending();
+  EXPECT_EQ(ScreenPixel(150, 150), white);
+  EXPECT_EQ(ScreenPixel(300, 10), RGB(0, 0, 0x80));  // the frame is active again
 }
 
 }  // namespace
