@@ -303,4 +303,26 @@ TEST(ResourceParse, DefinitionsCountAcrossFiles) {
   EXPECT_EQ(set.dialogs[0].cx, 1);
 }
 
+// Whatever a file holds, the parser answers with errors, never a crash (the
+// sanitizer build watches the reads).
+TEST(ResourceParse, CutOrGarbledFilesGiveErrorsOnly) {
+  const std::string sample = kSample;
+  for (size_t cut = 0; cut <= sample.size(); ++cut) {
+    ResourceSet set;
+    std::vector<ResourceError> errors;
+    win::ParseResources(std::string_view(sample).substr(0, cut), "cut.resources", set, errors);
+    for (const ResourceError& e : errors) ASSERT_GE(e.line, 1);
+  }
+  const char replacements[] = {'"', '{', '}', '\\', '|', '+', '[', '\0', '\xFF', '\n'};
+  for (size_t at = 0; at < sample.size(); at += 3) {
+    for (char r : replacements) {
+      std::string garbled = sample;
+      garbled[at] = r;
+      ResourceSet set;
+      std::vector<ResourceError> errors;
+      win::ParseResources(garbled, "garbled.resources", set, errors);
+    }
+  }
+}
+
 }  // namespace
