@@ -7,6 +7,7 @@
 
 #include "platform/present/headless.h"
 #include "platform/present/sdl.h"
+#include "platform/render/surface.h"
 #include "platform/win/desktop.h"
 #include "platform/win/farptr.h"
 #include "platform/win/gdi.h"
@@ -276,6 +277,74 @@ TEST_F(Desktop, CompositionDrawsFramesAndKeepsTheStacking) {
   win::RunPending();
   EXPECT_EQ(ScreenPixel(150, 150), white);
   EXPECT_EQ(ScreenPixel(300, 10), RGB(0, 0, 0x80));  // the frame is active again
+}
+
+}  // namespace
+
+namespace {
+
+// A small editor of ours: what is typed is shown, with the caret behind it,
+// and the screen written to a PNG file reads back the same.
+TEST_F(Desktop, TypedTextIsShownAndTheScreenWrittenToAFile) {
+  SetCaretBlinkTime(100000);  // the real clock blinks it: keep it in its visible half
+  std::string typed;
+  WNDCLASS wc;
+  wc.lpszClassName = "Echo";
+  wc.lpfnWndProc = [&typed](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    switch (m) {
+      case WM_SETFOCUS:
+        CreateCaret(h, 0, 2, 16);
+        SetCaretPos(3, 0);
+        ShowCaret(h);
+        return 0;
+      case WM_CHAR: {
+        typed += static_cast<char>(w);
+        HDC dc = GetDC(h);
+        DWORD extent = GetTextExtent(dc, typed.c_str(), static_cast<int>(typed.size()));
+        ReleaseDC(h, dc);
+        InvalidateRect(h, nullptr, TRUE);
+        SetCaretPos(3 + LOWORD(extent), 0);
+        return 0;
+      }
+      case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(h, &ps);
+        RECT c;
+        GetClientRect(h, &c);
+        FillRect(dc, &c, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        TextOut(dc, 3, 0, typed.c_str(), static_cast<int>(typed.size()));
+        EndPaint(h, &ps);
+        return 0;
+      }
+      default:
+        return DefWindowProc(h, m, w, l);
+    }
+  };
+  RegisterClass(&wc);
+  HWND echo = CreateWindow("Echo", "Echo", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300, 100, 0, 0, 0, nullptr);
+  win::RunPending();
+  user.Type("Hallo, Welt");
+  win::RunPending();
+  EXPECT_EQ(typed, "Hallo, Welt");
+  POINT caret;
+  GetCaretPos(&caret);
+  HDC dc = GetDC(echo);
+  EXPECT_EQ(caret.x, 3 + static_cast<int>(LOWORD(GetTextExtent(dc, "Hallo, Welt", 11))));
+  ReleaseDC(echo, dc);
+  EXPECT_TRUE(win::GetCaretInfo().shown);
+
+  const std::string file = ::testing::TempDir() + "wincore_echo.png";
+  ASSERT_TRUE(screen.WritePng(file));
+  auto image = render::ReadPng(file);
+  std::remove(file.c_str());
+  ASSERT_TRUE(image);
+  POINT origin{0, 0};
+  ClientToScreen(echo, &origin);
+  int ink = 0;
+  for (int y = origin.y; y < origin.y + 16; ++y)
+    for (int x = origin.x + 3; x < origin.x + caret.x; ++x) ink += image->Pixel(x, y) != 0xFFFFFF;
+  EXPECT_GT(ink, 11 * 4);  // every character left ink
+  EXPECT_NE(image->Pixel(origin.x + caret.x, origin.y + 5), 0xFFFFFFu);  // the caret
 }
 
 }  // namespace
