@@ -286,7 +286,7 @@ namespace {
 // A small editor of ours: what is typed is shown, with the caret behind it,
 // and the screen written to a PNG file reads back the same.
 TEST_F(Desktop, TypedTextIsShownAndTheScreenWrittenToAFile) {
-  SetCaretBlinkTime(100000);  // the real clock blinks it: keep it in its visible half
+  SetCaretBlinkTime(60000);  // the real clock blinks it: keep it in its visible half
   std::string typed;
   WNDCLASS wc;
   wc.lpszClassName = "Echo";
