@@ -60,6 +60,7 @@ enum class FlatCheck : uint8_t {
   kBadCapacity,   // capacity is not the one the length gives
   kTextNul,       // the characters hold a NUL, or their terminator is missing
   kAttrNul,       // the attribute terminator is missing
+  kOtherLength,   // attributes for a row of another length
 };
 
 // Checks a record lying in a block of blockBytes bytes before anything reads
