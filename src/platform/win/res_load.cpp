@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/win/gdi.h"
 #include "platform/win/res_embedded.h"
 
 namespace win {
@@ -125,6 +126,11 @@ const AcceleratorTable* FindAcceleratorTable(HINSTANCE, ResourceId id) {
 std::string FindIconFile(HINSTANCE, ResourceId id) { return FindFile(ResourceKind::Icon, id); }
 std::string FindCursorFile(HINSTANCE, ResourceId id) { return FindFile(ResourceKind::Cursor, id); }
 std::string FindBitmapFile(HINSTANCE, ResourceId id) { return FindFile(ResourceKind::Bitmap, id); }
+
+HBITMAP LoadBitmapResource(HINSTANCE instance, ResourceId id) {
+  const std::string file = FindBitmapFile(instance, id);
+  return file.empty() ? 0 : LoadBitmap(instance, file.c_str());
+}
 
 const std::string* FindString(HINSTANCE, UINT id) {
   const auto& strings = Current().strings;

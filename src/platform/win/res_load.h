@@ -33,6 +33,9 @@ const AcceleratorTable* FindAcceleratorTable(HINSTANCE instance, ResourceId id);
 std::string FindIconFile(HINSTANCE instance, ResourceId id);
 std::string FindCursorFile(HINSTANCE instance, ResourceId id);
 std::string FindBitmapFile(HINSTANCE instance, ResourceId id);
+// The bitmap resource loaded from its file (gdi's LoadBitmap); 0 when the
+// resource or its file is missing or unreadable.
+HBITMAP LoadBitmapResource(HINSTANCE instance, ResourceId id);
 // The string itself; null when missing.
 const std::string* FindString(HINSTANCE instance, UINT id);
 

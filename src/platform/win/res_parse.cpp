@@ -15,6 +15,8 @@ std::string ResourceError::Text() const { return file + ":" + std::to_string(lin
 
 namespace {
 
+constexpr DWORD kSetFont = 0x40;  // DS_SETFONT
+
 bool IsSymbol(const Token& t, char c) { return t.kind == Token::Kind::Symbol && t.text[0] == c; }
 bool IsWord(const Token& t, const char* word) {
   return t.kind == Token::Kind::Word && strcasecmp(t.text.c_str(), word) == 0;
@@ -228,6 +230,7 @@ class Parser {
         break;
       case Section::Dialog:
         if (!rectLine_) ErrorAt(headerLine_, "dialog " + KeyText(dialog_.key) + " has no rect line");
+        if (dialog_.fontPoints != 0) dialog_.style |= kSetFont;  // the style tells that a font is given
         if (keep_ && haveRect_) set_.dialogs.push_back(std::move(dialog_));
         break;
       case Section::Accelerators:

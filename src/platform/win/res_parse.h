@@ -40,7 +40,7 @@
 //   rect <x> <y> <width> <height>           required
 //   style <style>                           default 0
 //   caption <text>
-//   font <points> <text>
+//   font <points> <text>                    adds DS_SETFONT to the style
 //   class <text>                            the dialog's own window class
 //   control <id> <class> <text> <x> <y> <width> <height> [<style>]
 //                       class: button edit static listbox combobox scrollbar,
@@ -66,7 +66,8 @@
 //
 // Every error names the file, the line and what is wrong. The parser goes on
 // after an error so that one run reports them all; a line in error adds
-// nothing, a resource defined twice keeps its first definition.
+// nothing, nor do the lines of a section whose header is in error; a
+// resource defined twice keeps its first definition.
 #pragma once
 
 #include <string>

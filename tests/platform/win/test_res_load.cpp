@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "platform/win/gdi.h"
 #include "platform/win/res_load.h"
 
 namespace {
@@ -23,12 +27,14 @@ PrintDialog  dialog 1190 + language
 Program      accelerators 1
 1MAIN        icon 1
 Move         cursor 3
+Logo         bitmap 5
 
 [files]
 icon   1      "icons/main.ico"
 icon   Loose  "icons/loose.ico"
 cursor 3      "cursors/move.cur"
-bitmap 5      "logo.bmp"
+bitmap 5      "pictures/logo.bmp"
+bitmap Gone   "pictures/gone.bmp"
 
 [menu 1200]
 item 251 "&Öffnen"
@@ -153,9 +159,30 @@ TEST_F(ResourceLoad, ImageFilesByNumberAndName) {
   EXPECT_EQ(win::FindIconFile(0, 1), "icons/main.ico");
   EXPECT_EQ(win::FindIconFile(0, "loose"), "icons/loose.ico");
   EXPECT_EQ(win::FindCursorFile(0, "Move"), "cursors/move.cur");
-  EXPECT_EQ(win::FindBitmapFile(0, 5), "logo.bmp");
+  EXPECT_EQ(win::FindBitmapFile(0, 5), "pictures/logo.bmp");
   EXPECT_EQ(win::FindCursorFile(0, "1MAIN"), "");  // an icon's name, not a cursor's
   EXPECT_EQ(win::FindIconFile(0, 5), "");           // a bitmap's number
+}
+
+TEST_F(ResourceLoad, BitmapsLoadFromTheirFileInTheProgramDirectory) {
+  const std::string home = ::testing::TempDir() + "res_home";
+  std::filesystem::create_directories(home + "/pictures");
+  // A 1 x 1 bitmap of 24 bits (the row padded to 4 bytes).
+  auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+  const std::string info = u32(40) + u32(1) + u32(1) + u16(1) + u16(24) + u32(0) + u32(4) + u32(0) + u32(0) +
+                           u32(0) + u32(0);
+  std::ofstream(home + "/pictures/logo.bmp", std::ios::binary)
+      << "BM" + u32(58) + u32(0) + u32(54) + info + std::string{'\x10', '\x20', '\x30', 0};
+  setenv("CORVANE_HOME", home.c_str(), 1);
+  for (const ResourceId& id : {ResourceId(5), ResourceId("logo"), ResourceId("#5")}) {
+    const HBITMAP bitmap = win::LoadBitmapResource(0, id);
+    EXPECT_NE(bitmap, 0);
+    DeleteObject(bitmap);
+  }
+  EXPECT_EQ(win::LoadBitmapResource(0, "Gone"), 0);  // the resource is there, its file is not
+  EXPECT_EQ(win::LoadBitmapResource(0, 6), 0);
+  unsetenv("CORVANE_HOME");
 }
 
 TEST_F(ResourceLoad, MissingResourcesAreNullNeverAnError) {

@@ -142,7 +142,7 @@ TEST(ResourceParse, DialogTemplate) {
   ASSERT_EQ(set.dialogs.size(), 1u);
   const win::DialogTemplate& d = set.dialogs[0];
   EXPECT_EQ(d.key.number, 300);
-  EXPECT_EQ(d.style, WS_POPUP | WS_CAPTION | 0x80u | 0x100u);
+  EXPECT_EQ(d.style, WS_POPUP | WS_CAPTION | 0x80u | 0x100u | 0x40u);  // DS_SETFONT for the font line
   EXPECT_EQ(d.x, 10);
   EXPECT_EQ(d.y, 20);
   EXPECT_EQ(d.cx, 180);
