@@ -189,7 +189,8 @@ class Parser {
     EndSection();
     section_ = Section::Skip;
     headerLine_ = line_;
-    if (t.size() < 3 || !IsSymbol(t.back(), ']')) return Error("a section header ends with ']'");
+    if (!IsSymbol(t.back(), ']')) return Error("a section header ends with ']'");
+    if (t.size() < 3) return Error("a section header names its kind, e.g. [strings]");
     const Token& kind = t[1];
     const bool wantsId = IsWord(kind, "menu") || IsWord(kind, "dialog") || IsWord(kind, "accelerators");
     const bool plain = IsWord(kind, "strings") || IsWord(kind, "names") || IsWord(kind, "files");

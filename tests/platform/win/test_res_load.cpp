@@ -73,8 +73,8 @@ class ResourceLoad : public ::testing::Test {
 
 TEST_F(ResourceLoad, StringsByNumberInThreeLanguageBases) {
   struct Case {
-    int16_t base;
-    const char* text;
+    int16_t base = 0;
+    const char* text = nullptr;
   } cases[] = {{0, "\xDC" "bersetzen"}, {1000, "Translate"}, {2000, "Traduire"}};
   for (const Case& c : cases) {
     win::SetLanguageBase(c.base);
@@ -87,9 +87,9 @@ TEST_F(ResourceLoad, StringsByNumberInThreeLanguageBases) {
 
 TEST_F(ResourceLoad, StringBufferLimits) {
   struct Case {
-    int max;
-    const char* text;
-    int length;
+    int max = 0;
+    const char* text = nullptr;
+    int length = 0;
   } cases[] = {{64, "0123456789", 10}, {11, "0123456789", 10}, {10, "012345678", 9}, {2, "0", 1}, {1, "", 0}};
   for (const Case& c : cases) {
     char buffer[80];
@@ -141,8 +141,8 @@ TEST_F(ResourceLoad, NumbersNamesAndTheNameTable) {
 
 TEST_F(ResourceLoad, NameTableAddsTheLanguageBaseWhereMarked) {
   struct Case {
-    int16_t base;
-    const char* caption;
+    int16_t base = 0;
+    const char* caption = nullptr;
   } cases[] = {{0, "Drucken"}, {1000, "Print"}, {2000, "Imprimer"}};
   for (const Case& c : cases) {
     win::SetLanguageBase(c.base);

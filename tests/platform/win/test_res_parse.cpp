@@ -126,8 +126,8 @@ TEST(ResourceParse, MenuKeepsOrderNestingAndFlags) {
 
 TEST(ResourceParse, Mnemonics) {
   struct Case {
-    const char* text;
-    char mnemonic;
+    const char* text = nullptr;
+    char mnemonic = 0;
   } cases[] = {
       {"&File", 'F'},        {"E&xit", 'x'},     {"&&Direct", 0}, {"A && B &c", 'c'},
       {"no mnemonic", 0},    {"trailing &", 0},  {"", 0},         {"&1 first", '1'},
@@ -172,8 +172,12 @@ TEST(ResourceParse, AcceleratorTable) {
   ASSERT_EQ(set.accelerators.size(), 1u);
   EXPECT_EQ(set.accelerators[0].key.name, "Keys");
   struct Want {
-    bool virtualKey, shift, control, alt;
-    WORD key, command;
+    bool virtualKey = true;
+    bool shift = false;
+    bool control = false;
+    bool alt = false;
+    WORD key = 0;
+    WORD command = 0;
   } want[] = {
       {true, false, false, false, VK_ADD, 403}, {true, false, true, false, VK_ADD, 405},
       {true, true, false, true, 'T', 311},      {true, false, true, true, VK_F12, 409},
@@ -196,13 +200,14 @@ TEST(ResourceParse, AcceleratorTable) {
 // One fault per text: the error's line and a part of its message.
 TEST(ResourceParse, ErrorsNameTheLineAndTheFault) {
   struct Case {
-    const char* text;
-    int line;
-    const char* message;
+    const char* text = nullptr;
+    int line = 0;
+    const char* message = nullptr;
   } cases[] = {
       {"1 \"x\"", 1, "before the first section"},
       {"[strings]\n\n[tables]", 3, "unknown section 'tables'"},
       {"[strings", 1, "ends with ']'"},
+      {"[ ]", 1, "names its kind"},
       {"[menu]", 1, "needs one id"},
       {"[strings 4]", 1, "takes no id"},
       {"[menu 70000]", 1, "from 0 to 65535, not '70000'"},
