@@ -2,8 +2,10 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "kelbrin/assert.h"
+#include "kelbrin/charstr.h"
 #include "kelbrin/modules.h"
 #include "kelbrin/regexpr.h"
 #include "kelbrin/subst.h"
@@ -58,56 +60,77 @@ void ct_StrEd::Reset(unsigned pos) {
 
 bool ct_StrEd::Searchable() const { return i_Kind != kNone && po_Str != nullptr && i_Ready == 1 && i_Pos >= 0; }
 
-void ct_StrEd::Search() {
-  KB_REQUIRE(Searchable(), kb::mod::StrEd, 121);
+// Steps 1 and 2 of a search over a text of len bytes: behind the last match
+// or replacement, one more byte behind an empty match. False when an empty
+// match at the end leaves nothing to search.
+bool ct_StrEd::Advance(int len) {
   i_Pos += i_Len;
-  const int strLen = static_cast<int>(po_Str->GetLen());
-  KB_REQUIRE(i_Pos <= strLen, kb::mod::StrEd, 123);
+  KB_REQUIRE(i_Pos <= len, kb::mod::StrEd, 123);
   if (i_EmptyMatch) {
     // An empty match would be found again at the same place.
-    if (i_Pos == strLen) {
+    if (i_Pos == len) {
       i_Ready = i_Found = 0;
-      return;
+      return false;
     }
     ++i_Pos;
   }
-  const auto from = static_cast<unsigned>(i_Pos);
+  return true;
+}
+
+// The next occurrence in text from offset from: its offset or -1; i_Len
+// becomes its length.
+int ct_StrEd::Find(const char* text, int from) {
   switch (i_Kind) {
-    case kChar:
+    case kChar: {
       KB_REQUIRE(c_Char != '\0', kb::mod::StrEd, 139);
-      i_Pos = po_Str->First(c_Char, from, i_CSens);
+      const char* at = text + from;
+      const char* hit = i_CSens ? std::strchr(at, c_Char) : IFirstChar(at, c_Char);
       i_Len = 1;
-      break;
-    case kText:
+      return hit ? static_cast<int>(hit - text) : -1;
+    }
+    case kText: {
       KB_REQUIRE(pc_Search != nullptr, kb::mod::StrEd, 144);
-      i_Pos = po_Str->First(pc_Search, from, i_CSens);
+      const char* at = text + from;
+      const char* hit = i_CSens ? std::strstr(at, pc_Search) : IFirstSub(at, pc_Search);
       i_Len = static_cast<int>(std::strlen(pc_Search));
-      break;
+      return hit ? static_cast<int>(hit - text) : -1;
+    }
     case kRegExpr: {
       KB_REQUIRE(po_RegExpr != nullptr, kb::mod::StrEd, 149);
+      int pos = from;
       unsigned len = 0;
-      po_RegExpr->Search(po_Str->GetStr(), i_Pos, len, 1);
+      po_RegExpr->Search(text, pos, len, 1);
       i_Len = static_cast<int>(len);
-      break;
+      return pos;
     }
     case kSubstExpr: {
       KB_REQUIRE(po_SubstExpr != nullptr, kb::mod::StrEd, 153);
+      int pos = from;
       unsigned len = 0;
-      po_SubstExpr->Search(po_Str->GetStr(), i_Pos, len);
+      po_SubstExpr->Search(text, pos, len);
       i_Len = static_cast<int>(len);
-      break;
+      return pos;
     }
     default:
       KB_REQUIRE(false, kb::mod::StrEd, 157);
+      return -1;
   }
-  i_Found = i_Ready = i_Pos >= 0;
+}
+
+void ct_StrEd::SetFound(int pos) {
+  i_Pos = pos;
+  i_Found = i_Ready = pos >= 0;
   i_EmptyMatch = i_Len == 0;
 }
 
-void ct_StrEd::Replace() {
-  KB_REQUIRE(Searchable() && i_Found == 1, kb::mod::StrEd, 177);
-  const auto pos = static_cast<unsigned>(i_Pos);
-  const auto len = static_cast<unsigned>(i_Len);
+void ct_StrEd::Search() {
+  KB_REQUIRE(Searchable(), kb::mod::StrEd, 121);
+  if (!Advance(static_cast<int>(po_Str->GetLen()))) return;
+  SetFound(Find(po_Str->GetStr(), i_Pos));
+}
+
+// The search data and replacement of the kind, checked before replacing.
+void ct_StrEd::RequireReplacement() const {
   switch (i_Kind) {
     case kChar:
       KB_REQUIRE(c_Char != '\0' && pc_Repl != nullptr, kb::mod::StrEd, 184);
@@ -118,41 +141,102 @@ void ct_StrEd::Replace() {
     case kRegExpr:
       KB_REQUIRE(po_RegExpr != nullptr && pc_Repl != nullptr, kb::mod::StrEd, 194);
       break;
-    case kSubstExpr: {
+    case kSubstExpr:
       KB_REQUIRE(po_SubstExpr != nullptr, kb::mod::StrEd, 199);
-      // The substitution is built before the string changes: its registers
-      // point into the string.
-      const unsigned n = po_SubstExpr->GetSubstLen();
-      char local[256];
-      char* buf = local;
-      if (n > 255) {
-        buf = new (std::nothrow) char[n + 1];
-        KB_REQUIRE(buf != nullptr, kb::mod::StrEd, 204);
-      }
-      po_SubstExpr->CopySubstString(buf, n + 1);
-      po_Str->Repl(pos, len, buf, n);
-      if (buf != local) delete[] buf;
-      i_Len = static_cast<int>(n);
-      i_Found = 0;
-      return;
-    }
+      break;
     default:
       KB_REQUIRE(false, kb::mod::StrEd, 217);
   }
-  po_Str->Repl(pos, len, pc_Repl, static_cast<unsigned>(i_ReplLen));
-  // The text changed: candidates the expression remembers are stale.
-  if (i_Kind == kRegExpr) po_RegExpr->ClearOldPosis();
-  i_Len = i_ReplLen;
+}
+
+void ct_StrEd::Replace() {
+  KB_REQUIRE(Searchable() && i_Found == 1, kb::mod::StrEd, 177);
+  RequireReplacement();
+  const auto pos = static_cast<unsigned>(i_Pos);
+  const auto len = static_cast<unsigned>(i_Len);
+  if (i_Kind == kSubstExpr) {
+    // The substitution is built before the string changes: its registers
+    // point into the string.
+    const unsigned n = po_SubstExpr->GetSubstLen();
+    char local[256];
+    char* buf = local;
+    if (n > 255) {
+      buf = new (std::nothrow) char[n + 1];
+      KB_REQUIRE(buf != nullptr, kb::mod::StrEd, 204);
+    }
+    po_SubstExpr->CopySubstString(buf, n + 1);
+    po_Str->Repl(pos, len, buf, n);
+    if (buf != local) delete[] buf;
+    i_Len = static_cast<int>(n);
+  } else {
+    po_Str->Repl(pos, len, pc_Repl, static_cast<unsigned>(i_ReplLen));
+    // The text changed: candidates the expression remembers are stale.
+    if (i_Kind == kRegExpr) po_RegExpr->ClearOldPosis();
+    i_Len = i_ReplLen;
+  }
   i_Found = 0;
 }
 
+// Search and Replace in one pass over a copy of the string: the part before
+// the search position is finished (done), the part from it on is still the
+// original text (rest). Replacing in place would move the rest once per
+// replacement. Each search sees what it would see in the edited string:
+// the text from the position on, the one byte before it (written in front
+// of the rest), and whether the position is the start of the text.
 void ct_StrEd::ReplaceAll() {
   KB_REQUIRE(Searchable(), kb::mod::StrEd, 226);
+  const size_t length = po_Str->GetLen();
+  std::string copy(length + 1, '\0');  // one byte of room in front of the text
+  std::memcpy(copy.data() + 1, po_Str->GetStr(), length);
+  char* const original = copy.data() + 1;
+  size_t restAt = 0;  // offset in original of the first byte of rest
+  std::string done;
+  done.reserve(length);
+  // Moves rest up to the edited string's offset pos into done.
+  auto finishTo = [&](int pos) {
+    const size_t n = static_cast<size_t>(pos) - done.size();
+    done.append(original + restAt, n);
+    restAt += n;
+  };
   for (;;) {
-    Search();
-    if (!i_Found) return;
-    Replace();
+    const size_t total = done.size() + (length - restAt);
+    if (!Advance(static_cast<int>(total))) break;
+    finishTo(i_Pos);
+    char* rest = original + restAt;
+    const char* text = rest;
+    if (!done.empty()) {
+      rest[-1] = done.back();
+      text = rest - 1;
+    }
+    const int at = Find(text, static_cast<int>(rest - text));
+    SetFound(at < 0 ? -1 : static_cast<int>(done.size()) + at - static_cast<int>(rest - text));
+    if (!i_Found) break;
+
+    KB_REQUIRE(Searchable() && i_Found == 1, kb::mod::StrEd, 177);
+    RequireReplacement();
+    finishTo(i_Pos);
+    const size_t n = i_Kind == kSubstExpr ? po_SubstExpr->GetSubstLen() : static_cast<size_t>(i_ReplLen);
+    if (total - static_cast<size_t>(i_Len) + n > String::kMaxLen) {
+      // Too long for a string: the string itself refuses it.
+      done.append(original + restAt);
+      po_Str->Assign(done.c_str(), static_cast<unsigned>(done.size()));
+      Replace();
+      return;
+    }
+    const size_t at0 = done.size();
+    if (i_Kind == kSubstExpr) {
+      done.resize(at0 + n);
+      po_SubstExpr->CopySubstString(done.data() + at0, n + 1);
+    } else {
+      done.append(pc_Repl, n);
+      if (i_Kind == kRegExpr) po_RegExpr->ClearOldPosis();
+    }
+    restAt += static_cast<size_t>(i_Len);
+    i_Len = static_cast<int>(n);
+    i_Found = 0;
   }
+  done.append(original + restAt);
+  po_Str->Assign(done.c_str(), static_cast<unsigned>(done.size()));
 }
 
 int ct_StrEd::ReplaceAllRecursive() {

@@ -71,4 +71,8 @@ class ct_StrEd {
 
  private:
   bool Searchable() const;
+  bool Advance(int len);
+  int Find(const char* text, int from);
+  void SetFound(int pos);
+  void RequireReplacement() const;
 };

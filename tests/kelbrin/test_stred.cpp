@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,73 @@ TEST(StrEdReplace, AllAndRecursive) {
   }
 }
 
+// ReplaceAll works in one pass over a copy of the string; it must leave the
+// string and the editor as Search and Replace in turn leave them, whatever
+// the search looks at: line starts, the byte before, empty matches.
+TEST(StrEdReplace, ReplaceAllAsStepwise) {
+  struct Search {
+    By by;
+    const char* what;
+    int csens;
+    std::vector<const char*> repls;
+  };
+  const std::vector<const char*> repls = {"", "x", "\n", "aa"};
+  const std::vector<Search> searches = {
+      {By::Text, "a", 1, repls},       {By::Text, "A", 0, repls},       {By::Text, "ab", 1, repls},
+      {By::Text, "\n", 1, repls},      {By::RegExpr, "^", 1, repls},    {By::RegExpr, "$", 1, repls},
+      {By::RegExpr, "^a", 1, repls},   {By::RegExpr, "a$", 1, repls},   {By::RegExpr, "!a", 1, repls},
+      {By::RegExpr, "[!a]", 1, repls}, {By::RegExpr, "a*b", 1, repls},  {By::RegExpr, "b|^", 1, repls},
+      {By::RegExpr, ".", 1, repls},    {By::RegExpr, "a&b", 1, repls},  {By::RegExpr, "!^a", 1, repls},
+      {By::RegExpr, "(a|\n)+", 1, repls},
+      {By::Subst, "#(a)1#2b", 1, {"#2#1", ""}}, {By::Subst, "^#1$", 1, {"[#1]"}},
+      {By::Subst, "#(!a)1", 1, {"x", "#1"}},     {By::Subst, "[\n]+", 1, {"\n\n", "-"}},
+  };
+  uint32_t seed = 7;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  std::vector<std::string> texts = {"", "a", "\n", "ab", "ba\n"};
+  while (texts.size() < 60) {
+    std::string t;
+    for (unsigned n = next() % 24; n > 0; --n) t += "aab\n"[next() % 4];
+    texts.push_back(t);
+  }
+  for (const auto& search : searches) {
+    for (const char* repl : search.repls) {
+      for (const auto& text : texts) {
+        Editor all(search.by, search.what, repl, search.csens, text.c_str());
+        Editor step(search.by, search.what, repl, search.csens, text.c_str());
+        if (search.by == By::RegExpr) {
+          ASSERT_EQ(all.regexpr.i_Valid, 1) << search.what;
+        }
+        if (search.by == By::Subst) {
+          ASSERT_EQ(all.subst.i_Valid, 1) << search.what;
+        }
+        // From the start, from a later position, or behind a first match.
+        const unsigned start = next() % (text.size() + 1);
+        switch (next() % 3) {
+          case 1:
+            all.ed.Reset(start);
+            step.ed.Reset(start);
+            break;
+          case 2:
+            all.ed.Search();
+            step.ed.Search();
+            if (!all.ed.i_Ready) continue;
+            break;
+        }
+        all.ed.ReplaceAll();
+        for (step.ed.Search(); step.ed.Found(); step.ed.Search()) step.ed.Replace();
+        const std::string what = std::string(search.what) + " -> " + repl + " in \"" + text + "\"";
+        EXPECT_STREQ(all.str.GetStr(), step.str.GetStr()) << what;
+        EXPECT_EQ(all.ed.i_Pos, step.ed.i_Pos) << what;
+        EXPECT_EQ(all.ed.i_Len, step.ed.i_Len) << what;
+        EXPECT_EQ(all.ed.i_Ready, step.ed.i_Ready) << what;
+        EXPECT_EQ(all.ed.i_Found, step.ed.i_Found) << what;
+        EXPECT_EQ(all.ed.i_EmptyMatch, step.ed.i_EmptyMatch) << what;
+      }
+    }
+  }
+}
+
 // Search and Replace one step at a time: where each search begins, and the
 // extra step behind an empty match.
 TEST(StrEdReplace, Stepping) {
@@ -119,14 +187,24 @@ TEST(StrEdReplace, LongTexts) {
   longRepl.ed.ReplaceAll();
   EXPECT_TRUE(longRepl.str.GetStr() == "a[" + body + "]b");
 
-  const std::string pad(40000, '-');
+  const std::string pad(40000, 'a');
   const std::string tail(20000, '=');
-  Editor far(By::Text, "ab", "c", 1, (pad + "ab" + tail + "ab").c_str());
+  Editor far(By::Text, "b", "c", 1, (pad + "b" + tail + "b").c_str());
   far.ed.Search();
   EXPECT_EQ(far.ed.GetPos(), 40000);
   far.ed.Reset(0);
   far.ed.ReplaceAll();
   EXPECT_TRUE(far.str.GetStr() == pad + "c" + tail + "c");
+
+  // A replace-all that would pass the longest string is refused by the
+  // string, as the replacement one at a time is.
+  const std::string nearlyFull = std::string(64400, '-') + std::string(600, 'a');
+  for (By by : {By::Text, By::Subst}) {
+    Editor grow(by, by == By::Text ? "a" : "#(a)1", by == By::Text ? "aa" : "#1#1", 1, nearlyFull.c_str());
+    EXPECT_ASSERT_CODE(grow.ed.ReplaceAll(), "UTIL/STRPROT C71");
+    Editor once(by, by == By::Text ? "a" : "#(a)1", by == By::Text ? "aa" : "#1#1", 1, nearlyFull.c_str());
+    EXPECT_ASSERT_CODE(for (;;) { once.ed.Search(); once.ed.Replace(); }, "UTIL/STRPROT C71");
+  }
 }
 
 // A recursive replacement that recreates its match stops at the bound or
