@@ -17,6 +17,7 @@ namespace win {
 namespace {
 
 int16_t g_LanguageBase = 0;
+std::function<int16_t()> g_LanguageBaseSource{};
 
 struct Loaded {
   ResourceSet set{};
@@ -138,9 +139,13 @@ const std::string* FindString(HINSTANCE, UINT id) {
   return it == strings.end() ? nullptr : &it->second;
 }
 
-void SetLanguageBase(int16_t base) { g_LanguageBase = base; }
-int16_t LanguageBase() { return g_LanguageBase; }
-UINT WithLanguageBase(UINT id) { return static_cast<UINT>(id + g_LanguageBase); }
+void SetLanguageBaseSource(std::function<int16_t()> source) { g_LanguageBaseSource = std::move(source); }
+void SetLanguageBase(int16_t base) {
+  g_LanguageBaseSource = nullptr;
+  g_LanguageBase = base;
+}
+int16_t LanguageBase() { return g_LanguageBaseSource ? g_LanguageBaseSource() : g_LanguageBase; }
+UINT WithLanguageBase(UINT id) { return static_cast<UINT>(id + LanguageBase()); }
 
 const std::vector<ResourceError>& ProgramResourceErrors() { return Embedded().errors; }
 

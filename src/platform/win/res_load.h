@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,12 @@ HBITMAP LoadBitmapResource(HINSTANCE instance, ResourceId id);
 const std::string* FindString(HINSTANCE instance, UINT id);
 
 // The interface-language base of the profile: 0 German, 1000 English, 2000
-// French. The program sets it once its profile is read; callers add it to
-// resource numbers where they need the resource of the user's language, and
-// name-table entries marked "+ language" add it themselves.
+// French. Callers add it to resource numbers where they need the resource of
+// the user's language, and name-table entries marked "+ language" add it
+// themselves. The profile layer sits above this one, so it either hands in
+// a source that reads the profile's current base, or the program sets a
+// fixed value (which drops the source). 0 until either is done.
+void SetLanguageBaseSource(std::function<int16_t()> source);
 void SetLanguageBase(int16_t base);
 int16_t LanguageBase();
 // id + the base, in 16 bits as resource numbers are.

@@ -202,12 +202,17 @@ TEST_F(ResourceLoad, MissingResourcesAreNullNeverAnError) {
   EXPECT_EQ(win::FindAcceleratorTable(0, 2), nullptr);
 }
 
-TEST(ResourceLanguageBase, AddsInSixteenBits) {
-  win::SetLanguageBase(2000);
+TEST(ResourceLanguageBase, FollowsItsSourceAndAddsInSixteenBits) {
+  int16_t profileBase = 1000;
+  win::SetLanguageBaseSource([&] { return profileBase; });
+  EXPECT_EQ(win::WithLanguageBase(1045), 2045);
+  profileBase = 2000;  // the profile changed its interface language
   EXPECT_EQ(win::LanguageBase(), 2000);
   EXPECT_EQ(win::WithLanguageBase(1045), 3045);
   EXPECT_EQ(win::WithLanguageBase(65000), 1464);
-  win::SetLanguageBase(0);
+  win::SetLanguageBase(0);  // a fixed value drops the source
+  profileBase = 1000;
+  EXPECT_EQ(win::WithLanguageBase(1045), 1045);
 }
 
 // The files under resources/ are compiled in; a fault in any of them fails here.
