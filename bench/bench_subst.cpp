@@ -6,8 +6,8 @@
 // builds the result as it goes, and ct_StrEd::ReplaceAll with the same
 // expression over the text held in strings (a string holds at most 65,534
 // characters, so the text is cut at line ends into pieces below that; no
-// match crosses a line). Every benchmark checks once that its result equals
-// the std::regex_replace result.
+// match crosses a line). Both check once that their result equals the
+// std::regex_replace result before they are timed.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
