@@ -186,6 +186,11 @@ TEST(StrEdReplace, LongTexts) {
   Editor longRepl(By::Subst, "<#1>", "[#1]", 1, ("a<" + body + ">b").c_str());
   longRepl.ed.ReplaceAll();
   EXPECT_TRUE(longRepl.str.GetStr() == "a[" + body + "]b");
+  Editor longOnce(By::Subst, "<#1>", "[#1]", 1, ("a<" + body + ">b").c_str());
+  longOnce.ed.Search();
+  longOnce.ed.Replace();
+  EXPECT_EQ(longOnce.ed.GetLen(), 302);
+  EXPECT_TRUE(longOnce.str.GetStr() == "a[" + body + "]b");
 
   const std::string pad(40000, 'a');
   const std::string tail(20000, '=');
