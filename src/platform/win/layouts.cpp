@@ -127,9 +127,9 @@ const Layout kLayouts[] = {
 
 // Keys without characters: the same scan codes on every layout.
 struct FixedKey {
-  BYTE vk;
-  BYTE scan;
-  bool extended;
+  BYTE vk = 0;
+  BYTE scan = 0;
+  bool extended = false;
 };
 const FixedKey kFixed[] = {
     {VK_ESCAPE, 0x01, false}, {VK_BACK, 0x0E, false},     {VK_TAB, 0x0F, false},     {VK_RETURN, 0x1C, false},
@@ -149,8 +149,8 @@ const FixedKey kFixed[] = {
 
 // Dead key compositions: accent, then pairs of (base, result).
 struct Composition {
-  BYTE dead;
-  const char* pairs;
+  BYTE dead = 0;
+  const char* pairs = "";
 };
 const Composition kCompositions[] = {
     {'^', "a\xE2" "e\xEA" "i\xEE" "o\xF4" "u\xFB" "A\xC2" "E\xCA" "I\xCE" "O\xD4" "U\xDB"},

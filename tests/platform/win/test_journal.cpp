@@ -30,7 +30,7 @@ class Journal : public WinTest {
   }
 
   HWND edit = 0;
-  Log keyLog;
+  Log keyLog{};
 };
 
 TEST_F(Journal, RecordedInputPlaysBackAsTheSameMessages) {

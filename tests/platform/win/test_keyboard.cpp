@@ -9,7 +9,7 @@ using wintest::WinTest;
 namespace {
 
 struct Chord {
-  BYTE vk;
+  BYTE vk = 0;
   bool shift = false;
   bool ctrl = false;
   bool alt = false;
@@ -42,15 +42,15 @@ class Keyboard : public WinTest {
   }
 
   HWND target = 0;
-  std::string chars;
+  std::string chars{};
 };
 
 TEST_F(Keyboard, TranslateMessagePerLayoutAndModifiers) {
   using L = win::LayoutId;
   struct Case {
-    L layout;
-    Chord chord;
-    const char* expected;
+    L layout = L::Us;
+    Chord chord{};
+    const char* expected = "";
   } cases[] = {
       {L::Us, {'A'}, "CHAR 61"},
       {L::Us, {'A', true}, "CHAR 41"},
@@ -101,9 +101,9 @@ TEST_F(Keyboard, TranslateMessagePerLayoutAndModifiers) {
 TEST_F(Keyboard, DeadKeysComposeWithTheNextCharacter) {
   using L = win::LayoutId;
   struct Case {
-    L layout;
-    std::vector<Chord> chords;
-    const char* expected;
+    L layout = L::Us;
+    std::vector<Chord> chords{};
+    const char* expected = "";
   } cases[] = {
       {L::De, {{VK_OEM_5}, {'E'}}, "DEADCHAR 5e CHAR ea"},
       {L::De, {{VK_OEM_6}, {'A', true}}, "DEADCHAR b4 CHAR c1"},
@@ -133,9 +133,9 @@ TEST_F(Keyboard, CapsLockShiftsLettersOnly) {
 
 TEST_F(Keyboard, AltKeypadEntersDecimalCodes) {
   struct Case {
-    int code;
-    bool leadingZero;
-    const char* expected;
+    int code = 0;
+    bool leadingZero = false;
+    const char* expected = "";
   } cases[] = {
       {228, true, "CHAR e4"},   // ANSI code
       {132, false, "CHAR e4"},  // OEM code of the same letter
@@ -181,9 +181,9 @@ TEST_F(Keyboard, VkKeyScanRoundTripsThroughTheKeys) {
 TEST_F(Keyboard, LayoutTablesAnswerTheLookups) {
   using L = win::LayoutId;
   struct Case {
-    L layout;
-    UINT ch;
-    int scan;
+    L layout = L::Us;
+    UINT ch = 0;
+    int scan = 0;
   } cases[] = {
       {L::Us, 'a', 'A'},          {L::Us, 'A', 0x141},        {L::Us, 0xE9, -1},       // no key for é
       {L::De, 'z', 'Z'},          {L::De, '@', 0x600 | 'Q'},  {L::De, 0xEA, -1},       // ê needs the dead key
@@ -232,8 +232,8 @@ TEST_F(Keyboard, KeyMessageWordsCarryScanCodeAndTransitions) {
   user.KeyUp('X');
   user.KeyUp(VK_MENU);
   struct Want {
-    UINT message;
-    DWORD lParam;
+    UINT message = 0;
+    DWORD lParam = 0;
   } want[] = {
       {WM_SYSKEYDOWN, 0x20380001},
       {WM_SYSKEYDOWN, 0x202D0001},

@@ -24,8 +24,8 @@ class Paint : public WinTest {
     TakeLog();
   }
   HWND w = 0;
-  std::vector<RECT> painted;
-  std::vector<bool> erased;
+  std::vector<RECT> painted{};
+  std::vector<bool> erased{};
 };
 
 TEST_F(Paint, UpdateWindowPaintsAtOnceTheBoundsOfTheRegion) {

@@ -114,8 +114,8 @@ TEST_F(Windows, DestroyRemovesPostedMessagesAndTimers) {
 
 TEST_F(Windows, ClientAreaFollowsTheStyle) {
   struct Case {
-    DWORD style;
-    RECT client;
+    DWORD style = 0;
+    RECT client{};
   } cases[] = {
       {WS_POPUP, {0, 0, 200, 150}},
       {WS_POPUP | WS_BORDER, {0, 0, 198, 148}},
@@ -135,8 +135,8 @@ TEST_F(Windows, ClientAreaFollowsTheStyle) {
 TEST_F(Windows, HitTestCodesOfTheNonClientArea) {
   HWND w = Make("w", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_VISIBLE, 0, RECT{100, 100, 400, 300});
   struct Case {
-    POINT pt;  // window coordinates
-    int code;
+    POINT pt{};  // window coordinates
+    int code = 0;
   } cases[] = {
       {{150, 100}, HTCLIENT}, {{5, 10}, HTSYSMENU},    {{150, 10}, HTCAPTION},  {{290, 10}, HTMAXBUTTON},
       {{270, 10}, HTMINBUTTON}, {{1, 100}, HTLEFT},    {{298, 100}, HTRIGHT},   {{150, 1}, HTTOP},

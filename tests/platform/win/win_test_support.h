@@ -85,14 +85,14 @@ class WinTest : public ::testing::Test {
     return out;
   }
 
-  std::map<HWND, std::string> names;
-  std::string pendingName;
-  std::vector<std::string> log;
+  std::map<HWND, std::string> names{};
+  std::string pendingName{};
+  std::vector<std::string> log{};
   std::set<UINT> quiet = {WM_GETMINMAXINFO, WM_NCHITTEST, WM_SETCURSOR, WM_GETTEXT, WM_ERASEBKGND};
-  std::map<std::pair<HWND, UINT>, std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>> handlers;
+  std::map<std::pair<HWND, UINT>, std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>> handlers{};
   int stalls = 0;
   bool expectStall = false;
-  win::ScriptedUser user;
+  win::ScriptedUser user{};
 };
 
 }  // namespace wintest
