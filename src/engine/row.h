@@ -64,8 +64,7 @@ struct ct_Row {
   // character), never over the marker's characters.
   template <class S, class I>
   void MarkRegExprs(gDLi<ct_RegExpr, S, I>& exprs);
-
- private:
+  // The same for one expression.
   void MarkRegExpr(ct_RegExpr& expr);
 };
 
