@@ -195,8 +195,9 @@ BOOL WaitMessage() noexcept {
 }
 
 LRESULT DispatchMessage(const MSG* msg) noexcept {
-  if (msg == nullptr || msg->hwnd == 0) return 0;
+  if (msg == nullptr) return 0;
   if (msg->message == WM_TIMER && RunTimerProc(*msg)) return 0;
+  if (msg->hwnd == 0) return 0;
   Window* w = Find(msg->hwnd);
   if (w == nullptr || w->dead) return 0;
   if (msg->message != WM_PAINT) return CallProc(*w, msg->message, msg->wParam, msg->lParam);

@@ -100,6 +100,28 @@ TEST_F(Messages, KillTimerDropsThePendingTick) {
   EXPECT_FALSE(KillTimer(w, 9));
 }
 
+TEST_F(Messages, TimerCallbacksAndRestarts) {
+  static std::vector<UINT> fired;
+  fired.clear();
+  UINT id = SetTimer(0, 0, 100, [](HWND, UINT, UINT idEvent, DWORD) { fired.push_back(idEvent); });
+  ASSERT_NE(id, 0u);
+  MSG m;
+  ASSERT_TRUE(GetMessage(&m, 0, 0, 0));
+  EXPECT_EQ(m.message, WM_TIMER);
+  EXPECT_EQ(DispatchMessage(&m), 0);
+  EXPECT_EQ(fired, (std::vector<UINT>{id}));
+  KillTimer(0, id);
+  // Setting a timer again restarts its period.
+  HWND w = Make("w", WS_POPUP);
+  SetTimer(w, 5, 100, nullptr);
+  win::AdvanceClock(90);
+  SetTimer(w, 5, 100, nullptr);
+  win::AdvanceClock(90);
+  EXPECT_FALSE(PeekMessage(&m, 0, WM_TIMER, WM_TIMER, PM_NOREMOVE));
+  win::AdvanceClock(10);
+  EXPECT_TRUE(PeekMessage(&m, 0, WM_TIMER, WM_TIMER, PM_NOREMOVE));
+}
+
 TEST_F(Messages, SetTimerCanBeMadeToFail) {
   HWND w = Make("w", WS_POPUP);
   win::FailNextSetTimer();
