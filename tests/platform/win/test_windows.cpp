@@ -240,3 +240,33 @@ TEST_F(Windows, StyleChangeReachesTheFrameWithFrameChanged) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Windows, ZOrderOfSiblingsAndTopLevelActivation) {
+  HWND frame = Make("frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND a = Make("a", WS_CHILD | WS_VISIBLE, frame);
+  HWND b = Make("b", WS_CHILD | WS_VISIBLE, frame);
+  HWND c = Make("c", WS_CHILD | WS_VISIBLE, frame);
+  EXPECT_EQ(GetWindow(frame, GW_CHILD), c);  // the newest is on top
+  BringWindowToTop(a);
+  EXPECT_EQ(GetWindow(frame, GW_CHILD), a);
+  EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), c);
+  EXPECT_EQ(GetWindow(a, GW_HWNDLAST), b);
+  SetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_EQ(GetWindow(frame, GW_CHILD), c);
+  SetWindowPos(a, c, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);  // right below c
+  EXPECT_EQ(GetWindow(c, GW_HWNDNEXT), a);
+  EXPECT_EQ(GetActiveWindow(), frame);  // children are never active
+
+  HWND other = Make("other", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  EXPECT_EQ(GetTopWindow(0), other);
+  BringWindowToTop(frame);  // a top-level window comes up active
+  EXPECT_EQ(GetTopWindow(0), frame);
+  EXPECT_EQ(GetActiveWindow(), frame);
+  ShowWindow(frame, SW_HIDE);  // hiding passes the activation on
+  EXPECT_EQ(GetActiveWindow(), other);
+  EXPECT_FALSE(IsWindowVisible(a));  // hidden with its parent
+}
+
+}  // namespace
