@@ -44,5 +44,7 @@ inline constexpr char Row[] = "..\\MISC\\ROW.CPP";
 inline constexpr char TextMark[] = "..\\EDITOR\\TEXTMARK.CPP";
 inline constexpr char Undo[] = "..\\EDITOR\\UNDO.CPP";
 inline constexpr char UpdList[] = "..\\EDITOR\\UPDLIST.CPP";
+inline constexpr char TxtBase[] = "..\\EDITOR\\TXTBASE.CPP";
+inline constexpr char TxtCtrlH[] = "..\\EDITOR\\TXTCTRL.H";
 
 }  // namespace kb::mod
