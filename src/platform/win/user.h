@@ -156,6 +156,12 @@ UINT MapVirtualKey(UINT code, UINT mapType);
 inline constexpr BYTE KEYEVENTF_KEYUP_FLAG = 0x80;
 void keybd_event(BYTE vk, BYTE flags, BYTE scan, DWORD extra = 0);
 
+// ---- character classes (Windows-1252) ----
+BOOL IsCharAlpha(char ch);
+BOOL IsCharAlphaNumeric(char ch);
+BOOL IsCharUpper(char ch);
+BOOL IsCharLower(char ch);
+
 // ---- painting ----------------------------------------------------------------
 void InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 void ValidateRect(HWND hwnd, const RECT* rect);

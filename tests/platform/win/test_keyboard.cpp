@@ -291,3 +291,27 @@ TEST_F(Keyboard, InputMethodStringsArriveInAGlobalBlock) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CharClasses, FollowTheWindowsCodePage) {
+  struct Case {
+    unsigned char ch = 0;
+    bool alpha = false, alnum = false, upper = false, lower = false;
+  } cases[] = {
+      {'a', true, true, false, true},     {'Z', true, true, true, false},     {'5', false, true, false, false},
+      {' ', false, false, false, false},  {0xE4, true, true, false, true},     {0xC4, true, true, true, false},
+      {0xDF, true, true, false, true},    {0xD7, false, false, false, false}, {0xF7, false, false, false, false},
+      {0x8A, true, true, true, false},    {0x9A, true, true, false, true},    {0xFF, true, true, false, true},
+      {0xA7, false, false, false, false}, {0x80, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    char ch = static_cast<char>(c.ch);
+    EXPECT_EQ(IsCharAlpha(ch) != 0, c.alpha) << int(c.ch);
+    EXPECT_EQ(IsCharAlphaNumeric(ch) != 0, c.alnum) << int(c.ch);
+    EXPECT_EQ(IsCharUpper(ch) != 0, c.upper) << int(c.ch);
+    EXPECT_EQ(IsCharLower(ch) != 0, c.lower) << int(c.ch);
+  }
+}
+
+}  // namespace
