@@ -85,15 +85,22 @@ bool TakeQuit(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   return true;
 }
 
-bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
-  FireDueTimers();
-  if (S().realClock) DrawCaret();  // blinking
+bool TakeAny(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   if (TakePosted(out, filter, first, last, remove)) return true;
   if (TakeInput(out, filter, first, last, remove)) return true;
   if (TakeQuit(out, filter, first, last, remove)) return true;
   if (TakePaint(out, filter, first, last)) return true;
-  if (TakeTimer(out, filter, first, last, remove)) return true;
   return false;
+}
+
+bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
+  FireDueTimers();
+  if (S().realClock) DrawCaret();  // blinking
+  if (TakeAny(out, filter, first, last, remove)) {
+    S().idleWaited = 0;
+    return true;
+  }
+  return TakeTimer(out, filter, first, last, remove);
 }
 
 // Waits until something may be there: the virtual clock jumps to the next
@@ -114,7 +121,15 @@ bool WaitForSomething(const char* who) {
   }
   if (wake != kNever) {
     if (!s.realClock) {
-      if (wake > s.virtualNow) s.virtualNow = wake;
+      if (wake > s.virtualNow) {
+        s.idleWaited += wake - s.virtualNow;
+        if (s.idleWaited > s.idleLimit) {
+          s.idleWaited = 0;
+          Stall(who);  // only timers would ever come
+          return false;
+        }
+        s.virtualNow = wake;
+      }
     } else if (uint64_t now = Now(); wake > now) {
       std::this_thread::sleep_for(std::chrono::milliseconds(wake - now));
     }

@@ -58,6 +58,9 @@ void ResetForTest();
 void UseRealClock(bool real);
 void AdvanceClock(DWORD ms);  // virtual clock: moves time; due timers become pending
 void FailNextSetTimer(int count = 1);
+// How much virtual time GetMessage may wait through timer ticks alone before
+// it counts as waiting for input that never comes (default one hour).
+void SetIdleTimeLimit(DWORD ms);
 void FailNextProcInstance(int count = 1);
 void SetQueueCapacity(size_t capacity);
 void SetScreenSize(int width, int height);

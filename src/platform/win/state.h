@@ -129,6 +129,10 @@ struct State {
   int setTimerFailures = 0;
   bool realClock = false;
   uint64_t virtualNow = 0;
+  // Virtual time that waiting has passed with nothing but timer ticks
+  // coming; past the limit the wait counts as waiting for input for ever.
+  uint64_t idleWaited = 0;
+  uint64_t idleLimit = 3600000;
   uint64_t realStart = 0;
 
   HWND active = 0;

@@ -132,5 +132,6 @@ void AdvanceClock(DWORD ms) {
 }
 
 void FailNextSetTimer(int count) { detail::S().setTimerFailures = count; }
+void SetIdleTimeLimit(DWORD ms) { detail::S().idleLimit = ms; }
 
 }  // namespace win

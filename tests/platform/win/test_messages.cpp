@@ -209,6 +209,18 @@ TEST_F(Messages, WaitingForInputNobodyGivesFailsAtOnce) {
   EXPECT_EQ(m.message, WM_QUIT);
 }
 
+TEST_F(Messages, WaitingThroughTimerTicksAloneEndsAtTheIdleLimit) {
+  HWND w = Make("w", WS_POPUP);
+  SetTimer(w, 1, 60000, nullptr);  // an autosave timer keeps the clock going
+  win::SetIdleTimeLimit(300000);
+  expectStall = true;
+  MSG m;
+  int ticks = 0;
+  while (GetMessage(&m, 0, 0, 0)) ++ticks;
+  EXPECT_EQ(ticks, 5);
+  EXPECT_EQ(stalls, 1);
+}
+
 TEST_F(Messages, UnhandledDefaultsAnswerZero) {
   HWND w = Make("w", WS_POPUP);
   EXPECT_EQ(SendMessage(w, 0x1401, 0, 0), 0);
