@@ -26,8 +26,8 @@ uint16_t ct_Undo::NewRecord() {
 }
 
 void ct_Undo::AddRecord(ct_TextPos pos, const Text& text, uint16_t kind) {
-  // The characters stay where they are while records move, so the text may
-  // even be one of the history's own records.
+  // Taken by address: the characters stay put while records move, so the
+  // text may also be a record of the open group.
   AddRecord(pos, text.GetStr(), static_cast<uint16_t>(text.GetLen()), kind);
 }
 

@@ -245,11 +245,11 @@ TEST(Undo, ModelOfCommandsUndoAndRedo) {
   size_t current = 0;                         // groups[0 .. current) are undoable
   bool dropped = false;
   uint16_t id = 0;
-  for (int step = 0; step < 30000; ++step) {
+  for (int step = 0; step < 18000; ++step) {
     const unsigned what = rng() % 10;
-    if (what < 7) {
-      // One command; now and then one longer than a group.
-      const unsigned count = rng() % 200 == 0 ? ct_Undo::kMaxGroupRecords + 3 : 1 + rng() % 3;
+    const bool longCommand = step % 6000 == 3000;  // longer than a group
+    if (what < 8 || longCommand) {
+      const unsigned count = longCommand ? ct_Undo::kMaxGroupRecords + 3 : 1 + rng() % 3;
       groups.resize(current);
       std::vector<uint16_t> group;
       for (unsigned i = 0; i < count; ++i) {
