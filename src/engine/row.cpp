@@ -170,7 +170,6 @@ void ct_Row::ReadFlat(const void* record) {
   void* block = Bn_ST::Alloc(h.u_Capacity);
   KB_REQUIRE(block != nullptr, kb::mod::Row, 340);
   std::memcpy(block, static_cast<const char*>(record) + kFlatHeaderBytes, h.u_Capacity);
-  Bn_ST::Free(pc_Buf);  // a row read over keeps no buffer of its own
   pc_Buf = static_cast<char*>(block);
   u_Flags = h.u_Flags;
   u_Cap = h.u_Capacity;

@@ -49,7 +49,9 @@ struct ct_Row {
   void ZeroAttrs();
   void ClearAttrBits(uint8_t bits);
 
-  // The flat record. WriteFlat needs 6 + capacity bytes at dest.
+  // The flat record. ReadFlat gives the row a new buffer, like Init: the
+  // row must hold none of its own (a copied row may share one). WriteFlat
+  // needs 6 + capacity bytes at dest.
   void ReadFlat(const void* record);
   void WriteFlat(void* dest) const;
   void ReadFlatAttr(const void* record);

@@ -134,6 +134,7 @@ TEST(FlatRecord, CheckedReadsTakeGoodRecords) {
   block.resize(engine::kFlatMaxBytes, 0x55);  // the link's whole block
 
   TestRow r("xy");
+  r.row.Free();  // a read gives the row a new buffer
   EXPECT_EQ(r.row.ReadFlatChecked(block.data(), block.size()), FlatCheck::kOk);
   EXPECT_EQ(Text(r.row), "abcd");
   EXPECT_EQ(Attrs(r.row), (Bytes{0, 0, 0x84, 0x84}));
@@ -152,6 +153,7 @@ TEST(FlatRecord, CheckedReadsTakeGoodRecords) {
   TestRow big(longest);
   const Bytes full = Flat(big.row);
   ASSERT_EQ(full.size(), engine::kFlatMaxBytes);
+  r.row.Free();
   EXPECT_EQ(r.row.ReadFlatChecked(full.data(), full.size()), FlatCheck::kOk);
   EXPECT_EQ(r.row.GetLen(), engine::kRowMaxLen);
 }
