@@ -12,8 +12,10 @@
 #include "engine/textpos.h"
 #include "kelbrin/str.h"
 
+namespace engine {
+
 // Record kinds, with what position and text hold.
-enum ct_UndoKind : uint16_t {
+enum : uint16_t {
   // Position: the character before the inserted ones, (0, 0) when they went
   // in at (1, 0). Text: the inserted characters.
   kUndoInserted = 0,
@@ -33,12 +35,14 @@ enum ct_UndoKind : uint16_t {
   kUndoOverwritten = 4,
 };
 
+}  // namespace engine
+
 struct ct_UndoRec {
   using Text = gStr<Bn_Bl, unsigned>;
 
   ct_TextPos o_Pos{};
   Text o_Text{};
-  uint16_t u_Kind = kUndoInserted;
+  uint16_t u_Kind = engine::kUndoInserted;
 };
 KB_DECLARE_RELOCATABLE(ct_UndoRec);
 

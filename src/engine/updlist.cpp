@@ -14,7 +14,7 @@ void ct_UpdList::Add(uint16_t kind, ct_TextPos from, ct_TextPos to) {
       to = std::max(to, (*po_Marks)[o_Entries[i].h_To]);
     }
     Clear();
-    kind = kUpdLayout;
+    kind = engine::kUpdLayout;
   }
   ct_UpdEntry entry{kind, 0, 0};
   entry.h_From = SetTextMark(*po_Marks, 0, from);

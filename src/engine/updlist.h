@@ -11,15 +11,19 @@
 #include "engine/textmark.h"
 #include "engine/textpos.h"
 
+namespace engine {
+
 // Update kinds.
-enum ct_UpdKind : uint16_t {
+enum : uint16_t {
   kUpdLayout = 0,   // characters inserted or the segment structure changed
   kUpdDeleted = 1,  // characters deleted
   kUpdRepaint = 2,  // only attributes or case changed: repaint in place
 };
 
+}  // namespace engine
+
 struct ct_UpdEntry {
-  uint16_t u_Kind = kUpdLayout;
+  uint16_t u_Kind = engine::kUpdLayout;
   uint16_t h_From = 0;  // mark at the start of the stretch
   uint16_t h_To = 0;    // mark at its end
 };

@@ -16,7 +16,8 @@ ct_TextPos Pos(uint16_t seg, int16_t col = 0) { return ct_TextPos{seg, col}; }
 // Records one command of `count` records, numbered from `first` in their
 // segment field, and ends it.
 void Command(ct_Undo& undo, uint16_t first, uint16_t count = 1) {
-  for (uint16_t i = 0; i < count; ++i) undo.AddRecord(Pos(static_cast<uint16_t>(first + i)), "x", kUndoInserted);
+  for (uint16_t i = 0; i < count; ++i)
+    undo.AddRecord(Pos(static_cast<uint16_t>(first + i)), "x", engine::kUndoInserted);
   undo.CloseGroup();
 }
 
@@ -36,10 +37,10 @@ std::vector<uint16_t> RedoWalk(ct_Undo& undo) {
 TEST(Undo, RecordsKeepPositionTextAndKindInAllThreeForms) {
   ct_Undo undo;
   const ct_UndoRec::Text deleted("gone\n");
-  undo.AddRecord(Pos(2, 5), deleted, kUndoDeleted);
-  undo.AddRecord(Pos(0, 0), "abc", kUndoInserted);
-  undo.AddRecord(Pos(3, 7), "xyz!", 2, kUndoMarkInserted);
-  undo.AddRecord(Pos(4, 1), nullptr, 0, kUndoMarkRemoved);
+  undo.AddRecord(Pos(2, 5), deleted, engine::kUndoDeleted);
+  undo.AddRecord(Pos(0, 0), "abc", engine::kUndoInserted);
+  undo.AddRecord(Pos(3, 7), "xyz!", 2, engine::kUndoMarkInserted);
+  undo.AddRecord(Pos(4, 1), nullptr, 0, engine::kUndoMarkRemoved);
   ASSERT_EQ(undo.GetGroupCount(), 1);
   const ct_UndoGroup& group = undo.GetGroup(1);
   ASSERT_EQ(group.GetLen(), 4);
@@ -48,10 +49,10 @@ TEST(Undo, RecordsKeepPositionTextAndKindInAllThreeForms) {
     const char* text;
     uint16_t kind;
   };
-  const Want want[] = {{Pos(2, 5), "gone\n", kUndoDeleted},
-                       {Pos(0, 0), "abc", kUndoInserted},
-                       {Pos(3, 7), "xy", kUndoMarkInserted},
-                       {Pos(4, 1), "", kUndoMarkRemoved}};
+  const Want want[] = {{Pos(2, 5), "gone\n", engine::kUndoDeleted},
+                       {Pos(0, 0), "abc", engine::kUndoInserted},
+                       {Pos(3, 7), "xy", engine::kUndoMarkInserted},
+                       {Pos(4, 1), "", engine::kUndoMarkRemoved}};
   for (uint16_t i = 1; i <= 4; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(group[i].o_Pos, want[i - 1].pos);
@@ -195,8 +196,8 @@ TEST_F(UndoAtGroupLimit, AfterADropUndoingEverythingIsNotTheOrigin) {
 // what it overwrote, for the replay in the other direction.
 TEST(Undo, ReplaceRecordOverwritesTheRecordBeingReplayed) {
   ct_Undo undo;
-  undo.AddRecord(Pos(1, 0), "Start", kUndoOverwritten);
-  undo.AddRecord(Pos(1, 9), "end", kUndoOverwritten);
+  undo.AddRecord(Pos(1, 0), "Start", engine::kUndoOverwritten);
+  undo.AddRecord(Pos(1, 9), "end", engine::kUndoOverwritten);
   undo.CloseGroup();
 
   ct_UndoRec* rec = undo.PrevRecord();
@@ -258,7 +259,7 @@ TEST(Undo, ModelOfCommandsUndoAndRedo) {
           group.clear();
         }
         id = static_cast<uint16_t>(id % 60000 + 1);
-        undo.AddRecord(Pos(id), "t", kUndoInserted);
+        undo.AddRecord(Pos(id), "t", engine::kUndoInserted);
         group.push_back(id);
         if (group.size() == 1 && groups.size() == ct_Undo::kMaxGroups) {
           groups.erase(groups.begin());

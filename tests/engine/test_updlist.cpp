@@ -42,25 +42,25 @@ class UpdListTest : public ::testing::Test {
 };
 
 TEST_F(UpdListTest, EntriesAreWalkedInTheOrderOfTheEdits) {
-  list.Add(kUpdLayout, Pos(1, 0), Pos(1, 4));
-  list.Add(kUpdDeleted, Pos(3, 2), Pos(3, 2));
-  list.Add(kUpdRepaint, Pos(2, 0), Pos(5, 0));
+  list.Add(engine::kUpdLayout, Pos(1, 0), Pos(1, 4));
+  list.Add(engine::kUpdDeleted, Pos(3, 2), Pos(3, 2));
+  list.Add(engine::kUpdRepaint, Pos(2, 0), Pos(5, 0));
   EXPECT_EQ(list.GetLen(), 3);
   EXPECT_EQ(marks.GetLen(), 1 + 6);
-  const std::vector<Seen> want = {{kUpdLayout, Pos(1, 0), Pos(1, 4)},
-                                  {kUpdDeleted, Pos(3, 2), Pos(3, 2)},
-                                  {kUpdRepaint, Pos(2, 0), Pos(5, 0)}};
+  const std::vector<Seen> want = {{engine::kUpdLayout, Pos(1, 0), Pos(1, 4)},
+                                  {engine::kUpdDeleted, Pos(3, 2), Pos(3, 2)},
+                                  {engine::kUpdRepaint, Pos(2, 0), Pos(5, 0)}};
   EXPECT_EQ(Walk(list), want);
   // The walk has ended with Next 0; a further one starts again at entry 1.
   list.First();
-  EXPECT_EQ(list.GetKind(), kUpdLayout);
+  EXPECT_EQ(list.GetKind(), engine::kUpdLayout);
   EXPECT_EQ(list.Next(), 1);
-  EXPECT_EQ(list.GetKind(), kUpdDeleted);
+  EXPECT_EQ(list.GetKind(), engine::kUpdDeleted);
 }
 
 TEST_F(UpdListTest, ClearReleasesOnlyTheEntriesMarks) {
-  list.Add(kUpdLayout, Pos(1, 0), Pos(1, 4));
-  list.Add(kUpdDeleted, Pos(2, 1), Pos(2, 2));
+  list.Add(engine::kUpdLayout, Pos(1, 0), Pos(1, 4));
+  list.Add(engine::kUpdDeleted, Pos(2, 1), Pos(2, 2));
   list.First();
   list.Next();
   list.Clear();
@@ -69,17 +69,17 @@ TEST_F(UpdListTest, ClearReleasesOnlyTheEntriesMarks) {
   EXPECT_EQ(marks.First(), h_Cursor);
   EXPECT_EQ(marks[h_Cursor], Pos(2, 3));
   // Not walking any more: the next walk finds the new entries only.
-  list.Add(kUpdRepaint, Pos(4, 0), Pos(5, 0));
-  EXPECT_EQ(Walk(list), (std::vector<Seen>{{kUpdRepaint, Pos(4, 0), Pos(5, 0)}}));
+  list.Add(engine::kUpdRepaint, Pos(4, 0), Pos(5, 0));
+  EXPECT_EQ(Walk(list), (std::vector<Seen>{{engine::kUpdRepaint, Pos(4, 0), Pos(5, 0)}}));
 }
 
 TEST_F(UpdListTest, PendingStretchMovesWithLaterEditsOfTheCommand) {
-  list.Add(kUpdLayout, Pos(3, 4), Pos(4, 0));
+  list.Add(engine::kUpdLayout, Pos(3, 4), Pos(4, 0));
   // Segment 3 joins the end of segment 2, whose old length is 10; then 5
   // characters go in at the start of segment 2.
   AdjustTextMarks(marks, Pos(2, 10), 0, engine::kMarkJoin);
   AdjustTextMarks(marks, Pos(2, 0), 5, engine::kMarkInsert);
-  EXPECT_EQ(Walk(list), (std::vector<Seen>{{kUpdLayout, Pos(2, 19), Pos(3, 0)}}));
+  EXPECT_EQ(Walk(list), (std::vector<Seen>{{engine::kUpdLayout, Pos(2, 19), Pos(3, 0)}}));
 }
 
 TEST_F(UpdListTest, FirstOnAnEmptyListIsAnInternalError) {
@@ -113,15 +113,16 @@ TEST(UpdListCollapse, SpansEveryPendingEntry) {
     ct_MarkList marks;
     ct_UpdList list(&marks);
     auto add = [&](uint16_t n) {
-      list.Add(kUpdRepaint, n == c.lowAt ? Pos(7, 1) : Pos(50, 0), n == c.highAt ? Pos(90, 3) : Pos(60, 0));
+      list.Add(engine::kUpdRepaint, n == c.lowAt ? Pos(7, 1) : Pos(50, 0),
+               n == c.highAt ? Pos(90, 3) : Pos(60, 0));
     };
     for (uint16_t n = 1; n <= 101; ++n) add(n);
     EXPECT_EQ(list.GetLen(), 101);
     add(102);
-    EXPECT_EQ(Walk(list), (std::vector<Seen>{{kUpdLayout, c.want_from, c.want_to}}));
+    EXPECT_EQ(Walk(list), (std::vector<Seen>{{engine::kUpdLayout, c.want_from, c.want_to}}));
     EXPECT_EQ(marks.GetLen(), 2);
     // The list fills again from its one entry.
-    list.Add(kUpdDeleted, Pos(1, 0), Pos(1, 1));
+    list.Add(engine::kUpdDeleted, Pos(1, 0), Pos(1, 1));
     EXPECT_EQ(list.GetLen(), 2);
   }
 }
@@ -129,11 +130,11 @@ TEST(UpdListCollapse, SpansEveryPendingEntry) {
 TEST(UpdListCollapse, UsesWhereTheMarksAreNow) {
   ct_MarkList marks;
   ct_UpdList list(&marks);
-  for (uint16_t n = 1; n <= 101; ++n) list.Add(kUpdDeleted, Pos(20, 5), Pos(20, 6));
+  for (uint16_t n = 1; n <= 101; ++n) list.Add(engine::kUpdDeleted, Pos(20, 5), Pos(20, 6));
   // A new segment in front of everything moves every pending stretch down.
   AdjustTextMarks(marks, Pos(1, 0), 0, engine::kMarkSplit);
-  list.Add(kUpdDeleted, Pos(21, 0), Pos(21, 0));
-  EXPECT_EQ(Walk(list), (std::vector<Seen>{{kUpdLayout, Pos(21, 0), Pos(21, 6)}}));
+  list.Add(engine::kUpdDeleted, Pos(21, 0), Pos(21, 0));
+  EXPECT_EQ(Walk(list), (std::vector<Seen>{{engine::kUpdLayout, Pos(21, 0), Pos(21, 6)}}));
 }
 
 }  // namespace
