@@ -6,6 +6,7 @@
 // its higher siblings and those of its ancestors) that it may have covered,
 // and uncovered screen areas are repainted from the bottom up.
 #include <algorithm>
+#include <functional>
 
 #include "platform/win/gdi.h"
 #include "platform/win/state.h"
@@ -15,6 +16,7 @@ using namespace win::detail;
 namespace {
 
 bool g_Composing = false;
+std::function<void(HWND, HDC, const RECT&)> g_MenuBarPainter;
 
 constexpr COLORREF kDesktop = RGB(0x00, 0x80, 0x80);
 constexpr COLORREF kFace = RGB(0xC0, 0xC0, 0xC0);
@@ -98,6 +100,10 @@ void DrawScrollBar(HDC dc, const RECT& bar, const ScrollBar& sb, bool vertical) 
   Frame(dc, t, RGB(0, 0, 0));
 }
 
+}  // namespace
+
+namespace win::detail {
+
 void DrawFrame(HWND hwnd) {
   Window* w = Find(hwnd);
   if (!Shown(w) || !IsWindowVisible(hwnd)) return;
@@ -154,7 +160,11 @@ void DrawFrame(HWND hwnd) {
       SelectClipRgn(dc, 0);
       IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
     }
-    if (!Empty(l.menu)) Fill(dc, Offset(l.menu, wr.left, wr.top), RGB(0xFF, 0xFF, 0xFF));
+    if (!Empty(l.menu)) {
+      RECT bar = Offset(l.menu, wr.left, wr.top);
+      Fill(dc, bar, RGB(0xFF, 0xFF, 0xFF));
+      if (g_MenuBarPainter) g_MenuBarPainter(hwnd, dc, bar);
+    }
     DrawScrollBar(dc, Offset(l.vscroll, wr.left, wr.top), w->vscroll, true);
     DrawScrollBar(dc, Offset(l.hscroll, wr.left, wr.top), w->hscroll, false);
     if (!Empty(l.growBox)) Fill(dc, Offset(l.growBox, wr.left, wr.top), kFace);
@@ -162,13 +172,18 @@ void DrawFrame(HWND hwnd) {
   ReleaseDC(0, dc);
 }
 
+}  // namespace win::detail
+
+namespace {
+
 // Bottom-up: frames of lower windows first, so the upper ones end on top.
 void DrawFramesUnder(HWND hwnd) {
   Window* w = Find(hwnd);
   if (w == nullptr || (hwnd != S().desktop && !Shown(w))) return;
   if (hwnd != S().desktop && w->frameDirty) {
     w->frameDirty = false;
-    DrawFrame(hwnd);
+    SendMessage(hwnd, WM_NCPAINT, 1, 0);  // the default draws it
+    if (!IsWindow(hwnd)) return;
     RepaintAbove(hwnd, ScreenRect(hwnd), false);
   }
   std::vector<HWND> kids = w->children;
@@ -178,6 +193,8 @@ void DrawFramesUnder(HWND hwnd) {
 }  // namespace
 
 namespace win {
+void SetMenuBarPainter(std::function<void(HWND, HDC, const RECT&)> painter) { g_MenuBarPainter = std::move(painter); }
+
 void SetScreenComposition(bool on) {
   g_Composing = on;
   if (on) detail::Expose(RECT{0, 0, detail::S().screenWidth, detail::S().screenHeight});

@@ -108,6 +108,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noe
       EndPaint(hwnd, &ps);
       return 0;
     }
+    case WM_NCPAINT:
+      if (Composing()) DrawFrame(hwnd);
+      return 0;
     case WM_ERASEBKGND: {
       if (!w->cls || w->cls->background == 0) return 0;
       RECT r{};

@@ -70,6 +70,9 @@ void SetScreenSize(int width, int height);
 // frames, captions and scroll bars of the windows and keeps their stacking
 // right on the screen; off, the screen shows only what the windows paint.
 void SetScreenComposition(bool on);
+// Draws a window's menu bar into `bar` (screen coordinates of the screen
+// DC) when the frame around it is drawn; the menu part installs it.
+void SetMenuBarPainter(std::function<void(HWND hwnd, HDC screen, const RECT& bar)> painter);
 struct CaretInfo {
   HWND owner = 0;
   RECT rect{};              // client coordinates of the owner

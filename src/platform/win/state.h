@@ -219,6 +219,7 @@ NonClientLayout LayoutNonClient(const Window& w);
 bool Composing();
 void FrameChanged(Window& w);
 void DrawPendingFrames();
+void DrawFrame(HWND hwnd);  // WM_NCPAINT's default
 void RepaintAbove(HWND hwnd, const RECT& screenArea, bool includeChildren);
 void Expose(const RECT& screenArea);
 void ScrollBarClick(HWND hwnd, int hitCode, POINT screen);

@@ -277,6 +277,17 @@ TEST_F(Desktop, CompositionDrawsFramesAndKeepsTheStacking) {
   win::RunPending();
   EXPECT_EQ(ScreenPixel(150, 150), white);
   EXPECT_EQ(ScreenPixel(300, 10), RGB(0, 0, 0x80));  // the frame is active again
+  // A menu bar below the caption is the menu painter's to draw.
+  std::vector<RECT> bars;
+  win::SetMenuBarPainter([&](HWND h, HDC, const RECT& bar) {
+    EXPECT_EQ(h, main);
+    bars.push_back(bar);
+  });
+  SetMenu(main, 0x2345);
+  win::RunPending();
+  ASSERT_FALSE(bars.empty());
+  EXPECT_EQ(bars.back(), (RECT{4, 24, 396, 42}));
+  win::SetMenuBarPainter(nullptr);
 }
 
 }  // namespace
