@@ -62,6 +62,20 @@ TEST(Undo, RecordsKeepPositionTextAndKindInAllThreeForms) {
   EXPECT_EQ(undo.GetCurrentRecord(), 4);
 }
 
+TEST(Undo, CopiedGroupHasTextsOfItsOwn) {
+  ct_Undo undo;
+  undo.AddRecord(Pos(1, 2), "kept", engine::kUndoDeleted);
+  undo.AddRecord(Pos(1, 3), "also kept", engine::kUndoInserted);
+  ct_UndoGroup copy(undo.GetGroup(1));
+  copy[1].o_Text.Assign("changed");
+  copy[2].o_Text.Append("!");
+  copy.Delete(1);
+  EXPECT_STREQ(undo.GetGroup(1)[1].o_Text.GetStr(), "kept");
+  EXPECT_STREQ(undo.GetGroup(1)[2].o_Text.GetStr(), "also kept");
+  EXPECT_STREQ(copy[1].o_Text.GetStr(), "also kept!");
+  EXPECT_EQ(copy[1].o_Pos, Pos(1, 3));
+}
+
 TEST(Undo, GroupOfThreeIsWalkedBackwardsThenForwards) {
   ct_Undo undo;
   Command(undo, 10);
