@@ -5,6 +5,25 @@
 
 using namespace win::detail;
 
+namespace win::detail {
+
+// Moves a top-level window to the top, with the windows it owns still above it.
+void RaiseTopLevel(HWND top) {
+  Window* d = Find(S().desktop);
+  if (d == nullptr) return;
+  auto& sib = d->children;
+  std::vector<HWND> owned;
+  for (HWND h : sib)
+    if (Window* o = Find(h); o != nullptr && h != top && o->owner == top) owned.push_back(h);
+  sib.erase(std::remove_if(sib.begin(), sib.end(),
+                           [&](HWND h) { return h == top || std::find(owned.begin(), owned.end(), h) != owned.end(); }),
+            sib.end());
+  sib.insert(sib.begin(), top);
+  sib.insert(sib.begin(), owned.begin(), owned.end());
+}
+
+}  // namespace win::detail
+
 HWND SetActiveWindow(HWND hwnd) {
   State& s = S();
   HWND top = TopLevelOf(hwnd);
@@ -18,11 +37,7 @@ HWND SetActiveWindow(HWND hwnd) {
   }
   if (!IsWindow(top)) return old;
   s.active = top;
-  if (Window* p = Find(S().desktop)) {  // the active window comes to the top
-    auto& sib = p->children;
-    sib.erase(std::remove(sib.begin(), sib.end(), top), sib.end());
-    sib.insert(sib.begin(), top);
-  }
+  RaiseTopLevel(top);  // the active window comes to the top
   SendMessage(top, WM_NCACTIVATE, TRUE, 0);
   SendMessage(top, WM_ACTIVATE, WA_ACTIVE, MAKELONG(IsWindow(old) ? old : 0, IsIconic(top) ? 1 : 0));
   // A procedure that keeps the focus out of its window leaves none behind in

@@ -200,6 +200,7 @@ void SendMoveAndSize(HWND hwnd, const WINDOWPOS& wp);
 BOOL PlaceWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags,
                  const std::function<void(Window&)>& change);
 void ResetWindows();
+void RaiseTopLevel(HWND top);
 
 // The parts of the non-client area, in window coordinates.
 struct NonClientLayout {

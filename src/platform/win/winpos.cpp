@@ -363,7 +363,10 @@ BOOL PlaceWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
   }
   if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
   if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
-  if (!(flags & SWP_NOZORDER)) {
+  if (!(flags & SWP_NOZORDER) && IsTopLevel(*w) &&
+      (wp.hwndInsertAfter == HWND_TOP || wp.hwndInsertAfter == HWND_TOPMOST)) {
+    RaiseTopLevel(hwnd);
+  } else if (!(flags & SWP_NOZORDER)) {
     if (Window* p = Find(w->parent)) {
       auto& sib = p->children;
       sib.erase(std::remove(sib.begin(), sib.end(), hwnd), sib.end());

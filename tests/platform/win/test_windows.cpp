@@ -264,6 +264,14 @@ TEST_F(Windows, ZOrderOfSiblingsAndTopLevelActivation) {
   BringWindowToTop(frame);  // a top-level window comes up active
   EXPECT_EQ(GetTopWindow(0), frame);
   EXPECT_EQ(GetActiveWindow(), frame);
+  // Owned windows stay above their owner when it comes up.
+  HWND owned = Make("owned", WS_POPUP | WS_CAPTION | WS_VISIBLE, frame);
+  BringWindowToTop(other);
+  SetActiveWindow(frame);
+  EXPECT_EQ(GetTopWindow(0), owned);
+  EXPECT_EQ(GetWindow(owned, GW_HWNDNEXT), frame);
+  EXPECT_EQ(GetActiveWindow(), frame);
+  ShowWindow(owned, SW_HIDE);
   ShowWindow(frame, SW_HIDE);  // hiding passes the activation on
   EXPECT_EQ(GetActiveWindow(), other);
   EXPECT_FALSE(IsWindowVisible(a));  // hidden with its parent
