@@ -328,8 +328,9 @@ bool TakeInput(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
     }
     bool matches = have && !eaten && (filter == 0 || m.hwnd == filter) && InRange(m.message, first, last);
     if (have && !eaten && !matches) return false;  // input keeps its order
-    if (!remove && !have) {
-      s.input.pop_front();  // nobody would get it
+    if (!remove && !have) {  // nobody would get it: it goes, and the keys still follow it
+      s.input.pop_front();
+      if (e.kind == InputEvent::Kind::Key) ApplyKey(k);
       continue;
     }
     if (!remove) {
