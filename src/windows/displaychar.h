@@ -1,0 +1,16 @@
+// The display-character map: for every byte value of a text, the byte of the
+// glyph the text windows draw for it. Control bytes show as visible signs
+// (LF as a pilcrow, the run delimiters as single guillemets, and so on);
+// every byte from the blank on shows as itself. The layout and the hit tests
+// read it as indexes into a font's widths; only the windows change it, with
+// the profile's glyphs for blank, LF and tab.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// One process-wide table of 256 bytes, read-only for its readers.
+extern const std::array<uint8_t, 256>& DisplayCharMap;
+
+// Replaces one entry; true when it held another glyph before.
+bool SetDisplayChar(uint8_t code, uint8_t glyph);
