@@ -67,6 +67,7 @@ struct Window {
   std::vector<RECT> update{};
   bool erasePending = false;
   bool painting = false;
+  bool hiddenWithOwner = false;  // an owned popup hidden while its owner is minimised
   bool frameDirty = false;  // the non-client area needs drawing (screen composition)
   bool frameActive = false;  // the caption shows the active colour (WM_NCACTIVATE)
   ScrollBar vscroll{};

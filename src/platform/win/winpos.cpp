@@ -490,6 +490,28 @@ BOOL BringWindowToTop(HWND hwnd) {
   return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
+namespace {
+// Owned popups go with their owner into the icon and come back with it.
+void ShowOwnedPopups(HWND owner, bool wasIconic, bool isIconic) {
+  if (wasIconic == isIconic) return;
+  std::vector<HWND> owned;
+  S().windows.ForEach([&](HWND h, const Window& o) {
+    if (o.owner == owner && !o.dead) owned.push_back(h);
+  });
+  for (HWND h : owned) {
+    Window* o = Find(h);
+    if (o == nullptr) continue;
+    if (isIconic && (o->style & WS_VISIBLE)) {
+      o->hiddenWithOwner = true;
+      ShowWindow(h, SW_HIDE);
+    } else if (!isIconic && o->hiddenWithOwner) {
+      o->hiddenWithOwner = false;
+      ShowWindow(h, SW_SHOWNA);
+    }
+  }
+}
+}  // namespace
+
 BOOL ShowWindow(HWND hwnd, int command) {
   Window* w = Find(hwnd);
   if (w == nullptr || w->dead) return FALSE;
@@ -532,7 +554,9 @@ BOOL ShowWindow(HWND hwnd, int command) {
   if (!wasVisible)
     SetWindowPos(hwnd, 0, 0, 0, 0, 0,
                  SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | (activate ? 0 : SWP_NOACTIVATE | SWP_NOZORDER));
+  bool wasIconic = (Find(hwnd)->style & WS_MINIMIZE) != 0;
   ChangePlacement(hwnd, state, activate);
+  if (topLevel && IsWindow(hwnd)) ShowOwnedPopups(hwnd, wasIconic, (Find(hwnd)->style & WS_MINIMIZE) != 0);
   if (command == SW_MINIMIZE && S().active == hwnd) {
     HWND next = NextTopLevelToActivate(hwnd);
     if (next != 0) SetActiveWindow(next);

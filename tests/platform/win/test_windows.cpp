@@ -271,6 +271,11 @@ TEST_F(Windows, ZOrderOfSiblingsAndTopLevelActivation) {
   EXPECT_EQ(GetTopWindow(0), owned);
   EXPECT_EQ(GetWindow(owned, GW_HWNDNEXT), frame);
   EXPECT_EQ(GetActiveWindow(), frame);
+  // Minimising the owner takes its popups along; restoring brings them back.
+  ShowWindow(frame, SW_MINIMIZE);
+  EXPECT_FALSE(IsWindowVisible(owned));
+  ShowWindow(frame, SW_RESTORE);
+  EXPECT_TRUE(IsWindowVisible(owned));
   ShowWindow(owned, SW_HIDE);
   ShowWindow(frame, SW_HIDE);  // hiding passes the activation on
   EXPECT_EQ(GetActiveWindow(), other);
