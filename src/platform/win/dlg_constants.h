@@ -1,0 +1,145 @@
+// Win16 numbers of dialogs and of the standard controls (static, button,
+// edit) that types.h and constants.h do not carry.
+#pragma once
+
+#include "platform/win/types.h"
+
+// ---- dialog styles ----
+inline constexpr DWORD DS_ABSALIGN = 0x0001;
+inline constexpr DWORD DS_SYSMODAL = 0x0002;
+inline constexpr DWORD DS_LOCALEDIT = 0x0020;
+inline constexpr DWORD DS_SETFONT = 0x0040;
+inline constexpr DWORD DS_MODALFRAME = 0x0080;
+inline constexpr DWORD DS_NOIDLEMSG = 0x0100;
+// Our own: the dialog manager centres the dialog over its owner (or the
+// screen) instead of placing it at the template's position.
+inline constexpr DWORD DS_CENTER = 0x0800;
+
+// ---- dialog messages, codes and window words ----
+inline constexpr UINT DM_GETDEFID = WM_USER + 0;
+inline constexpr UINT DM_SETDEFID = WM_USER + 1;
+inline constexpr WORD DC_HASDEFID = 0x534B;
+
+inline constexpr int DWL_MSGRESULT = 0;
+inline constexpr int DWL_DLGPROC = 4;
+inline constexpr int DWL_USER = 8;
+inline constexpr int DLGWINDOWEXTRA = 30;
+
+inline constexpr LRESULT DLGC_WANTARROWS = 0x0001;
+inline constexpr LRESULT DLGC_WANTTAB = 0x0002;
+inline constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
+inline constexpr LRESULT DLGC_WANTMESSAGE = 0x0004;
+inline constexpr LRESULT DLGC_HASSETSEL = 0x0008;
+inline constexpr LRESULT DLGC_DEFPUSHBUTTON = 0x0010;
+inline constexpr LRESULT DLGC_UNDEFPUSHBUTTON = 0x0020;
+inline constexpr LRESULT DLGC_RADIOBUTTON = 0x0040;
+inline constexpr LRESULT DLGC_WANTCHARS = 0x0080;
+inline constexpr LRESULT DLGC_STATIC = 0x0100;
+inline constexpr LRESULT DLGC_BUTTON = 0x2000;
+
+// WM_CTLCOLOR: HIWORD(lParam) says what asks for its colours.
+inline constexpr WORD CTLCOLOR_MSGBOX = 0;
+inline constexpr WORD CTLCOLOR_EDIT = 1;
+inline constexpr WORD CTLCOLOR_LISTBOX = 2;
+inline constexpr WORD CTLCOLOR_BTN = 3;
+inline constexpr WORD CTLCOLOR_DLG = 4;
+inline constexpr WORD CTLCOLOR_SCROLLBAR = 5;
+inline constexpr WORD CTLCOLOR_STATIC = 6;
+
+// ---- static styles ----
+inline constexpr DWORD SS_LEFT = 0x00;
+inline constexpr DWORD SS_CENTER = 0x01;
+inline constexpr DWORD SS_RIGHT = 0x02;
+inline constexpr DWORD SS_ICON = 0x03;
+inline constexpr DWORD SS_BLACKRECT = 0x04;
+inline constexpr DWORD SS_GRAYRECT = 0x05;
+inline constexpr DWORD SS_WHITERECT = 0x06;
+inline constexpr DWORD SS_BLACKFRAME = 0x07;
+inline constexpr DWORD SS_GRAYFRAME = 0x08;
+inline constexpr DWORD SS_WHITEFRAME = 0x09;
+inline constexpr DWORD SS_SIMPLE = 0x0B;
+inline constexpr DWORD SS_LEFTNOWORDWRAP = 0x0C;
+inline constexpr DWORD SS_TYPEMASK = 0x0F;
+inline constexpr DWORD SS_NOPREFIX = 0x80;
+
+// ---- button styles, messages, states and notifications ----
+inline constexpr DWORD BS_PUSHBUTTON = 0x00;
+inline constexpr DWORD BS_DEFPUSHBUTTON = 0x01;
+inline constexpr DWORD BS_CHECKBOX = 0x02;
+inline constexpr DWORD BS_AUTOCHECKBOX = 0x03;
+inline constexpr DWORD BS_RADIOBUTTON = 0x04;
+inline constexpr DWORD BS_3STATE = 0x05;
+inline constexpr DWORD BS_AUTO3STATE = 0x06;
+inline constexpr DWORD BS_GROUPBOX = 0x07;
+inline constexpr DWORD BS_USERBUTTON = 0x08;
+inline constexpr DWORD BS_AUTORADIOBUTTON = 0x09;
+inline constexpr DWORD BS_OWNERDRAW = 0x0B;
+inline constexpr DWORD BS_TYPEMASK = 0x0F;
+inline constexpr DWORD BS_LEFTTEXT = 0x20;
+
+inline constexpr UINT BM_GETCHECK = WM_USER + 0;
+inline constexpr UINT BM_SETCHECK = WM_USER + 1;
+inline constexpr UINT BM_GETSTATE = WM_USER + 2;
+inline constexpr UINT BM_SETSTATE = WM_USER + 3;
+inline constexpr UINT BM_SETSTYLE = WM_USER + 4;
+
+inline constexpr WORD BST_UNCHECKED = 0;
+inline constexpr WORD BST_CHECKED = 1;
+inline constexpr WORD BST_INDETERMINATE = 2;
+inline constexpr WORD BST_PUSHED = 0x0004;  // BM_GETSTATE: shown pressed
+inline constexpr WORD BST_FOCUS = 0x0008;   // BM_GETSTATE: has the focus
+
+inline constexpr WORD BN_CLICKED = 0;
+inline constexpr WORD BN_PAINT = 1;
+inline constexpr WORD BN_HILITE = 2;
+inline constexpr WORD BN_UNHILITE = 3;
+inline constexpr WORD BN_DISABLE = 4;
+inline constexpr WORD BN_DOUBLECLICKED = 5;
+
+// ---- edit styles, messages and notifications ----
+inline constexpr DWORD ES_LEFT = 0x0000;
+inline constexpr DWORD ES_CENTER = 0x0001;
+inline constexpr DWORD ES_RIGHT = 0x0002;
+inline constexpr DWORD ES_MULTILINE = 0x0004;
+inline constexpr DWORD ES_UPPERCASE = 0x0008;
+inline constexpr DWORD ES_LOWERCASE = 0x0010;
+inline constexpr DWORD ES_PASSWORD = 0x0020;
+inline constexpr DWORD ES_AUTOVSCROLL = 0x0040;
+inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+inline constexpr DWORD ES_NOHIDESEL = 0x0100;
+inline constexpr DWORD ES_OEMCONVERT = 0x0400;
+inline constexpr DWORD ES_READONLY = 0x0800;
+inline constexpr DWORD ES_WANTRETURN = 0x1000;
+
+inline constexpr UINT EM_GETSEL = WM_USER + 0;
+inline constexpr UINT EM_SETSEL = WM_USER + 1;
+inline constexpr UINT EM_GETRECT = WM_USER + 2;
+inline constexpr UINT EM_SETRECT = WM_USER + 3;
+inline constexpr UINT EM_SETRECTNP = WM_USER + 4;
+inline constexpr UINT EM_SCROLL = WM_USER + 5;
+inline constexpr UINT EM_LINESCROLL = WM_USER + 6;
+inline constexpr UINT EM_GETMODIFY = WM_USER + 8;
+inline constexpr UINT EM_SETMODIFY = WM_USER + 9;
+inline constexpr UINT EM_GETLINECOUNT = WM_USER + 10;
+inline constexpr UINT EM_LINEINDEX = WM_USER + 11;
+inline constexpr UINT EM_LINELENGTH = WM_USER + 17;
+inline constexpr UINT EM_REPLACESEL = WM_USER + 18;
+inline constexpr UINT EM_GETLINE = WM_USER + 20;
+inline constexpr UINT EM_LIMITTEXT = WM_USER + 21;
+inline constexpr UINT EM_CANUNDO = WM_USER + 22;
+inline constexpr UINT EM_UNDO = WM_USER + 23;
+inline constexpr UINT EM_LINEFROMCHAR = WM_USER + 25;
+inline constexpr UINT EM_SETPASSWORDCHAR = WM_USER + 28;
+inline constexpr UINT EM_EMPTYUNDOBUFFER = WM_USER + 29;
+inline constexpr UINT EM_GETFIRSTVISIBLELINE = WM_USER + 30;
+inline constexpr UINT EM_SETREADONLY = WM_USER + 31;
+inline constexpr UINT EM_GETPASSWORDCHAR = WM_USER + 34;
+
+inline constexpr WORD EN_SETFOCUS = 0x0100;
+inline constexpr WORD EN_KILLFOCUS = 0x0200;
+inline constexpr WORD EN_CHANGE = 0x0300;
+inline constexpr WORD EN_UPDATE = 0x0400;
+inline constexpr WORD EN_ERRSPACE = 0x0500;
+inline constexpr WORD EN_MAXTEXT = 0x0501;
+inline constexpr WORD EN_HSCROLL = 0x0601;
+inline constexpr WORD EN_VSCROLL = 0x0602;

@@ -1,0 +1,81 @@
+// The scripted user in dialogs: what it does in the next modal dialogs, and
+// what it saw there.
+//
+// A script belongs to the next modal dialog that opens (scripts go to
+// dialogs in the order they open, nested ones included). Each time the
+// dialog waits for input, the user takes the script's next step, as real
+// input: clicks at the control's centre, keys and typed characters. A
+// dialog that waits with its script done stalls, as any wait for input
+// nobody gives does.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/win/types.h"
+
+namespace win {
+
+class DialogScript {
+ public:
+  struct Step {
+    enum class Kind { Fill, Click, Check, Key, Type, Look } kind = Kind::Click;
+    int id = 0;
+    std::string text{};
+    bool on = true;
+    BYTE vk = 0;
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+    std::function<void(HWND dialog)> look{};
+  };
+
+  // Clicks into the control, selects all its text and types `text`.
+  DialogScript& Fill(int id, std::string text);
+  // Clicks the control (a button: presses it).
+  DialogScript& Click(int id);
+  // Clicks a check box or radio button when its state differs from `on`.
+  DialogScript& Check(int id, bool on = true);
+  DialogScript& Key(BYTE vk, bool shift = false, bool ctrl = false, bool alt = false);
+  DialogScript& Type(std::string text);
+  // Runs `look` with the dialog (to read what it shows); no input.
+  DialogScript& Look(std::function<void(HWND dialog)> look);
+
+  const std::vector<Step>& Steps() const { return a_Steps; }
+  size_t next = 0;  // index of the step the user takes next
+
+ private:
+  std::vector<Step> a_Steps{};
+};
+
+// The script for the next modal dialog that opens (after those queued before).
+void ScriptNextDialog(DialogScript script);
+size_t PendingDialogScripts();
+
+// One control as a user sees it: its id, class, text and check state.
+struct ControlSeen {
+  int id = 0;
+  std::string className{};
+  std::string text{};
+  int check = -1;  // BM_GETCHECK for check boxes and radio buttons, else -1
+  bool enabled = true;
+  bool visible = true;
+};
+
+struct DialogSeen {
+  std::string caption{};
+  std::vector<ControlSeen> controls{};
+  int result = 0;
+};
+
+// What the dialog shows now, controls in creation order.
+DialogSeen ReadDialog(HWND dialog);
+// The modal dialogs that ended, as they looked when EndDialog ended them.
+const std::vector<DialogSeen>& DialogsSeen();
+void ClearDialogsSeen();
+// Drops every waiting script and the record (tests call it at set-up).
+void ResetDialogScripts();
+
+}  // namespace win
