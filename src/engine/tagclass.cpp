@@ -23,15 +23,16 @@ bool StartsSection(const ct_TagClassTable::Text& line, const char* section) {
   return IsHeader(line) && line.CompSub(1, section, 0) == 0;
 }
 
-}  // namespace
-
-ct_TagClassTable* GetTagClassTable() { return &co_TagClasses; }
-
-ct_TagClassTable::Text ct_TagClassTable::FilePath() {
-  Text path(GetPaths().GetProgramPath());
+// The program directory (it ends in '/') and the file name.
+ct_TagClassTable::Text FilePath() {
+  ct_TagClassTable::Text path(GetPaths().GetProgramPath());
   path.Append(kFileName);
   return path;
 }
+
+}  // namespace
+
+ct_TagClassTable* GetTagClassTable() { return &co_TagClasses; }
 
 void ct_TagClassTable::Load(const char* section) {
   Clear();
@@ -65,9 +66,9 @@ void ct_TagClassTable::Load(const char* section) {
     if (patternAt > line.GetLen()) continue;
     const int csens = line[static_cast<unsigned>(eq) + 1] == '1' ? 1 : 0;
     ct_TagClass entry{ct_RegExpr(line.GetStr() + patternAt, csens, 0), {}};
-    if (!entry.regex.i_Valid) continue;
+    if (!entry.o_Regex.i_Valid) continue;
     line.Cut(static_cast<unsigned>(eq));
-    entry.name = std::move(line);
+    entry.co_Name = std::move(line);
     AddLast(&entry);
   }
   if (file.GetStatus() == 1)
@@ -81,9 +82,9 @@ int ct_TagClassTable::Classify(Text& text) {
     ct_TagClass& entry = (*this)[i];
     int pos = 0;
     unsigned len = 0;
-    entry.regex.Search(text.GetStr(), pos, len, 1);
+    entry.o_Regex.Search(text.GetStr(), pos, len, 1);
     if (pos >= 0 && len == text.GetLen()) {
-      text = entry.name;
+      text = entry.co_Name;
       return 1;
     }
   }

@@ -22,8 +22,8 @@
 #include "kelbrin/str.h"
 
 struct ct_TagClass {
-  ct_RegExpr regex{};  // compiled from the entry's pattern, always valid
-  gStr<Bn_Bl, unsigned> name{};
+  ct_RegExpr o_Regex{};  // compiled from the entry's pattern; always valid
+  gStr<Bn_Bl, unsigned> co_Name{};
 };
 
 // A compiled expression owns its terms and elements through plain pointers
@@ -43,9 +43,6 @@ class ct_TagClassTable : public gArr<ct_TagClass, Bn_Bl> {
   // Replaces text by the name of the first class whose expression matches
   // all of it and gives 1; leaves it unchanged and gives 0 when none does.
   int Classify(Text& text);
-
-  // The file Load reads: the program directory and "vostrel.ini".
-  static Text FilePath();
 };
 
 // The one table of the program: empty at start, emptied at exit.

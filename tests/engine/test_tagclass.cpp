@@ -47,7 +47,7 @@ const char kIni[] =
 
 std::vector<std::string> Names(const ct_TagClassTable& table) {
   std::vector<std::string> names;
-  for (uint16_t i = 1; i <= table.GetLen(); ++i) names.emplace_back(table[i].name.GetStr());
+  for (uint16_t i = 1; i <= table.GetLen(); ++i) names.emplace_back(table[i].co_Name.GetStr());
   return names;
 }
 
@@ -179,6 +179,12 @@ TEST_F(TagClassTest, LongLinesAreReadWhole) {
   ASSERT_EQ(Table().GetLen(), 2);
   EXPECT_EQ(Classified(Table(), tag), name);
   EXPECT_EQ(Classified(Table(), "<s>"), "Short");
+
+  // Beyond what a string holds the line comes in pieces, and the entries
+  // after it are read as ever.
+  PutIni("[Fmt]\nBig=1 <" + std::string(70000, 'x') + ">\nNext=1 <n>\n");
+  Table().Load("Fmt");
+  EXPECT_EQ(Classified(Table(), "<n>"), "Next");
 }
 
 TEST_F(TagClassTest, OneTableForTheProgram) {
