@@ -169,6 +169,28 @@ TEST(TxtBase, SegmentThatLostItsMarkerJoinsTheNextAndTakesItsState) {
   EXPECT_EQ(AttrMaps(text), Strings{"................."});
 }
 
+// Ten thousand one-character rows without markers, as a marker edit over
+// a long stretch leaves them: one parse joins them all, and a mark on the
+// last one ends up at its character.
+TEST(TxtBase, ParseJoinsLongChainsOfRowsWithoutMarkers) {
+  PairText text;
+  const uint16_t rows = 10000;
+  std::string chars;
+  for (uint16_t i = 0; i < rows; ++i) chars += static_cast<char>('a' + i % 26);
+  Fill(text, chars.back() + std::string("\xAB" "1\xBB"));
+  for (uint16_t i = 0; i + 1 < rows; ++i) {
+    ct_Row row;
+    row.Init(&chars[i], 1);
+    text.o_Rows.Ins(static_cast<uint16_t>(i + 1), &row);
+  }
+  ASSERT_EQ(text.GetSegCount(), rows + 1);
+  const uint16_t mark = SetTextMark(text.o_Marks, 0, Pos(rows - 1, 0));
+  EXPECT_EQ(text.ParseMarker(1), 0);
+  EXPECT_EQ(SegTexts(text), (Strings{chars + "\xAB" "1\xBB", "\n"}));
+  EXPECT_EQ(States(text), (States16{1, 31}));
+  EXPECT_EQ(text.o_Marks[mark], Pos(1, rows - 2));
+}
+
 TEST(TxtBase, JoinedRowIsParsedWholeWithItsTagsAndWhatSplitsOff) {
   PairText text;
   text.AddTagRegExpr(ct_RegExpr("<[!>]*>", 0, 0));
