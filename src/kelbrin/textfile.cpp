@@ -111,7 +111,8 @@ int32_t ct_TextFile::ReadDelimited(char* buf, int32_t len, char delim, int count
   char* out = buf;
   bool atDelim = false;
   bool full = false;
-  while (GetPos() < GetSize() && room > 0 && GetStatus() == 1) {
+  // The status goes first: a window that failed to load leaves no position.
+  while (GetStatus() == 1 && room > 0 && GetPos() < GetSize()) {
     const char* p = WindowAtPos();
     const size_t avail = static_cast<size_t>(WindowRest());
     size_t taken = 0;

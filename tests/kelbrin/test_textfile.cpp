@@ -120,6 +120,27 @@ TEST_F(TextFileTest, ANulByteFailsTheWindowThatHoldsIt) {
   EXPECT_EQ(binary.GetStatus(), 1);
 }
 
+TEST_F(TextFileTest, ALineReadThatMeetsANulInALaterWindowFailsCleanly) {
+  BufferSizeScope small(16);
+  std::string bytes = "[Fmt]\nFirst=1 <a>\nSecond=1 <bb>\nThird=1 <c>\nFourth=1 <";
+  bytes += '\0';
+  bytes += "d>\n";
+  for (int textMode : {1, 0}) {
+    ct_TextFile f;
+    OpenWith(f, bytes, textMode);
+    char line[64];
+    int lines = 0;
+    while (f.GetStatus() == 1 && !f.Eof()) {
+      f.Read(line, sizeof line, '\n', 0);
+      ++lines;
+    }
+    // Text mode refuses the NUL; binary mode reads it as a byte.
+    EXPECT_EQ(f.GetStatus(), textMode ? 0 : 1) << "text mode " << textMode;
+    EXPECT_GE(lines, 4);
+    f.ClearError();
+  }
+}
+
 TEST_F(TextFileTest, AFailedStepEndsAWriteWithoutFurtherSteps) {
   ct_TextFile f;
   f.Assign("/dev/full");
