@@ -6,8 +6,8 @@
 
 namespace {
 
-// Copies keyed by window. A window that is gone leaves its copy here until
-// its handle comes back; the copy is checked on use.
+// Copies keyed by window, dropped by MenusOfWindowGone when the window goes;
+// until the window layer calls it, a handle that comes back finds the copy.
 std::map<HWND, HMENU>& Copies() {
   static std::map<HWND, HMENU> copies;
   return copies;
@@ -61,6 +61,19 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
   if (m != 0) copies[hwnd] = m;
   return m;
 }
+
+namespace win {
+
+void MenusOfWindowGone(HWND hwnd, HMENU windowMenu) {
+  auto it = Copies().find(hwnd);
+  if (it != Copies().end()) {
+    DestroyMenu(it->second);
+    Copies().erase(it);
+  }
+  if (windowMenu != 0) DestroyMenu(windowMenu);
+}
+
+}  // namespace win
 
 namespace win::menu {
 

@@ -421,6 +421,11 @@ int BarHighlight(HWND hwnd) {
 namespace win {
 
 void TrackMenuByKey(HWND hwnd, WPARAM key) {
+  HMENU bar = GetMenu(hwnd);
+  if (key != 0 && key != ' ' && !(IsMenu(bar) && GetMenuItemCount(bar) > 0)) {
+    MessageBeep(0);  // a letter, and no bar to find it in
+    return;
+  }
   Track(hwnd, key == ' ', [key](Tracker& t) {
     if (!t.barRoot) {  // the system menu, open with its first item
       t.levels[0].selected = 0;

@@ -74,6 +74,10 @@ void TrackMenuByMouse(HWND hwnd, POINT screen);
 // makes a menu, so a program with menus has it.
 void InstallMenuLoop();
 bool InMenuLoop();
+// For the window layer when a window is destroyed: drops the window's copy
+// of the system menu and destroys `windowMenu`, the menu the window showed
+// (0 for none), as the destruction of a window does.
+void MenusOfWindowGone(HWND hwnd, HMENU windowMenu);
 // While the loop runs: the screen rectangles of the items of an open level
 // (0 the bar or the system menu's holder, 1 the first popup, ...); empty
 // when that level is not open.

@@ -177,3 +177,24 @@ TEST_F(MenuItems, ReadMenuShowsWhatTheUserSees) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuItems, SystemMenuCopiesFollowTheirWindow) {
+  HWND w = Make("w", WS_OVERLAPPEDWINDOW);
+  HMENU sys = GetSystemMenu(w, FALSE);
+  ASSERT_NE(sys, 0);
+  EXPECT_EQ(GetSystemMenu(w, FALSE), sys);  // one copy per window
+  EXPECT_EQ(GetMenuItemCount(sys), 7);
+  EXPECT_EQ(GetMenuItemID(sys, 6), SC_CLOSE);
+  EXPECT_EQ(GetSystemMenu(w, TRUE), 0);  // revert drops the copy
+  EXPECT_FALSE(IsMenu(sys));
+  sys = GetSystemMenu(w, FALSE);
+  HMENU own = LoadMenu(0, 100);
+  win::MenusOfWindowGone(w, own);
+  EXPECT_FALSE(IsMenu(sys));
+  EXPECT_FALSE(IsMenu(own));
+  EXPECT_EQ(GetSystemMenu(0x4321, FALSE), 0);
+}
+
+}  // namespace

@@ -135,7 +135,7 @@ TEST_F(MenuTrack, KeysChooseEnabledItemsOnly) {
     EXPECT_EQ(commands, c.commands);
     EXPECT_EQ(user.Beeps().size(), c.beeps);
     EXPECT_FALSE(win::InMenuLoop());
-    EXPECT_FALSE(menuLog.empty() && c.beeps == 0);
+    ASSERT_FALSE(menuLog.empty());
     EXPECT_EQ(menuLog.back(), "SELECT 0 ffff 0");  // every loop ends with the closing select
     menuLog.clear();
   }
@@ -203,6 +203,22 @@ TEST_F(MenuTrack, TheSystemMenuSendsSystemCommands) {
   EXPECT_EQ(menuLog, expected);
   EXPECT_FALSE(IsWindow(frame));
   EXPECT_TRUE(commands.empty());
+}
+
+TEST_F(MenuTrack, WithoutABarALetterBeepsAndSpaceOpensTheSystemMenu) {
+  SetMenu(frame, 0);
+  Alt('F');
+  win::RunPending();
+  EXPECT_EQ(user.Beeps().size(), 1u);
+  EXPECT_TRUE(menuLog.empty());
+  user.PressWith(VK_SPACE, false, false, true);
+  user.Press(VK_ESCAPE);
+  win::RunPending();
+  ASSERT_EQ(menuLog.size(), 4u);
+  EXPECT_EQ(menuLog[1].substr(menuLog[1].size() - 4), " 0 1");  // the system menu's popup
+  EXPECT_EQ(menuLog[2].substr(menuLog[2].size() - 10, 5), " 2081");  // Restore, greyed
+  EXPECT_TRUE(IsWindow(frame));
+  DestroyMenu(bar);
 }
 
 TEST_F(MenuTrack, TheMouseOpensAndChooses) {
