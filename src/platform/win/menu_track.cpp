@@ -7,8 +7,8 @@
 // flags and the menu that holds it) and WM_MENUSELECT (0, 0xFFFF, 0) when
 // the menu closes; the chosen command is posted after that.
 #include <algorithm>
-#include <cctype>
 
+#include "platform/win/kernel_text.h"
 #include "platform/win/menu_model.h"
 #include "platform/win/res_types.h"
 #include "platform/win/state.h"
@@ -205,15 +205,22 @@ void MoveAcrossBar(Tracker& t, int direction) {
   if (wasOpen) OpenSelected(t, 0, true);
 }
 
+// Mnemonics compare in the case of the base code page ("&Öffnen" takes ö and Ö).
+int Upper(BYTE ch) {
+  char text[2] = {static_cast<char>(ch), '\0'};
+  AnsiUpper(text);
+  return static_cast<BYTE>(text[0]);
+}
+
 void Mnemonic(Tracker& t, BYTE ch) {
   size_t level = Top(t);
   Level& l = t.levels[level];
   Menu* m = MenuOf(l);
   if (m == nullptr) return;
-  int upper = std::toupper(ch);
+  int upper = Upper(ch);
   for (size_t i = 0; i < m->items.size(); ++i) {
     const Item& it = m->items[i];
-    if (!Selectable(it) || std::toupper(win::MnemonicOf(it.text)) != upper) continue;
+    if (!Selectable(it) || Upper(win::MnemonicOf(it.text)) != upper) continue;
     CloseAbove(t, level);
     Select(t, level, static_cast<int>(i));
     Choose(t, level);

@@ -141,6 +141,23 @@ TEST_F(MenuTrack, KeysChooseEnabledItemsOnly) {
   }
 }
 
+TEST_F(MenuTrack, MnemonicsCompareInTheCaseOfTheCodePage) {
+  HMENU german = CreateMenu();
+  HMENU file = CreatePopupMenu();
+  AppendMenu(file, MF_STRING, 7, "\xD6&ffnen");  // no mnemonic on the first letter
+  AppendMenu(file, MF_STRING, 8, "&\xDC" "ber");
+  AppendMenu(file, MF_STRING, 9, "S&&P &Export");
+  AppendMenu(german, MF_POPUP, file, "&Datei");
+  SetMenu(frame, german);
+  DestroyMenu(bar);
+  for (WPARAM ch : {WPARAM{0xFC}, WPARAM{0xDC}, WPARAM{'f'}, WPARAM{'e'}}) {
+    Alt('D');
+    user.Char(ch);
+    win::RunPending();
+  }
+  EXPECT_EQ(commands, (std::vector<WPARAM>{8, 8, 7, 9}));
+}
+
 TEST_F(MenuTrack, MessagesOfAWalkThroughTheMenu) {
   user.Press(VK_MENU);
   for (BYTE k : {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN, VK_ESCAPE, VK_RIGHT, VK_RETURN}) user.Press(k);
