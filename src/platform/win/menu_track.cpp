@@ -165,6 +165,7 @@ void OpenSelected(Tracker& t, size_t level, bool selectFirst) {
   int x = std::max(0, std::min(at.x, sw - cx)), y = std::max(0, std::min(at.y, sh - cy));
   SetWindowPos(w, HWND_TOP, x, y, cx, cy, SWP_NOACTIVATE | SWP_SHOWWINDOW);
   t.levels.push_back(Level{popup, -1, w});
+  if (win::detail::Composing()) win::detail::DrawPendingFrames();  // its border, before the loop waits again
   UpdateWindow(w);
   if (selectFirst) {
     int first = Step(*Get(popup), -1, 1);
