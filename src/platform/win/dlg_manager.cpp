@@ -418,6 +418,9 @@ LRESULT DefDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexce
       Drop(hwnd);
       return DefWindowProc(hwnd, message, wParam, lParam);
     }
+    // WM_INITDIALOG answers whether the manager sets the focus: FALSE when
+    // the procedure set it itself.
+    if (message == WM_INITDIALOG) return static_cast<WORD>(handled);
     d = Find(hwnd);
     if (handled) {
       switch (message) {
@@ -436,7 +439,7 @@ LRESULT DefDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexce
     Drop(hwnd);
     return DefWindowProc(hwnd, message, wParam, lParam);
   }
-  if (message == WM_INITDIALOG) return TRUE;  // the manager sets the focus
+  if (message == WM_INITDIALOG) return TRUE;  // no procedure: the manager sets the focus
   return DefaultProcessing(hwnd, d, message, wParam, lParam);
 }
 

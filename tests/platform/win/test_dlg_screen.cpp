@@ -1,0 +1,101 @@
+// What a dialog and its controls look like on the headless screen,
+// compared with a picture kept beside this test (a small tolerance).
+// CORVANE_UPDATE_GOLDEN=1 writes the picture anew.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/present/headless.h"
+#include "platform/render/surface.h"
+#include "platform/win/desktop.h"
+#include "test_dlg_support.h"
+
+using dlgtest::DlgTest;
+
+namespace {
+
+constexpr char kLook[] = R"(
+[dialog 500]
+rect 8 8 230 150
+style WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE
+caption "Look of the controls"
+control -1 static "&Term:" 6 8 30 8
+control 101 edit "Fenster" 40 6 110 12 WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL
+control -1 static "centred" 6 22 70 8 SS_CENTER
+control -1 static "right" 80 22 70 8 SS_RIGHT
+control 110 button "&Search in" 6 34 150 44 BS_GROUPBOX
+control 111 button "&Source" 12 46 60 10 BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP
+control 112 button "T&arget" 12 60 60 10 BS_AUTORADIOBUTTON
+control 113 button "&Whole words" 80 46 70 10 BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP
+control 114 button "&Case" 80 60 70 10 BS_AUTOCHECKBOX | WS_DISABLED
+control 120 edit "two\x0D\nlines" 6 84 150 24 WS_BORDER | ES_MULTILINE | WS_TABSTOP
+control -1 static "" 6 114 40 8 SS_BLACKRECT
+control -1 static "" 50 114 40 8 SS_GRAYFRAME
+control 1 button "OK" 170 6 50 14 BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP
+control 2 button "Cancel" 170 24 50 14 WS_TABSTOP
+control 3 button "Help" 170 42 50 14 WS_TABSTOP | WS_DISABLED
+)";
+
+class Screen : public DlgTest {
+ protected:
+  void SetUp() override {
+    DlgTest::SetUp();
+    present::SetActive(&screen);
+    win::AttachPresenter(1252);
+    UseTemplates(kLook);
+  }
+  void TearDown() override {
+    win::DetachPresenter();
+    present::SetActive(nullptr);
+    DlgTest::TearDown();
+  }
+  present::HeadlessPresenter screen{640, 400};
+};
+
+std::string GoldenPath() {
+  return (std::filesystem::path(__FILE__).parent_path() / "golden" / "dlg_controls.png").string();
+}
+
+TEST_F(Screen, ADialogWithEveryControlKindLooksAsKept) {
+  HWND dlg = CreateDialog(0, 500, 0, [](HWND d, UINT m, WPARAM, LPARAM) -> BOOL {
+    if (m != WM_INITDIALOG) return FALSE;
+    CheckRadioButton(d, 111, 112, 111);
+    CheckDlgButton(d, 113, BST_CHECKED);
+    SetFocus(GetDlgItem(d, 2));  // a button: no caret on the picture
+    return FALSE;
+  });
+  ASSERT_NE(dlg, 0);
+  win::RunPending();
+  EXPECT_EQ(GetDlgCtrlID(GetFocus()), 2);
+
+  const std::string shot = ::testing::TempDir() + "dlg_controls.png";
+  ASSERT_TRUE(screen.WritePng(shot));
+  if (std::getenv("CORVANE_UPDATE_GOLDEN") != nullptr) {
+    std::filesystem::create_directories(std::filesystem::path(GoldenPath()).parent_path());
+    std::filesystem::copy_file(shot, GoldenPath(), std::filesystem::copy_options::overwrite_existing);
+  }
+  auto got = render::ReadPng(shot);
+  auto want = render::ReadPng(GoldenPath());
+  ASSERT_TRUE(got);
+  ASSERT_TRUE(want) << "no picture at " << GoldenPath();
+  ASSERT_EQ(got->Width(), want->Width());
+  ASSERT_EQ(got->Height(), want->Height());
+  int differing = 0;
+  render::Surface diff(got->Width(), got->Height());
+  for (int y = 0; y < got->Height(); ++y)
+    for (int x = 0; x < got->Width(); ++x) {
+      bool same = got->Pixel(x, y) == want->Pixel(x, y);
+      differing += same ? 0 : 1;
+      diff.SetPixel(x, y, same ? 0xFFFFFF : 0xFF0000);
+    }
+  // A few pixels may move with the drawing library; a changed look moves hundreds.
+  if (differing > 40) {
+    const std::string diffFile = ::testing::TempDir() + "dlg_controls_diff.png";
+    diff.WritePng(diffFile);
+    ADD_FAILURE() << differing << " pixels differ; see " << shot << " and " << diffFile;
+  } else {
+    std::remove(shot.c_str());
+  }
+}
+
+}  // namespace
