@@ -1,0 +1,87 @@
+// The editing layer of a text: the one way in which its characters,
+// attributes and segment markers change. Every edit either is refused with
+// result 0 and changes nothing, or changes the rows, moves every held
+// position, parses the changed segments again, adds an update entry, sets both
+// modified words and appends undo records to the open group of the history.
+// EndEditStep ends each command.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/txtctrl.h"
+#include "engine/undo.h"
+#include "kelbrin/textstream.h"
+
+namespace engine {
+
+// The checking module of this layer's preconditions (its error codes read
+// TXTEDIT C and the line).
+inline constexpr char kTxtEditModule[] = "..\\EDITOR\\TXTEDIT.CPP";
+
+// Results of Undo and Redo.
+enum : int16_t {
+  kReplayNothing = 0,    // nothing to replay
+  kReplayChars = 1,      // characters changed
+  kReplayStructure = 2,  // a marker was inserted or removed: segments split or joined
+};
+
+}  // namespace engine
+
+class ct_TxtEdit : public ct_TxtCtrl {
+ public:
+  using Text = ct_TextStream::Text;
+
+  explicit ct_TxtEdit(uint16_t segmented) : ct_TxtCtrl(segmented) {}
+
+  // Character edits. A set replay flag (the undo and redo drivers) skips the
+  // protection test and writes no undo record.
+  int16_t Insert(ct_TextPos pos, const char* chars, uint16_t count, int16_t update, int16_t replay);
+  // Deletes [from, to), last segment first.
+  int16_t Delete(ct_TextPos from, ct_TextPos to, int16_t replay);
+  // Deletes the character at pos with its 0x1C prefix or double-byte trail.
+  int16_t DeleteChar(ct_TextPos pos);
+  int16_t ToUpper(ct_TextPos from, ct_TextPos to);
+  int16_t ToLower(ct_TextPos from, ct_TextPos to);
+
+  // Attribute edits: never refused, no undo, no modified words.
+  void SetAttr(ct_TextPos from, ct_TextPos to, uint8_t bits, int16_t first);
+  void ClearAttr(ct_TextPos from, ct_TextPos to, uint8_t bits, int16_t hitsOnly);
+  void FillAttr(ct_TextPos from, ct_TextPos to, uint8_t value, int16_t first);
+
+  // Replaces everything in front of segment s's marker by text and strips
+  // the marker's state characters. Refused for the last segment, which has
+  // no marker of its own.
+  void ReplaceSegText(uint16_t s, const char* text);
+  void NotifySegChanged(uint16_t s);
+  // Closes the undo group and hands the updates to the layout.
+  void EndEditStep();
+
+  // Segment-marker edits.
+  // Marks segment s checked: removes the delimiters of its runs and puts '*'
+  // in front of the marker's last character.
+  int16_t SetSegStateMark(uint16_t s);
+  // Splits a segment by a new marker at pos carrying the state characters
+  // (may be null or empty), then renumbers.
+  int16_t InsertSegMark(ct_TextPos pos, int16_t noUndo, const char* stateChars);
+  // Joins segment s with the next by removing its marker, then renumbers.
+  int16_t RemoveSegMark(uint16_t s, int16_t noUndo);
+
+  // Undo and redo of one group: engine::kReplayNothing, kReplayChars or
+  // kReplayStructure; out gets the position the replay ended at.
+  int16_t Undo(ct_TextPos& out);
+  int16_t Redo(ct_TextPos& out);
+
+  uint16_t u_UndoOn = 1;  // while 0 no undo records are written
+  ct_Undo o_Undo{};
+
+  // ---- reading and writing ----
+  // Segments between a text and a text stream, in the text file's layout;
+  // errors are raised as the int codes 3 (read), 4 (write) and 5 (too large).
+  // Reads the next segment into out: 1 when it ended with its marker or LF.
+  int16_t ReadSegment(ct_TextStream& stream, Text& out);
+  // Reads the stream to its end into the text at pos.
+  int16_t ReadFrom(ct_TextPos& pos, ct_TextStream& stream);
+  // Writes the characters of [from, to).
+  int16_t WriteRange(ct_TextPos& from, ct_TextPos& to, ct_TextStream& stream);
+  // ---- end of reading and writing ----
+};
