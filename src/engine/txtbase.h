@@ -18,10 +18,6 @@
 #include "kelbrin/bin/policy.h"
 #include "kelbrin/regexpr.h"
 
-// An expression owns its terms through plain pointers and nothing points
-// into it, so lists may move it as raw bytes.
-KB_DECLARE_RELOCATABLE(ct_RegExpr);
-
 // Segment n is element n.
 using ct_SegRows = gPAr<ct_Row, Bn_Bl>;
 // The text's own copies of its tag patterns, searched in list order.

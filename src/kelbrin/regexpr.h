@@ -170,3 +170,8 @@ class ct_RegExpr {
   int StepLen(const char* p) const;
   static uint64_t s_SearchCount;
 };
+
+// An expression owns its terms through plain pointers and nothing points
+// into it, so the collections may move it as raw bytes.
+#include "coll/rules.h"
+KB_DECLARE_RELOCATABLE(ct_RegExpr);
