@@ -193,7 +193,7 @@ std::vector<RECT> MenuBarItemRects(HWND hwnd) {
 
 void PaintMenuBar(HDC dc, HWND hwnd) {
   detail::Window* w = detail::Find(hwnd);
-  if (w == nullptr || Get(w->menu) == nullptr) return;
+  if (w == nullptr || (w->style & WS_CHILD)) return;
   detail::NonClientLayout l = detail::LayoutNonClient(*w);
   if (l.menu.right <= l.menu.left) return;
   RECT wr{};
@@ -208,6 +208,10 @@ void PaintMenuBar(HDC dc, HWND hwnd) {
   TEXTMETRIC tm;
   GetTextMetrics(dc, &tm);
   Menu* m = Get(w->menu);
+  if (m == nullptr) {  // a handle that is no menu of ours: an empty bar
+    RestoreDC(dc, -1);
+    return;
+  }
   std::vector<RECT> rects = MenuBarItemRects(hwnd);
   int hot = BarHighlight(hwnd);
   Metrics mt = GetMetrics();

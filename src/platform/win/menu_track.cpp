@@ -471,6 +471,7 @@ void InstallMenuLoop() {
   if (installed) return;
   installed = true;
   SetMenuLoop([](HWND frame, WPARAM key) { TrackMenuByKey(frame, key); });
+  SetMenuBarPainter([](HWND hwnd, HDC screen, const RECT&) { PaintMenuBar(screen, hwnd); });
 }
 
 bool InMenuLoop() { return g_Active != nullptr; }

@@ -70,8 +70,9 @@ void TrackMenuByKey(HWND hwnd, WPARAM key);
 // The loop entered by a button press at a screen point of the window's menu
 // bar (the default answer to WM_NCLBUTTONDOWN on HTMENU).
 void TrackMenuByMouse(HWND hwnd, POINT screen);
-// Installs TrackMenuByKey as the loop of SC_KEYMENU; done by every call that
-// makes a menu, so a program with menus has it.
+// Installs TrackMenuByKey as the loop of SC_KEYMENU and PaintMenuBar as the
+// frame drawing's menu-bar painter; done by every call that makes a menu,
+// so a program with menus has both.
 void InstallMenuLoop();
 bool InMenuLoop();
 // For the window layer when a window is destroyed: drops the window's copy
@@ -86,8 +87,9 @@ std::vector<RECT> OpenMenuItemRects(size_t level);
 // The menu bar's item rectangles in screen coordinates, in item order
 // (empty while the window shows no bar).
 std::vector<RECT> MenuBarItemRects(HWND hwnd);
-// Draws the bar of the window into a screen device context at its place;
-// the frame drawing calls it for the menu area.
+// Draws the bar of the window into a screen device context at its place
+// (white, with a line below; empty when the handle is no menu): what the
+// frame drawing shows in the menu area.
 void PaintMenuBar(HDC screenDc, HWND hwnd);
 
 // The scripted user's menu choice: Alt, then the keys that walk the bar and

@@ -321,8 +321,7 @@ TEST_F(MenuTrack, TheOpenMenuIsDrawn) {
   win::SetScreenComposition(true);
   InvalidateRect(frame, nullptr, TRUE);
   SetWindowPos(frame, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
-  win::RunPending();
-  DrawMenuBar(frame);
+  win::RunPending();  // the frame drawn, its bar with it
 
   std::vector<RECT> popupItems;
   const std::string file = ::testing::TempDir() + "menus_open_edit.png";
@@ -365,11 +364,18 @@ TEST_F(MenuTrack, TheOpenMenuIsDrawn) {
   EXPECT_GT(count(popupItems[0], black), 0);
   EXPECT_EQ(count(popupItems[0], grey), 0);
   EXPECT_GE(popupItems[2].left, popupItems[1].right);
-  // Closed again, the bar shows no highlight.
-  HDC dc = GetDC(0);
-  POINT p{barItems[1].left + 1, barItems[1].top + 1};
-  EXPECT_EQ(GetPixel(dc, p.x, p.y), RGB(0xFF, 0xFF, 0xFF));
-  ReleaseDC(0, dc);
+  // Closed again, the bar shows no highlight, and a redrawn frame shows its bar.
+  auto onScreen = [&](RECT r, uint32_t rgb) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += screen.Screen().Pixel(x, y) == rgb;
+    return n;
+  };
+  EXPECT_EQ(onScreen(barItems[1], navy), 0);
+  SetWindowPos(frame, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  win::RunPending();
+  EXPECT_GT(onScreen(barItems[0], black), 0);
+  EXPECT_GT(onScreen(barItems[2], black), 0);
   win::SetScreenComposition(false);
   present::SetActive(nullptr);
 }
