@@ -167,13 +167,18 @@ TWindowsObject* TWindowsObject::GetObjectPtr(HWND hwnd) {
   return it->second;
 }
 
-LRESULT TWindowsObject::StdWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+TWindowsObject* TWindowsObject::FindOrAttach(HWND hwnd) {
   TWindowsObject* object = GetObjectPtr(hwnd);
   if (!object && Creating()) {
     object = Creating();
     Creating() = nullptr;
     object->Attach(hwnd);
   }
+  return object;
+}
+
+LRESULT TWindowsObject::StdWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  TWindowsObject* object = FindOrAttach(hwnd);
   if (!object) return DefWindowProc(hwnd, message, wParam, lParam);
   return object->HandleMessage(message, wParam, lParam);
 }

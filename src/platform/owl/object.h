@@ -133,6 +133,8 @@ class TWindowsObject {
   // The one object whose window is being made: its window's first messages
   // arrive before CreateWindow returns the handle.
   static TWindowsObject*& Creating();
+  // The object of hwnd; the object being made, bound now, when hwnd has none.
+  static TWindowsObject* FindOrAttach(HWND hwnd);
   // The window procedure of every class this library registers.
   static LRESULT StdWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
