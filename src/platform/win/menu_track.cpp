@@ -133,7 +133,8 @@ void OpenSelected(Tracker& t, size_t level, bool selectFirst) {
   CloseAbove(t, level);
   Level& l = t.levels[level];
   Menu* m = MenuOf(l);
-  if (m == nullptr || l.selected < 0) return;
+  // The owner's answers may have changed the menu under the selection.
+  if (m == nullptr || l.selected < 0 || static_cast<size_t>(l.selected) >= m->items.size()) return;
   const Item& it = m->items[static_cast<size_t>(l.selected)];
   if (!(it.flags & MF_POPUP) || (it.flags & (MF_GRAYED | MF_DISABLED)) || Get(it.popup) == nullptr) return;
   HMENU popup = it.popup;
@@ -176,7 +177,8 @@ void OpenSelected(Tracker& t, size_t level, bool selectFirst) {
 void Choose(Tracker& t, size_t level) {
   const Level& l = t.levels[level];
   Menu* m = MenuOf(l);
-  if (m == nullptr || l.selected < 0) return;
+  // The owner's answers may have changed the menu under the selection.
+  if (m == nullptr || l.selected < 0 || static_cast<size_t>(l.selected) >= m->items.size()) return;
   const Item& it = m->items[static_cast<size_t>(l.selected)];
   if (it.flags & MF_POPUP) {
     OpenSelected(t, level, true);
@@ -268,7 +270,9 @@ void Key(Tracker& t, const MSG& msg) {
       else if (t.barRoot) MoveAcrossBar(t, -1);
       break;
     case VK_RIGHT: {
-      const Item* it = (m != nullptr && l.selected >= 0) ? &m->items[static_cast<size_t>(l.selected)] : nullptr;
+      const Item* it = (m != nullptr && l.selected >= 0 && static_cast<size_t>(l.selected) < m->items.size())
+                           ? &m->items[static_cast<size_t>(l.selected)]
+                           : nullptr;
       if (!onBar && it != nullptr && (it->flags & MF_POPUP)) OpenSelected(t, top, true);
       else if (t.barRoot) MoveAcrossBar(t, 1);
       break;

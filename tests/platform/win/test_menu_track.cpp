@@ -203,6 +203,23 @@ TEST_F(MenuTrack, TheMessageFilterSeesEveryMessageOfTheLoop) {
   EXPECT_EQ(has(WM_CHAR), 2);  // O and X, both through the hook
 }
 
+TEST_F(MenuTrack, ItemsDeletedUnderTheSelectionChooseNothing) {
+  HMENU edit = GetSubMenu(bar, 1);
+  On(frame, WM_MENUSELECT, [edit](HWND, UINT, WPARAM w, LPARAM) {
+    if (w == 33) {  // the owner rebuilds the popup while its last item is selected
+      DeleteMenu(edit, 33, MF_BYCOMMAND);
+      DeleteMenu(edit, 32, MF_BYCOMMAND);
+    }
+    return LRESULT{0};
+  });
+  Alt('E');
+  for (BYTE k : {VK_DOWN, VK_DOWN, VK_RETURN, VK_RIGHT, VK_ESCAPE, VK_ESCAPE}) user.Press(k);
+  win::RunPending();
+  EXPECT_TRUE(commands.empty());
+  EXPECT_FALSE(win::InMenuLoop());
+  EXPECT_EQ(GetMenuItemCount(edit), 1);
+}
+
 TEST_F(MenuTrack, TheSystemMenuSendsSystemCommands) {
   HMENU sys = GetSystemMenu(frame, FALSE);
   names[sys] = "sys";
