@@ -1,0 +1,173 @@
+// What one small window looks like on the headless screen: a frame with its
+// caption, a child painting a few lines with the FreeType device in DejaVu
+// Sans, and the caret after the last line. Compared with the picture kept in
+// golden/ with a small tolerance; CORVANE_UPDATE_GOLDEN=1 writes it anew.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/present/headless.h"
+#include "platform/render/ft_font.h"
+#include "platform/render/surface.h"
+#include "platform/win/desktop.h"
+#include "platform/win/gdi.h"
+#include "platform/win/gdi_fonts.h"
+#include "platform/win/script.h"
+
+namespace {
+
+constexpr char kGoldenName[] = "window_text_caret.png";
+// A pixel counts as the same when no channel moves further than this: room
+// for anti-aliasing that differs between library versions.
+constexpr int kChannelTolerance = 48;
+// Fewer differing pixels than the caret has, so a lost caret still fails.
+constexpr int kDifferingAllowed = 12;
+
+// Lines in the bytes of code page 1252 (0xFC u-umlaut, 0xE9 e-acute).
+const std::vector<std::string> kLines = {"Source: Fenster", "Target: window", "Note: M\xFC" "nchen, caf\xE9"};
+
+class WindowGolden : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    win::ResetForTest();
+    present::SetActive(&screen);
+    win::AttachPresenter(1252);
+    win::UseRealClock(false);  // the caret stays on: no blinking in the picture
+    gdi::SetScreenFontDevice(gdi::FontDevice::FreeType);
+  }
+  void TearDown() override {
+    gdi::SetScreenFontDevice(gdi::FontDevice::FixedMetric);
+    win::DetachPresenter();
+    present::SetActive(nullptr);
+    win::ResetForTest();
+  }
+  present::HeadlessPresenter screen{320, 180};
+};
+
+HFONT DejaVu() { return CreateFont(-14, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans"); }
+
+// The child: paints the lines, keeps the caret after the last one.
+LRESULT NotesProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  switch (m) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(h, &ps);
+      HGDIOBJ old = SelectObject(dc, DejaVu());
+      TEXTMETRIC tm;
+      GetTextMetrics(dc, &tm);
+      SetBkMode(dc, TRANSPARENT);
+      int y = 4;
+      for (const std::string& line : kLines) {
+        TextOut(dc, 6, y, line.data(), static_cast<int>(line.size()));
+        y += tm.tmHeight;
+      }
+      DeleteObject(SelectObject(dc, old));
+      EndPaint(h, &ps);
+      return 0;
+    }
+    case WM_SETFOCUS: {
+      HDC dc = GetDC(h);
+      HGDIOBJ old = SelectObject(dc, DejaVu());
+      TEXTMETRIC tm;
+      GetTextMetrics(dc, &tm);
+      const std::string& last = kLines.back();
+      int x = 6 + LOWORD(GetTextExtent(dc, last.data(), static_cast<int>(last.size())));
+      DeleteObject(SelectObject(dc, old));
+      ReleaseDC(h, dc);
+      CreateCaret(h, 0, 2, tm.tmHeight);
+      SetCaretPos(x, 4 + tm.tmHeight * static_cast<int>(kLines.size() - 1));
+      ShowCaret(h);
+      return 0;
+    }
+    case WM_KILLFOCUS:
+      DestroyCaret();
+      return 0;
+    default:
+      return DefWindowProc(h, m, w, l);
+  }
+}
+
+std::string GoldenPath() { return (std::filesystem::path(__FILE__).parent_path() / "golden" / kGoldenName).string(); }
+
+int ChannelDistance(uint32_t a, uint32_t b) {
+  int most = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    int ca = static_cast<int>((a >> shift) & 0xFF), cb = static_cast<int>((b >> shift) & 0xFF);
+    most = std::max(most, std::abs(ca - cb));
+  }
+  return most;
+}
+
+TEST_F(WindowGolden, AFrameWithTextAndCaretLooksAsKept) {
+  auto face = render::FtFont::Open(render::FontRequest{"DejaVu Sans", -14});
+  ASSERT_TRUE(face && face->FamilyName() == "DejaVu Sans") << "the DejaVu fonts are not installed";
+
+  WNDCLASS frameClass;
+  frameClass.lpszClassName = "GoldenFrame";
+  frameClass.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_SETFOCUS) {
+      SetFocus(GetWindow(h, GW_CHILD));
+      return 0;
+    }
+    return DefWindowProc(h, m, w, l);
+  };
+  frameClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  WNDCLASS notesClass;
+  notesClass.lpszClassName = "GoldenNotes";
+  notesClass.lpfnWndProc = NotesProc;
+  notesClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  ASSERT_NE(RegisterClass(&frameClass), 0);
+  ASSERT_NE(RegisterClass(&notesClass), 0);
+
+  HWND frame = CreateWindow("GoldenFrame", "Glossary notes", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 290, 150, 0,
+                            0, 0, nullptr);
+  ASSERT_NE(frame, 0);
+  RECT client;
+  GetClientRect(frame, &client);
+  HWND notes = CreateWindow("GoldenNotes", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 4, 4, client.right - 8,
+                            client.bottom - 8, frame, 0, 0, nullptr);
+  ASSERT_NE(notes, 0);
+  SetFocus(notes);
+  win::RunPending();
+  ASSERT_EQ(GetFocus(), notes);
+  ASSERT_TRUE(win::GetCaretInfo().visibleNow);
+
+  const std::string shot = ::testing::TempDir() + "window_text_caret_actual.png";
+  ASSERT_TRUE(screen.WritePng(shot));
+  if (std::getenv("CORVANE_UPDATE_GOLDEN") != nullptr) {
+    std::filesystem::create_directories(std::filesystem::path(GoldenPath()).parent_path());
+    std::filesystem::copy_file(shot, GoldenPath(), std::filesystem::copy_options::overwrite_existing);
+  }
+  auto got = render::ReadPng(shot);
+  auto want = render::ReadPng(GoldenPath());
+  ASSERT_TRUE(got);
+  ASSERT_TRUE(want) << "no picture at " << GoldenPath() << " (CORVANE_UPDATE_GOLDEN=1 writes it)";
+  ASSERT_EQ(got->Width(), want->Width()) << "see " << shot;
+  ASSERT_EQ(got->Height(), want->Height()) << "see " << shot;
+
+  // The diff: differing pixels red, the rest a pale copy of the kept picture.
+  render::Surface diff(got->Width(), got->Height());
+  int differing = 0;
+  for (int y = 0; y < got->Height(); ++y)
+    for (int x = 0; x < got->Width(); ++x) {
+      bool same = ChannelDistance(got->Pixel(x, y), want->Pixel(x, y)) <= kChannelTolerance;
+      differing += same ? 0 : 1;
+      uint32_t pale = 0xC0C0C0 | (want->Pixel(x, y) >> 2 & 0x3F3F3F);
+      diff.SetPixel(x, y, same ? pale : 0xFF0000);
+    }
+  if (differing > kDifferingAllowed) {
+    const std::string diffFile = ::testing::TempDir() + "window_text_caret_diff.png";
+    diff.WritePng(diffFile);
+    ADD_FAILURE() << differing << " pixels differ from " << GoldenPath() << "; actual " << shot << ", diff "
+                  << diffFile;
+  } else {
+    std::remove(shot.c_str());
+  }
+}
+
+}  // namespace
