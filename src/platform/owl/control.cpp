@@ -38,9 +38,10 @@ BOOL TControl::Create() {
     if (!TWindow::Create()) return FALSE;
     hwnd = HWindow;
   }
-  // Subclass: our procedure first, the control's own as the default.
+  // Subclass: our procedure first, the control's own as the default. The
+  // control's WM_CREATE went to its own procedure, so set-up runs here.
   DefaultProc = SetWindowProc(hwnd, &TWindowsObject::StdWndProc);
-  if (IsFlagSet(WB_FROMRESOURCE)) SetupWindow();
+  SetupWindow();
   return TRUE;
 }
 

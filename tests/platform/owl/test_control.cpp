@@ -1,0 +1,147 @@
+// Control objects made by code: the window each kind makes, the object's
+// own responses ahead of the control's processing, and the accessors.
+#include "owl_test_support.h"
+#include "platform/owl/control.h"
+#include "platform/win/dlg.h"
+
+using owltest::Log;
+using owltest::OwlTest;
+
+namespace {
+
+constexpr HINSTANCE kInstance = 1;
+
+std::string ClassOf(HWND hwnd) {
+  char name[32] = {};
+  GetClassName(hwnd, name, sizeof name);
+  return name;
+}
+
+class Controls : public OwlTest {
+ protected:
+  void SetUp() override {
+    OwlTest::SetUp();
+    app = std::make_unique<TApplication>("Test", kInstance, 0, "", SW_SHOW);
+    frame = new TWindow(nullptr, "frame");
+    frame->Attr.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+    frame->Attr.W = 400;
+    frame->Attr.H = 300;
+  }
+  void Make() {
+    ASSERT_EQ(app->MakeWindow(frame), frame);
+    app->MainWindow = frame;
+  }
+  std::unique_ptr<TApplication> app{};
+  TWindow* frame = nullptr;
+};
+
+TEST_F(Controls, EachKindMakesItsControl) {
+  auto* label = new TStatic(frame, 10, "Label", 0, 0, 80, 12, 20);
+  auto* edit = new TEdit(frame, 11, "text", 0, 20, 80, 14, 6, FALSE);
+  auto* memo = new TEdit(frame, 12, "", 0, 40, 80, 40, 100, TRUE);
+  auto* push = new TButton(frame, 13, "Go", 100, 0, 50, 14, TRUE);
+  auto* check = new TCheckBox(frame, 14, "Keep", 100, 20, 80, 12, nullptr);
+  auto* group = new TGroupBox(frame, 15, "Group", 200, 0, 100, 60);
+  auto* radio = new TRadioButton(frame, 16, "One", 210, 20, 80, 12, group);
+  Make();
+  struct Case {
+    TControl* control;
+    const char* className;
+    DWORD type;  // the low style bits
+    bool transfers;
+  };
+  const Case cases[] = {
+      {label, "Static", SS_LEFT, false},
+      {edit, "Edit", ES_LEFT, true},
+      {memo, "Edit", ES_MULTILINE, true},
+      {push, "Button", BS_DEFPUSHBUTTON, false},
+      {check, "Button", BS_AUTOCHECKBOX, true},
+      {group, "Button", BS_GROUPBOX, false},
+      {radio, "Button", BS_AUTORADIOBUTTON, true},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(IsWindow(c.control->HWindow)) << c.control->nameOf();
+    EXPECT_EQ(ClassOf(c.control->HWindow), c.className) << c.control->nameOf();
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLong(c.control->HWindow, GWL_STYLE)) & 0x0F, c.type & 0x0F)
+        << c.control->nameOf();
+    EXPECT_EQ(GetDlgCtrlID(c.control->HWindow), c.control->Attr.Id);
+    EXPECT_EQ(c.control->IsFlagSet(WB_TRANSFER) != 0, c.transfers) << c.control->nameOf();
+  }
+  char text[16] = {};
+  label->GetText(text, sizeof text);
+  EXPECT_STREQ(text, "Label");
+  label->SetText("New");
+  EXPECT_EQ(label->GetTextLen(), 3);
+  EXPECT_EQ(radio->Group, group);
+}
+
+TEST_F(Controls, CheckStatesAndTheirTransfer) {
+  auto* check = new TCheckBox(frame, 14, "Keep", 0, 0, 80, 12, nullptr);
+  Make();
+  EXPECT_EQ(check->GetCheck(), BST_UNCHECKED);
+  check->Check();
+  EXPECT_EQ(check->GetCheck(), BST_CHECKED);
+  check->Toggle();
+  EXPECT_EQ(check->GetCheck(), BST_UNCHECKED);
+  WORD state = BST_CHECKED;
+  EXPECT_EQ(check->Transfer(&state, TF_SETDATA), sizeof(WORD));
+  EXPECT_EQ(IsDlgButtonChecked(frame->HWindow, 14), 1);
+  check->Uncheck();
+  EXPECT_EQ(check->Transfer(&state, TF_GETDATA), sizeof(WORD));
+  EXPECT_EQ(state, BST_UNCHECKED);
+  win::ScriptedUser().Click(check->HWindow, 5, 5);
+  win::RunPending();
+  EXPECT_EQ(check->GetCheck(), BST_CHECKED);  // the control still does its own work
+}
+
+// An edit whose object sees the characters first and lets the control
+// have them; the object also answers the control's change notification.
+class LoggedEdit : public TEdit {
+  OWL_RESPONSE_TABLE
+ public:
+  LoggedEdit(TWindowsObject* parent, Log& log) : TEdit(parent, 20, "", 0, 0, 100, 14, 6, FALSE), log_(log) {}
+  void WMChar(TMessage& msg) {
+    log_.push_back(std::string("char ") + static_cast<char>(msg.WParam));
+    DefWndProc(msg);
+  }
+  void EnChange(TMessage&) { log_.push_back("changed"); }
+
+ private:
+  Log& log_;
+};
+const TResponseTable& LoggedEdit::ResponseTable() {
+  static const TResponseTable table(&TEdit::ResponseTable(), {
+      Response(WM_FIRST + WM_CHAR, &LoggedEdit::WMChar),
+      Response(NF_FIRST + EN_CHANGE, &LoggedEdit::EnChange),
+  });
+  return table;
+}
+
+TEST_F(Controls, TheObjectSeesTheControlsMessagesFirstAndTheTextLimitHolds) {
+  auto* edit = new LoggedEdit(frame, log);
+  Make();
+  SetFocus(edit->HWindow);
+  win::ScriptedUser().Type("abcdefg");
+  win::RunPending();
+  char text[16] = {};
+  edit->GetText(text, sizeof text);
+  EXPECT_STREQ(text, "abcde");  // room for 6 bytes with the NUL
+  Log got = Take();
+  ASSERT_GE(got.size(), 3u);
+  EXPECT_EQ(got[0], "char a");
+  EXPECT_EQ(got[1], "changed");
+  EXPECT_TRUE(edit->IsModified());
+  edit->ClearModify();
+  EXPECT_FALSE(edit->IsModified());
+  edit->SetSelection(1, 3);
+  edit->Insert("X");
+  edit->GetText(text, sizeof text);
+  EXPECT_STREQ(text, "aXde");
+  // Transfer reads at most its room and never past it.
+  char buffer[6] = {'l', 'o', 'n', 'g', 'e', 'r'};  // no NUL
+  EXPECT_EQ(edit->Transfer(buffer, TF_SETDATA), 6);
+  edit->GetText(text, sizeof text);
+  EXPECT_STREQ(text, "longe");
+}
+
+}  // namespace
