@@ -49,9 +49,10 @@ class ct_TxtEdit : public ct_TxtCtrl {
   void FillAttr(ct_TextPos from, ct_TextPos to, uint8_t value, int16_t first);
 
   // Replaces everything in front of segment s's marker by text and strips
-  // the marker's state characters. Refused for the last segment, which has
-  // no marker of its own.
-  void ReplaceSegText(uint16_t s, const char* text);
+  // the marker's state characters; positions beyond the segment's new end
+  // move onto its last character. Refused (0) for the last segment, which
+  // has no marker of its own, and for a text that would not fit the row.
+  int16_t ReplaceSegText(uint16_t s, const char* text);
   void NotifySegChanged(uint16_t s);
   // Closes the undo group and hands the updates to the layout.
   void EndEditStep();
@@ -73,6 +74,35 @@ class ct_TxtEdit : public ct_TxtCtrl {
 
   uint16_t u_UndoOn = 1;  // while 0 no undo records are written
   ct_Undo o_Undo{};
+
+ private:
+  bool Recording() const { return u_UndoOn != 0; }
+  uint16_t AddTempMark(ct_TextPos pos) { return SetTextMark(o_Marks, 0, pos); }
+  void ReleaseTempMark(uint16_t mark) { o_Marks.Delete(mark); }
+  void SetModified() { u_Modified = u_ModifiedSinceAutosave = 1; }
+  // Columns [first, end) of segment s that a range covers.
+  void StretchOf(uint16_t s, ct_TextPos from, ct_TextPos to, uint16_t& first, uint16_t& end) const;
+  // Whether deleting [from, to) would join two segments into one longer
+  // than a row may be.
+  bool DeleteJoinTooLong(ct_TextPos from, ct_TextPos to) const;
+  // Removes columns [first, end) of segment s, moves the marks, parses it
+  // again and records the characters at the place they stood.
+  void DeleteStretch(uint16_t s, uint16_t first, uint16_t end, uint16_t mark);
+  // A replayed insertion that the row cannot take in one piece: the row is
+  // split at the point first, so the markers among the characters cut them
+  // before any row grows beyond the limit.
+  int16_t InsertSplitting(ct_TextPos at, const char* chars, uint16_t count);
+  int16_t ChangeCase(ct_TextPos from, ct_TextPos to, bool upper);
+  // Moves every held position of segment s beyond its end onto its last
+  // character.
+  void ClampMarksToSeg(uint16_t s);
+  // Replays one record; returns whether the segment structure changed.
+  bool ReplayUndo(ct_UndoRec& rec, ct_TextPos& out);
+  bool ReplayRedo(ct_UndoRec& rec, ct_TextPos& out);
+  // A record of characters changed in place: swaps the stretch and the text.
+  void ReplayOverwrite(ct_UndoRec& rec, ct_TextPos& out);
+
+ public:
 
   // ---- reading and writing ----
   // Segments between a text and a text stream, in the text file's layout;

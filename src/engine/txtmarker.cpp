@@ -1,0 +1,99 @@
+// The edits of the segment structure: a segment marked checked, a marker
+// inserted (a split) and a marker removed (a join).
+#include <string>
+
+#include "engine/txtedit.h"
+
+using engine::kAttrRun;
+using engine::kRowMaxLen;
+
+namespace {
+
+int16_t Col(int value) { return static_cast<int16_t>(value); }
+
+}  // namespace
+
+int16_t ct_TxtEdit::SetSegStateMark(uint16_t s) {
+  ct_Row& row = o_Rows[s];
+  if (s == GetSegCount() || u_ReadOnly) return 0;
+  const uint16_t state = row.GetState();
+  if (state == engine::kStateTranslated || state == engine::kStateChecked) return 0;
+  const char open = u_CtrlMode ? engine::kCtrlRunOpen : engine::kRunOpen;
+  const char close = u_CtrlMode ? engine::kCtrlRunClose : engine::kRunClose;
+  const auto isDelimiter = [&](uint16_t col) {
+    const char c = row.GetText()[col];
+    return (row.GetAttr(col) & kAttrRun) && (c == open || c == close);
+  };
+  uint32_t delimiters = 0;
+  for (uint16_t col = 0; col < row.GetLen(); ++col) delimiters += isDelimiter(col);
+  // The star must fit the row.
+  if (row.GetLen() - delimiters + 1 > kRowMaxLen) return 0;
+  for (uint16_t col = 0; col < row.GetLen();) {
+    if (!isDelimiter(col)) {
+      ++col;
+      continue;
+    }
+    const char c = row.GetText()[col];
+    row.Delete(col, 1);
+    AdjustMarks({s, Col(col)}, 1, engine::kMarkDelete);
+    if (Recording()) o_Undo.AddRecord({s, Col(col)}, &c, 1, engine::kUndoDeleted);
+  }
+  row.Insert(static_cast<uint16_t>(row.GetLen() - 1), "*", 1);
+  Reparse(s);
+  SetModified();
+  if (Recording()) o_Undo.AddRecord({s, Col(o_Rows[s].GetLen() - 3)}, "*", 1, engine::kUndoInserted);
+  NotifySegChanged(s);
+  return 1;
+}
+
+// The row is split first and the marker then closes the front part, which
+// moves every position as an insertion followed by the parse's split would,
+// without the row ever holding both halves and the marker at once.
+int16_t ct_TxtEdit::InsertSegMark(ct_TextPos pos, int16_t noUndo, const char* stateChars) {
+  const uint16_t s = pos.u_Seg;
+  static_cast<void>(o_Rows[s]);  // checks the segment number
+  std::string marker(1, u_CtrlMode ? engine::kCtrlMarkerOpen : engine::kMarkerOpen);
+  marker += '1';
+  if (stateChars) marker += stateChars;
+  marker += u_CtrlMode ? engine::kCtrlMarkerClose : engine::kMarkerClose;
+  const auto col = static_cast<uint16_t>(pos.i_Col);
+  const auto len = static_cast<uint16_t>(marker.size());
+  SplitRow(s, col);
+  o_Rows[s].Insert(col, marker.data(), len);
+  AdjustMarks(pos, len, engine::kMarkInsert);
+  Reparse(s);
+  Reparse(static_cast<uint16_t>(s + 1));
+  o_UpdList.Add(engine::kUpdLayout, pos, {static_cast<uint16_t>(s + 1), 0});
+  SetModified();
+  if (!noUndo && Recording()) o_Undo.AddRecord(pos, stateChars ? stateChars : "", engine::kUndoMarkInserted);
+  Renumber(s);
+  return 1;
+}
+
+int16_t ct_TxtEdit::RemoveSegMark(uint16_t s, int16_t noUndo) {
+  const ct_Row& row = o_Rows[s];
+  int found = 0;
+  unsigned k = 0;
+  po_MarkerExpr->Search(row.GetText(), found, k, 1);
+  if (found < 0 || s == GetSegCount()) return 0;
+  // A join beyond the row limit would leave the segment without a marker.
+  if (uint32_t{row.GetLen()} - k + o_Rows[static_cast<uint16_t>(s + 1)].GetLen() > kRowMaxLen) return 0;
+  const auto p = static_cast<uint16_t>(found);
+  const std::string marker(row.GetText() + p, k);
+  o_Rows[s].Delete(p, static_cast<uint16_t>(k));
+  AdjustMarks({s, Col(p)}, static_cast<uint16_t>(k), engine::kMarkDelete);
+  Reparse(s);
+  const ct_TextPos end = s == GetSegCount() ? ct_TextPos{s, Col(o_Rows[s].GetLen() - 1)}
+                                            : ct_TextPos{static_cast<uint16_t>(s + 1), 0};
+  o_UpdList.Add(engine::kUpdDeleted, {s, Col(p)}, end);
+  SetModified();
+  if (!noUndo && Recording()) {
+    // The state characters: neither delimiter nor the number's digits.
+    std::size_t from = 1;
+    while (from < marker.size() - 1 && marker[from] >= '0' && marker[from] <= '9') ++from;
+    const std::string state = k >= 2 && from < marker.size() - 1 ? marker.substr(from, marker.size() - 1 - from) : "";
+    o_Undo.AddRecord({s, Col(p)}, state.c_str(), engine::kUndoMarkRemoved);
+  }
+  Renumber(s);
+  return 1;
+}
