@@ -153,6 +153,14 @@ const TResponseTable& TDialog::ResponseTable() {
   return table;
 }
 
+void TDialog::WMCommand(TMessage& msg) {
+  if (msg.LP.Lo == 0 && (msg.WParam == IDOK || msg.WParam == IDCANCEL)) {
+    DispatchAMessage(ID_FIRST + msg.WParam, msg, &TWindowsObject::DefChildProc);
+    return;
+  }
+  TWindowsObject::WMCommand(msg);
+}
+
 void TDialog::WMInitDialog(TMessage& msg) {
   SetupWindow();
   msg.Result = TRUE;  // the dialog manager puts the focus on the first control

@@ -52,6 +52,9 @@ class TDialog : public TWindowsObject {
   LRESULT SendDlgItemMsg(int id, UINT message, WPARAM wParam, LPARAM lParam);
   HWND GetItemHandle(int id);
 
+  // Enter and Esc in a dialog without an OK or Cancel button send IDOK or
+  // IDCANCEL with no control: they still reach Ok and Cancel.
+  void WMCommand(TMessage& msg) override;
   virtual void WMInitDialog(TMessage& msg);
   virtual void WMClose(TMessage& msg) override;
   virtual void Ok(TMessage& msg);

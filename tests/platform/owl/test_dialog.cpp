@@ -29,6 +29,11 @@ control 102 button "&Keep" 40 22 60 10 BS_AUTOCHECKBOX | WS_TABSTOP
 control 103 button "&More" 100 22 60 10 WS_TABSTOP
 control 1 button "OK" 20 60 50 14 BS_DEFPUSHBUTTON | WS_TABSTOP
 control 2 button "Cancel" 80 60 50 14 WS_TABSTOP
+[dialog 301]
+rect 10 10 100 40
+style WS_POPUP | WS_CAPTION
+caption "Bare"
+control 101 edit "" 4 6 80 12 WS_BORDER | WS_TABSTOP
 )";
 
 // The buffer in the creation order of the control objects: edit, check box.
@@ -150,6 +155,17 @@ TEST_F(Dialogs, EndingsByButtonTable) {
     EXPECT_EQ(app->ExecDialog(new EntryDialog(frame, &data, log)), c.result) << c.what;
     EXPECT_EQ(Take(), c.log) << c.what;
     EXPECT_STREQ(data.name, c.name) << c.what;
+  }
+}
+
+TEST_F(Dialogs, EnterAndEscapeEndADialogWithoutButtons) {
+  struct Case {
+    BYTE key;
+    int result;
+  };
+  for (const Case& c : {Case{VK_RETURN, IDOK}, Case{VK_ESCAPE, IDCANCEL}}) {
+    win::ScriptNextDialog(win::DialogScript().Key(c.key));
+    EXPECT_EQ(app->ExecDialog(new TDialog(frame, 301)), c.result) << int{c.key};
   }
 }
 
