@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/win/menu_user.h"
 #include "platform/win/farptr.h"
 #include "platform/win/paint_dc.h"
 #include "platform/win/state.h"
@@ -191,6 +192,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noe
       int ht = static_cast<int16_t>(wParam);
       POINT pt = MAKEPOINT(lParam);
       if (ht == HTVSCROLL || ht == HTHSCROLL) ScrollBarClick(hwnd, ht, pt);
+      else if (ht == HTMENU) win::TrackMenuByMouse(hwnd, pt);
       else if (ht == HTCAPTION) {
         if (!(w->style & WS_CHILD)) SetActiveWindow(hwnd);
         SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "platform/win/menu_user.h"
 #include "platform/win/farptr.h"
 #include "platform/win/state.h"
 
@@ -65,6 +66,9 @@ void FinishDestroy(HWND hwnd) {
   if (s.focus == hwnd) s.focus = 0;
   if (s.active == hwnd) s.active = 0;
   if (s.lastClick.hwnd == hwnd) s.lastClick = {};
+  // A top-level window takes its menu and its system-menu copy with it; a
+  // child's menu field holds its control id.
+  if (!(w->style & WS_CHILD)) win::MenusOfWindowGone(hwnd, w->menu);
   Unlink(*w);
   w->dead = true;
   FreeIfDone(*w);
