@@ -85,6 +85,7 @@ class ControlDC {
 LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // What a click or the space bar does to a button: auto check boxes and auto
 // radio buttons change their state, then BN_CLICKED goes to the parent.

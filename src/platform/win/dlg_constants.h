@@ -1,5 +1,5 @@
-// Win16 numbers of dialogs and of the standard controls (static, button,
-// edit) that types.h and constants.h do not carry.
+// Win16 numbers and records of dialogs and of the standard controls
+// (static, button, edit, list box) that types.h and constants.h do not carry.
 #pragma once
 
 #include "platform/win/types.h"
@@ -143,3 +143,72 @@ inline constexpr WORD EN_ERRSPACE = 0x0500;
 inline constexpr WORD EN_MAXTEXT = 0x0501;
 inline constexpr WORD EN_HSCROLL = 0x0601;
 inline constexpr WORD EN_VSCROLL = 0x0602;
+
+// What an owner-drawn list box or combo box asks its parent for each item's height.
+struct MEASUREITEMSTRUCT {
+  UINT CtlType = 0;
+  UINT CtlID = 0;
+  UINT itemID = 0;
+  UINT itemWidth = 0;
+  UINT itemHeight = 0;
+  DWORD itemData = 0;
+};
+
+// ---- list box styles, messages and notifications ----
+inline constexpr DWORD LBS_NOTIFY = 0x0001;
+inline constexpr DWORD LBS_SORT = 0x0002;
+inline constexpr DWORD LBS_NOREDRAW = 0x0004;
+inline constexpr DWORD LBS_MULTIPLESEL = 0x0008;
+inline constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010;
+inline constexpr DWORD LBS_OWNERDRAWVARIABLE = 0x0020;
+inline constexpr DWORD LBS_HASSTRINGS = 0x0040;
+inline constexpr DWORD LBS_USETABSTOPS = 0x0080;
+inline constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
+inline constexpr DWORD LBS_MULTICOLUMN = 0x0200;
+inline constexpr DWORD LBS_WANTKEYBOARDINPUT = 0x0400;
+inline constexpr DWORD LBS_EXTENDEDSEL = 0x0800;
+inline constexpr DWORD LBS_DISABLENOSCROLL = 0x1000;
+inline constexpr DWORD LBS_STANDARD = LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER;
+
+inline constexpr UINT LB_ADDSTRING = WM_USER + 1;
+inline constexpr UINT LB_INSERTSTRING = WM_USER + 2;
+inline constexpr UINT LB_DELETESTRING = WM_USER + 3;
+inline constexpr UINT LB_RESETCONTENT = WM_USER + 5;
+inline constexpr UINT LB_SETSEL = WM_USER + 6;
+inline constexpr UINT LB_SETCURSEL = WM_USER + 7;
+inline constexpr UINT LB_GETSEL = WM_USER + 8;
+inline constexpr UINT LB_GETCURSEL = WM_USER + 9;
+inline constexpr UINT LB_GETTEXT = WM_USER + 10;
+inline constexpr UINT LB_GETTEXTLEN = WM_USER + 11;
+inline constexpr UINT LB_GETCOUNT = WM_USER + 12;
+inline constexpr UINT LB_SELECTSTRING = WM_USER + 13;
+inline constexpr UINT LB_DIR = WM_USER + 14;
+inline constexpr UINT LB_GETTOPINDEX = WM_USER + 15;
+inline constexpr UINT LB_FINDSTRING = WM_USER + 16;
+inline constexpr UINT LB_GETSELCOUNT = WM_USER + 17;
+inline constexpr UINT LB_GETSELITEMS = WM_USER + 18;
+inline constexpr UINT LB_SETTABSTOPS = WM_USER + 19;
+inline constexpr UINT LB_GETHORIZONTALEXTENT = WM_USER + 20;
+inline constexpr UINT LB_SETHORIZONTALEXTENT = WM_USER + 21;
+inline constexpr UINT LB_SETCOLUMNWIDTH = WM_USER + 22;
+inline constexpr UINT LB_SETTOPINDEX = WM_USER + 24;
+inline constexpr UINT LB_GETITEMRECT = WM_USER + 25;
+inline constexpr UINT LB_GETITEMDATA = WM_USER + 26;
+inline constexpr UINT LB_SETITEMDATA = WM_USER + 27;
+inline constexpr UINT LB_SELITEMRANGE = WM_USER + 28;
+inline constexpr UINT LB_SETCARETINDEX = WM_USER + 31;
+inline constexpr UINT LB_GETCARETINDEX = WM_USER + 32;
+inline constexpr UINT LB_SETITEMHEIGHT = WM_USER + 33;
+inline constexpr UINT LB_GETITEMHEIGHT = WM_USER + 34;
+inline constexpr UINT LB_FINDSTRINGEXACT = WM_USER + 35;
+
+inline constexpr LRESULT LB_OKAY = 0;
+inline constexpr LRESULT LB_ERR = -1;
+inline constexpr LRESULT LB_ERRSPACE = -2;
+
+inline constexpr WORD LBN_ERRSPACE = static_cast<WORD>(-2);
+inline constexpr WORD LBN_SELCHANGE = 1;
+inline constexpr WORD LBN_DBLCLK = 2;
+inline constexpr WORD LBN_SELCANCEL = 3;
+inline constexpr WORD LBN_SETFOCUS = 4;
+inline constexpr WORD LBN_KILLFOCUS = 5;

@@ -482,6 +482,7 @@ void RegisterDialogClasses() {
       {"Button", ctl::ButtonProc, LoadCursor(0, IDC_ARROW)},
       {"Static", ctl::StaticProc, LoadCursor(0, IDC_ARROW)},
       {"Edit", ctl::EditProc, LoadCursor(0, IDC_IBEAM)},
+      {"ListBox", ctl::ListBoxProc, LoadCursor(0, IDC_ARROW)},
   };
   for (const Entry& e : entries) {
     WNDCLASS probe;
