@@ -4,6 +4,7 @@
 #include "platform/owl/application.h"
 #include "platform/owl/control.h"
 #include "platform/owl/dialog.h"
+#include "platform/owl/listbox.h"
 #include "platform/owl/message.h"
 #include "platform/owl/module.h"
 #include "platform/owl/object.h"

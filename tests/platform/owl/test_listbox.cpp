@@ -1,0 +1,72 @@
+// The list box object over the list box control: strings, search,
+// selection, and the string of the selection.
+#include "owl_test_support.h"
+#include "platform/owl/listbox.h"
+
+using owltest::OwlTest;
+
+namespace {
+
+constexpr HINSTANCE kInstance = 1;
+
+class ListBoxes : public OwlTest {
+ protected:
+  void SetUp() override {
+    OwlTest::SetUp();
+    app = std::make_unique<TApplication>("Test", kInstance, 0, "", SW_SHOW);
+    frame = new TWindow(nullptr, "frame");
+    frame->Attr.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+    frame->Attr.W = 300;
+    frame->Attr.H = 200;
+    sorted = new TListBox(frame, 30, 0, 0, 120, 100);
+    multi = new TListBox(frame, 31, 130, 0, 120, 100);
+    multi->Attr.Style = (multi->Attr.Style & ~LBS_SORT) | LBS_MULTIPLESEL;
+    ASSERT_EQ(app->MakeWindow(frame), frame);
+    app->MainWindow = frame;
+  }
+  std::unique_ptr<TApplication> app{};
+  TWindow* frame = nullptr;
+  TListBox* sorted = nullptr;
+  TListBox* multi = nullptr;
+};
+
+TEST_F(ListBoxes, StringsSearchAndSelection) {
+  for (const char* s : {"pear", "Apple", "plum"}) sorted->AddString(s);
+  EXPECT_EQ(sorted->GetCount(), 3);
+  char text[16] = {};
+  EXPECT_EQ(sorted->GetString(text, 0), 5);
+  EXPECT_STREQ(text, "Apple");  // sorted
+  EXPECT_EQ(sorted->GetStringLen(2), 4);
+  struct Find {
+    const char* text;
+    bool exact;
+    int index;
+  };
+  for (const Find& f : {Find{"p", false, 1}, Find{"PL", false, 2}, Find{"pea", true, LB_ERR}, Find{"PEAR", true, 1},
+                        Find{"x", false, LB_ERR}}) {
+    EXPECT_EQ(f.exact ? sorted->FindExactString(f.text, -1) : sorted->FindString(f.text, -1), f.index) << f.text;
+  }
+  EXPECT_EQ(sorted->GetSelIndex(), LB_ERR);
+  EXPECT_LT(sorted->GetSelString(text, sizeof text), 0);
+  EXPECT_STREQ(text, "");
+  EXPECT_EQ(sorted->SetSelIndex(2), 2);
+  EXPECT_EQ(sorted->GetSelString(text, 3), 2);  // cut to the buffer
+  EXPECT_STREQ(text, "pl");
+  EXPECT_EQ(sorted->SetSelString("pe", -1), 1);
+  EXPECT_EQ(sorted->DeleteString(0), 2);
+  EXPECT_LT(sorted->DeleteString(5), 0);
+  sorted->ClearList();
+  EXPECT_EQ(sorted->GetCount(), 0);
+}
+
+TEST_F(ListBoxes, MultipleSelection) {
+  for (const char* s : {"a", "b", "c", "d"}) multi->AddString(s);
+  multi->SetSel(1, TRUE);
+  multi->SetSel(3, TRUE);
+  EXPECT_EQ(multi->GetSelCount(), 2);
+  EXPECT_EQ(multi->GetSelIndexes(), (std::vector<int>{1, 3}));
+  multi->SetSel(-1, FALSE);
+  EXPECT_TRUE(multi->GetSelIndexes().empty());
+}
+
+}  // namespace
