@@ -1,6 +1,7 @@
 #include "platform/owl/control.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "platform/win/dlg.h"
@@ -72,6 +73,20 @@ WORD TControl::TransferText(void* buffer, WORD direction, int maxLen) {
   return static_cast<WORD>(maxLen);
 }
 
+int TControl::ReadText(gStr<Bn_Bl, unsigned>& str) {
+  const int size = (HWindow ? GetWindowTextLength(HWindow) : 0) + 1;
+  char* buffer = new (std::nothrow) char[static_cast<size_t>(size)];
+  if (buffer) {
+    buffer[0] = '\0';
+    if (HWindow) GetWindowText(HWindow, buffer, size);
+    str.Assign(buffer);
+    delete[] buffer;
+  } else {
+    str.Assign("");
+  }
+  return static_cast<int>(str.GetLen());
+}
+
 // ---- TStatic and TEdit -------------------------------------------------------------
 
 TStatic::TStatic(TWindowsObject* parent, int id, LPCSTR title, int x, int y, int w, int h, WORD textLen,
@@ -84,6 +99,8 @@ TStatic::TStatic(TWindowsObject* parent, int resourceId, WORD textLen, TModule* 
     : TControl(parent, resourceId, module), TextLen(textLen) {
   DisableTransfer();  // a label keeps the template's text
 }
+
+int TStatic::GetText(gStr<Bn_Bl, unsigned>& str) { return ReadText(str); }
 
 TEdit::TEdit(TWindowsObject* parent, int id, LPCSTR text, int x, int y, int w, int h, WORD textLen, BOOL multiline,
              TModule* module)

@@ -6,6 +6,7 @@
 // table before the control's own processing.
 #pragma once
 
+#include "kelbrin/str.h"
 #include "platform/owl/window.h"
 #include "platform/win/dlg_constants.h"
 
@@ -23,6 +24,8 @@ class TControl : public TWindow {
  protected:
   // The transfer of a text of at most maxLen - 1 bytes and its NUL.
   WORD TransferText(void* buffer, WORD direction, int maxLen);
+  // The window text into `str` through a buffer of its exact size.
+  int ReadText(gStr<Bn_Bl, unsigned>& str);
 };
 
 class TStatic : public TControl {
@@ -33,6 +36,10 @@ class TStatic : public TControl {
   const char* nameOf() const override { return "TStatic"; }
   LPCSTR GetClassName() override { return "Static"; }
   void Clear() { SetText(""); }
+  using TControl::GetText;
+  // The window text into `str`, which then holds exactly that text (the
+  // empty string when no buffer could be had); answers its length.
+  int GetText(gStr<Bn_Bl, unsigned>& str);
   WORD Transfer(void* buffer, WORD direction) override { return TransferText(buffer, direction, TextLen); }
   WORD TextLen = 0;
 };

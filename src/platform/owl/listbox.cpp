@@ -1,6 +1,7 @@
 #include "platform/owl/listbox.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 
 #include "platform/win/dlg.h"
@@ -75,6 +76,31 @@ int TListBox::GetString(LPSTR buffer, int index) {
   win::PointerLoan loan(buffer);
   return SendMessage(HWindow, MsgId(TListMsg::GetText), static_cast<WPARAM>(index), loan.Token());
 }
+
+int TListBox::GetString(gStr<Bn_Bl, unsigned>& str, int index) {
+  if (index < 0) {
+    str.Cut(0);
+    return 0;
+  }
+  const int length = GetStringLen(index);
+  if (length < 0) {  // no such item
+    str.Cut(0);
+    return 0;
+  }
+  char* buffer = new (std::nothrow) char[static_cast<size_t>(length) + 1];
+  if (buffer) {
+    buffer[0] = '\0';
+    GetString(buffer, index);
+    buffer[length] = '\0';
+    str.Assign(buffer);
+    delete[] buffer;
+  } else {
+    str.Assign("");
+  }
+  return static_cast<int>(str.GetLen());
+}
+
+int TListBox::GetSelString(gStr<Bn_Bl, unsigned>& str) { return GetString(str, GetSelIndex()); }
 
 int TListBox::GetSelIndex() { return HWindow ? SendMessage(HWindow, MsgId(TListMsg::GetCurSel), 0, 0) : LB_ERR; }
 

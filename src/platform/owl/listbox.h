@@ -48,6 +48,12 @@ class TListBox : public TControl {
   // for GetStringLen(index) + 1 bytes; negative for a bad index.
   int GetString(LPSTR buffer, int index);
   int GetStringLen(int index);
+  // String `index` into `str`, which then holds exactly that text; answers
+  // its length. A negative index, or one the list does not have, leaves the
+  // empty string and answers 0.
+  int GetString(gStr<Bn_Bl, unsigned>& str, int index);
+  // The selected string into `str`; with no selection the empty string and 0.
+  int GetSelString(gStr<Bn_Bl, unsigned>& str);
   // The selection of a single-selection list: -1 when nothing is selected.
   int GetSelIndex();
   int SetSelIndex(int index);
