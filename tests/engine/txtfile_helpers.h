@@ -77,7 +77,7 @@ class ScratchDir {
   // The names in the directory, sorted, separated by blanks.
   std::string List() const {
     std::string out;
-    FILE* ls = ::popen(("ls -A '" + co_Path + "'").c_str(), "r");
+    FILE* ls = ::popen(("LC_ALL=C ls -A '" + co_Path + "'").c_str(), "r");
     char line[512];
     while (ls && std::fgets(line, sizeof line, ls)) {
       std::string name = line;

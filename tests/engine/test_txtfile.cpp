@@ -1,0 +1,414 @@
+// A text and its files: safe saving through the backup, the questions
+// around it, the bookmarks file, and the names of a text's files.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "engine/txtformat.h"
+#include "internal_error.h"
+#include "platform/dusmora/errorbox.h"
+#include "txtfile_helpers.h"
+
+namespace {
+
+using txttest::FileExists;
+using txttest::ReadBytes;
+using txttest::ScratchDir;
+using txttest::ScriptedPrompt;
+using txttest::WriteBytes;
+
+const std::string kGuide = ReadBytes(txttest::FixturePath("pair/GUIDE.DEU"));
+// GUIDE.DEU with "Neu " in front of "See chapter 7."
+const std::string kGuideEdited = [] {
+  std::string s = kGuide;
+  s.insert(s.find("See chapter"), "Neu ");
+  return s;
+}();
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st = {};
+  ::stat(path.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+// Loads dir/TEXT.DEU holding the guide, written an hour ago, and edits it.
+std::unique_ptr<ct_TxtFile> LoadEdited(const ScratchDir& dir) {
+  const std::string path = dir / "TEXT.DEU";
+  WriteBytes(path, kGuide);
+  txttest::Age(path, 3600);
+  auto text = txttest::LoadText(path, 1);
+  EXPECT_EQ(text->Insert({5, 1}, "Neu ", 4, 1, 0), 1);
+  text->EndEditStep();
+  return text;
+}
+
+const UINT kNoteStyle = MB_OK | MB_ICONEXCLAMATION;
+
+TEST(TxtFile, FinalSaveReplacesTheFileThroughItsBackupWithItsPermissions) {
+  ScratchDir dir;
+  auto text = LoadEdited(dir);
+  ::chmod((dir / "TEXT.DEU").c_str(), 0640);
+  EXPECT_EQ(text->Save(1), 1);
+  EXPECT_EQ(ReadBytes(dir / "TEXT.DEU"), kGuideEdited);
+  EXPECT_EQ(ModeOf(dir / "TEXT.DEU"), 0640u);
+  EXPECT_EQ(dir.List(), "TEXT.DEU");  // no backup, no temporary left behind
+  EXPECT_EQ(text->u_Modified, 0);
+  EXPECT_EQ(text->u_ModifiedSinceAutosave, 0);
+  EXPECT_EQ(text->o_Undo.CanUndo(), 0);
+  EXPECT_EQ(text->u_BackupWritten, 0);
+}
+
+TEST(TxtFile, AutosaveWritesACompleteBackupThatTheObjectErasesWhenClosed) {
+  ScratchDir dir;
+  auto text = LoadEdited(dir);
+  EXPECT_EQ(text->Save(0), 1);
+  EXPECT_EQ(ReadBytes(dir / "TEXT.DE$"), kGuideEdited);
+  EXPECT_EQ(ReadBytes(dir / "TEXT.DEU"), kGuide);
+  EXPECT_EQ(text->u_Modified, 1);
+  EXPECT_EQ(text->u_ModifiedSinceAutosave, 0);
+  EXPECT_EQ(text->u_BackupWritten, 1);
+  // Nothing changed since: the next autosave writes nothing.
+  WriteBytes(dir / "TEXT.DE$", "marker");
+  EXPECT_EQ(text->Save(0), 1);
+  EXPECT_EQ(ReadBytes(dir / "TEXT.DE$"), "marker");
+  text.reset();
+  EXPECT_EQ(dir.List(), "TEXT.DEU");
+
+  // A backup that this object did not write outlives it.
+  WriteBytes(dir / "TEXT.DE$", "older");
+  txttest::LoadText(dir / "TEXT.DEU", 1).reset();
+  EXPECT_EQ(ReadBytes(dir / "TEXT.DE$"), "older");
+}
+
+TEST(TxtFile, ATextWithoutChangesIsNotWritten) {
+  ScratchDir dir;
+  auto missing = txttest::LoadText(dir / "NEW.DEU", 1);
+  EXPECT_EQ(missing->Save(1), 1);
+  EXPECT_EQ(missing->Save(0), 1);
+  WriteBytes(dir / "TEXT.DEU", kGuide);
+  auto loaded = txttest::LoadText(dir / "TEXT.DEU", 1);
+  EXPECT_EQ(loaded->Save(1), 1);
+  EXPECT_EQ(dir.List(), "TEXT.DEU");
+}
+
+TEST(TxtFile, ReadOnlyFileLoadsProtectedAndItsChangesAreNeverReportedSaved) {
+  ScratchDir dir;
+  const std::string path = dir / "TEXT.DEU";
+  WriteBytes(path, kGuide);
+  ::chmod(path.c_str(), 0444);
+  auto text = txttest::LoadText(path, 1);
+  EXPECT_EQ(text->u_OpenedReadOnly, 1);
+  EXPECT_EQ(text->u_ReadOnly, 1);
+  EXPECT_EQ(text->Insert({1, 0}, "x", 1, 1, 0), 0);  // protected as a whole
+  EXPECT_EQ(text->Save(1), 1);                        // nothing to save
+  text->u_Modified = text->u_ModifiedSinceAutosave = 1;
+  {
+    ScriptedPrompt prompt;
+    prompt.Expect("Note", "File \"" + path + "\" is read-only. The changes have not been saved.", kNoteStyle, IDOK);
+    EXPECT_EQ(text->Save(1), 0);
+  }
+  EXPECT_EQ(text->Save(0), 0);  // the autosave timer asks nobody
+  EXPECT_EQ(ReadBytes(path), kGuide);
+  EXPECT_EQ(dir.List(), "TEXT.DEU");
+}
+
+struct Failure {
+  const char* name;
+  bool failCreate;
+  int64_t failWriteAt;
+  bool failSync;
+  bool failClose;
+  int failRename;
+  int code;          // shown in the file-error box
+  bool onBackup;     // the box names the backup, else the file
+  bool backupLeft;   // a complete backup with the new text stays
+};
+
+TEST(TxtFile, EveryFailingStepOfASaveKeepsTheOldTextOrACompleteOfferedBackup) {
+  const Failure cases[] = {
+      {"temporary not made", true, -1, false, false, 0, 1, true, false},
+      {"first write", false, 0, false, false, 0, 4, true, false},
+      {"write at byte 100", false, 100, false, false, 0, 4, true, false},
+      {"write of the last byte", false, static_cast<int64_t>(kGuideEdited.size()) - 1, false, false, 0, 4, true, false},
+      {"sync", false, -1, true, false, 0, 4, true, false},
+      {"close", false, -1, false, true, 0, 4, true, false},
+      {"rename onto the backup", false, -1, false, false, 1, 4, true, false},
+      {"rename of the backup over the file", false, -1, false, false, 2, 4, false, true},
+  };
+  for (const Failure& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    auto text = LoadEdited(dir);
+    dusmora::RecordingFileErrors errors;
+    {
+      txttest::FailingLayer layer;
+      layer.b_FailCreate = c.failCreate;
+      layer.i_FailWriteAt = c.failWriteAt;
+      layer.b_FailSync = c.failSync;
+      layer.b_FailClose = c.failClose;
+      layer.i_FailRename = c.failRename;
+      EXPECT_EQ(text->Save(1), 0);
+    }
+    ASSERT_EQ(errors.shown.size(), 1u);
+    EXPECT_EQ(errors.shown[0].code, c.code);
+    EXPECT_EQ(errors.shown[0].name, dir / (c.onBackup ? "TEXT.DE$" : "TEXT.DEU"));
+    EXPECT_EQ(text->u_Modified, 1);
+    EXPECT_EQ(ReadBytes(dir / "TEXT.DEU"), kGuide);
+    EXPECT_EQ(dir.List(), c.backupLeft ? "TEXT.DE$ TEXT.DEU" : "TEXT.DEU");
+    text.reset();
+    if (c.backupLeft) {
+      EXPECT_EQ(ReadBytes(dir / "TEXT.DE$"), kGuideEdited);
+    }
+    // The next opening offers what the backup holds.
+    ScriptedPrompt prompt;
+    if (c.backupLeft)
+      prompt.Expect("AutoSave backup file found", "Use the AutoSave backup file of \"" + dir / "TEXT.DEU" + "\"?",
+                    MB_ICONQUESTION | MB_YESNO, IDYES);
+    auto again = txttest::OpenText(dir / "TEXT.DEU", 1);
+    again->CheckBackup(0);
+    again->Load();
+    EXPECT_EQ(txttest::Written(*again, dir), c.backupLeft ? kGuideEdited : kGuide);
+  }
+}
+
+TEST(TxtFile, AFailedAutosaveLeavesTheEarlierBackupWhole) {
+  ScratchDir dir;
+  auto text = LoadEdited(dir);
+  ASSERT_EQ(text->Save(0), 1);
+  ASSERT_EQ(text->Insert({1, 0}, "Z", 1, 1, 0), 1);
+  dusmora::RecordingFileErrors errors;
+  {
+    txttest::FailingLayer layer;
+    layer.i_FailWriteAt = 10;
+    EXPECT_EQ(text->Save(0), 0);
+  }
+  EXPECT_EQ(errors.shown.size(), 1u);
+  EXPECT_EQ(ReadBytes(dir / "TEXT.DE$"), kGuideEdited);
+  EXPECT_EQ(text->u_ModifiedSinceAutosave, 1);
+  EXPECT_EQ(dir.List(), "TEXT.DE$ TEXT.DEU");
+}
+
+struct Query {
+  const char* name;
+  bool modified;
+  int answer;  // 0: no question
+  int16_t result;
+  bool saved;
+};
+
+TEST(TxtFile, QuerySaveAsksOnlyForAChangedTextAndSavesOnYes) {
+  const Query cases[] = {
+      {"not modified", false, 0, 1, false},
+      {"No", true, IDNO, 1, false},
+      {"Cancel", true, IDCANCEL, 0, false},
+      {"Yes", true, IDYES, 1, true},
+  };
+  for (const Query& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    auto text = c.modified ? LoadEdited(dir) : txttest::LoadText(dir / "TEXT.DEU", 1);
+    text->SetBookmark(1, {2, 3});
+    ScriptedPrompt prompt;
+    if (c.answer != 0)
+      prompt.Expect("File has been changed", "File \"" + dir / "TEXT.DEU" + "\" has been changed.  Save?",
+                    MB_ICONQUESTION | MB_YESNOCANCEL, c.answer);
+    EXPECT_EQ(text->QuerySave(0, 1), c.result);
+    EXPECT_EQ(FileExists(dir / "TEXT.idx"), c.saved);
+    if (c.modified) {
+      EXPECT_EQ(ReadBytes(dir / "TEXT.DEU"), c.saved ? kGuideEdited : kGuide);
+    }
+  }
+}
+
+TEST(TxtFile, WithNobodyToAskNothingIsSavedOverOrReplaced) {
+  ScratchDir dir;
+  auto text = LoadEdited(dir);
+  EXPECT_EQ(text->QuerySave(0, 0), 0);  // the policy cancels
+  EXPECT_EQ(ReadBytes(dir / "TEXT.DEU"), kGuide);
+  WriteBytes(dir / "TEXT.DE$", "newer");
+  text->CheckBackup(0);  // the policy declines
+  EXPECT_EQ(ReadBytes(dir / "TEXT.DEU"), kGuide);
+  EXPECT_EQ(ReadBytes(dir / "TEXT.DE$"), "newer");
+}
+
+struct Offer {
+  const char* name;
+  bool fileExists;
+  bool backupNewer;
+  int answer;  // 0: no question
+  const char* fileAfter;
+};
+
+TEST(TxtFile, ANewerBackupIsOfferedAndYesPutsItInPlaceOfTheFile) {
+  const Offer cases[] = {
+      {"newer, Yes", true, true, IDYES, "backup"},
+      {"newer, No", true, true, IDNO, "file"},
+      {"older", true, false, 0, "file"},
+      {"file missing, Yes", false, true, IDYES, "backup"},
+  };
+  for (const Offer& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    const std::string file = dir / "TEXT.DEU", backup = dir / "TEXT.DE$";
+    WriteBytes(backup, "backup");
+    if (c.fileExists) {
+      WriteBytes(file, "file");
+      txttest::Age(c.backupNewer ? file : backup, 3600);
+    }
+    ScriptedPrompt prompt;
+    if (c.answer != 0)
+      prompt.Expect("AutoSave backup file found", "Use the AutoSave backup file of \"" + file + "\"?",
+                    MB_ICONQUESTION | MB_YESNO, c.answer);
+    auto text = txttest::OpenText(file, 1);
+    text->CheckBackup(0);
+    EXPECT_EQ(ReadBytes(file), c.fileAfter);
+    EXPECT_EQ(FileExists(backup), c.answer != IDYES);
+  }
+}
+
+TEST(TxtFile, BookmarksAreReadFromTheirFileAndInvalidPairsFallBack) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<ct_TextPos> expected;
+  } cases[] = {
+      {"shipped fixture", ReadBytes(txttest::FixturePath("pair/GUIDE.idx")), {{2, 5}, {0, 0}, {4, 0}}},
+      {"column beyond its segment", std::string("\x03\x00\xC8\x00", 4), {{3, 0}}},
+      {"segment beyond the text", std::string("\x09\x00\x00\x00\x01\x00\x01\x00", 8), {{0, 0}, {1, 1}}},
+      {"a trailing single word", std::string("\x01\x00\x02\x00\x02\x00", 6), {{1, 2}}},
+      {"a pair cut short", std::string("\x01\x00\x02\x00\x02\x00\x01", 7), {{1, 2}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    WriteBytes(dir / "GUIDE.DEU", kGuide);
+    WriteBytes(dir / "GUIDE.idx", c.bytes);
+    auto text = txttest::LoadText(dir / "GUIDE.DEU", 1);
+    text->LoadBookmarks();
+    for (uint16_t n = 1; n <= c.expected.size(); ++n) EXPECT_EQ(text->GetBookmark(n), c.expected[n - 1]) << n;
+  }
+}
+
+TEST(TxtFile, BookmarksFileHoldsExactlyThePairsWritten) {
+  ScratchDir dir;
+  const std::string idx = dir / "GUIDE.idx";
+  WriteBytes(dir / "GUIDE.DEU", kGuide);
+  auto text = txttest::LoadText(dir / "GUIDE.DEU", 1);
+  // No bookmarks: an existing file stays as it is.
+  WriteBytes(idx, "old pairs, more than written");
+  EXPECT_EQ(text->SaveBookmarks(0), 1);
+  EXPECT_EQ(ReadBytes(idx), "old pairs, more than written");
+  text->SetBookmark(1, {2, 5});
+  text->SetBookmark(3, {6, 1});
+  EXPECT_EQ(text->SaveBookmarks(0), 1);
+  EXPECT_EQ(ReadBytes(idx), std::string("\x02\x00\x05\x00\x00\x00\x00\x00\x06\x00\x01\x00", 12));
+  // Only when it exists: a missing file is not made.
+  ::unlink(idx.c_str());
+  EXPECT_EQ(text->SaveBookmarks(1), 1);
+  EXPECT_FALSE(FileExists(idx));
+  // A failure gives 0 and shows nothing.
+  dusmora::RecordingFileErrors errors;
+  txttest::FailingLayer layer;
+  layer.i_FailWriteAt = 6;
+  EXPECT_EQ(text->SaveBookmarks(0), 0);
+  EXPECT_TRUE(errors.shown.empty());
+  EXPECT_EQ(dir.List(), "GUIDE.DEU");
+}
+
+TEST(TxtFile, NamesOfTheBackupAndBookmarksFiles) {
+  ScratchDir dir;
+  struct Case {
+    const char* name;
+    const char* backup;
+    const char* bookmarks;
+  } cases[] = {
+      {"TEXT.DEU", "TEXT.DE$", "TEXT.idx"},
+      {"NOTES", "NOTE$", "NOTES.idx"},
+      {"my.text.enu", "my.text.en$", "my.text.idx"},
+  };
+  for (const Case& c : cases) {
+    ct_TxtFile text((dir / c.name).c_str(), 1);
+    EXPECT_EQ(text.GetOemName(), dir / c.name);
+    EXPECT_EQ(text.GetBackupName(), dir / c.backup);
+    EXPECT_EQ(text.GetBookmarksName(), dir / c.bookmarks);
+  }
+}
+
+TEST(TxtFile, ABackupNameThatBelongsToAnotherFileIsNeverWritten) {
+  ScratchDir dir;
+  // The text's own name ends in '$': saved straight through a temporary.
+  WriteBytes(dir / "DRAFT.TX$", "a\xAB" "1\xBB");
+  auto draft = txttest::LoadText(dir / "DRAFT.TX$", 1);
+  ASSERT_EQ(draft->Insert({1, 0}, "b", 1, 1, 0), 1);
+  {
+    ScriptedPrompt prompt;
+    prompt.Expect("Note",
+                  "The AutoSave backup file of \"" + dir / "DRAFT.TX$" + "\" cannot be written: its name belongs to another file.",
+                  kNoteStyle, IDOK);
+    EXPECT_EQ(draft->Save(0), 0);
+  }
+  EXPECT_EQ(draft->Save(1), 1);
+  EXPECT_EQ(ReadBytes(dir / "DRAFT.TX$"), "ba\xAB" "1\xBB");
+  EXPECT_EQ(dir.List(), "DRAFT.TX$");
+
+  // Two open texts would share one backup.
+  WriteBytes(dir / "A.DEU", "x\xAB" "1\xBB");
+  auto first = txttest::LoadText(dir / "A.DEU", 1);
+  auto second = txttest::LoadText(dir / "A.DEX", 1);
+  ASSERT_EQ(first->Insert({1, 0}, "y", 1, 1, 0), 1);
+  ScriptedPrompt prompt;
+  prompt.Expect("Note",
+                "The AutoSave backup file of \"" + dir / "A.DEU" + "\" cannot be written: its name belongs to another file.",
+                kNoteStyle, IDOK);
+  EXPECT_EQ(first->Save(0), 0);
+  EXPECT_EQ(first->Save(1), 1);
+  EXPECT_EQ(ReadBytes(dir / "A.DEU"), "yx\xAB" "1\xBB");
+}
+
+TEST(TxtFile, ACopyTakingANewNameDropsTheOldNamesBackup) {
+  ScratchDir dir;
+  auto text = LoadEdited(dir);
+  ASSERT_EQ(text->Save(0), 1);
+  ASSERT_TRUE(FileExists(dir / "TEXT.DE$"));
+  // A copy that cannot be made changes nothing.
+  {
+    dusmora::RecordingFileErrors errors;
+    txttest::FailingLayer layer;
+    layer.b_FailCreate = true;
+    EXPECT_EQ(text->WriteTo((dir / "COPY.DEU").c_str(), 1), 0);
+    ASSERT_EQ(errors.shown.size(), 1u);
+    EXPECT_EQ(errors.shown[0].code, 1);
+    EXPECT_EQ(errors.shown[0].name, dir / "COPY.DEU");
+    EXPECT_EQ(text->GetOemName(), dir / "TEXT.DEU");
+  }
+  EXPECT_EQ(text->WriteTo((dir / "COPY.DEU").c_str(), 1), 1);
+  EXPECT_EQ(text->GetOemName(), dir / "COPY.DEU");
+  EXPECT_EQ(text->u_BackupWritten, 0);
+  EXPECT_EQ(ReadBytes(dir / "COPY.DEU"), kGuideEdited);
+  EXPECT_EQ(dir.List(), "COPY.DEU TEXT.DEU");
+}
+
+TEST(TxtFile, NameAndFilterChecksRaiseTheirCodes) {
+  EXPECT_INTERNAL_ERROR(ct_TxtFile("", 1), "TXTFILE C24");
+  ScratchDir dir;
+  auto text = LoadEdited(dir);
+  text->i_FilterNesting = 1;
+  EXPECT_ASSERT_CODE(text->Save(1), "TXTFILE C134");
+  EXPECT_ASSERT_CODE(text->WriteTo((dir / "COPY").c_str(), 0), "TXTFILE C195");
+  text->i_FilterNesting = 0;
+}
+
+TEST(TxtFile, WritingKeepsTheFiltersAsTheyWere) {
+  ScratchDir dir;
+  auto text = LoadEdited(dir);
+  text->u_MarkerFilter = 0xFE;  // markers hidden on screen
+  text->u_TagFilter = 130;
+  EXPECT_EQ(text->Save(1), 1);
+  EXPECT_EQ(ReadBytes(dir / "TEXT.DEU"), kGuideEdited);  // written whole all the same
+  EXPECT_EQ(text->u_MarkerFilter, 0xFE);
+  EXPECT_EQ(text->u_TagFilter, 130);
+  EXPECT_EQ(text->i_FilterNesting, 0);
+}
+
+}  // namespace
