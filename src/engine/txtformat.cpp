@@ -92,7 +92,8 @@ int16_t ct_TxtEdit::ReadFrom(ct_TextPos& pos, ct_TextStream& stream) {
         } else {
           if (segment.GetLen() + o_Rows[at.u_Seg].GetLen() > engine::kMaxSegChars)
             RaiseError(engine::kFileTooLarge);
-          Insert(at, segment.GetStr(), length, 0, 1);
+          // A refused insertion would drop the piece unseen.
+          if (!Insert(at, segment.GetStr(), length, 0, 1)) RaiseError(engine::kFileTooLarge);
         }
       } catch (const std::bad_alloc&) {
         RaiseError(engine::kFileTooLarge);

@@ -2,10 +2,12 @@
 // writes back, and where the limits stop the reading.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/txtformat.h"
+#include "kelbrin/except.h"
 #include "kelbrin/strstream.h"
 #include "platform/dusmora/errorbox.h"
 #include "txtfile_helpers.h"
@@ -234,6 +236,30 @@ TEST(TxtFormat, ReadFromReportsWhatItReadAndLeavesTheTextModified) {
   EXPECT_EQ(text->o_UpdList.GetKind(), engine::kUpdLayout);
   EXPECT_EQ(text->o_UpdList.GetFrom(), (ct_TextPos{1, 0}));
   EXPECT_EQ(text->o_UpdList.GetTo(), (ct_TextPos{3, 0}));
+  EXPECT_EQ(text->o_Marks.GetLen(), 2);
+}
+
+TEST(TxtFormat, ReadFromFinishesItsClosingStepsWhenAnErrorLeavesIt) {
+  ScratchDir dir;
+  const std::string path = dir / "LONG.TXT";
+  WriteBytes(path, "a\xAB" "1\xBB" + std::string(40000, 'b'));
+  auto text = txttest::OpenText(path, 1);
+  ct_FileStream stream;
+  stream.co_File.Assign(path.c_str());
+  stream.co_File.Open(1);
+  ct_TextPos at{1, 0};
+  const std::optional<int> code = kb::CatchInt([&] { text->ReadFrom(at, stream); });
+  EXPECT_EQ(code, std::optional<int>(engine::kFileTooLarge));
+  // What was read stays, the layout hears of it, and only the update
+  // entry's marks are held.
+  EXPECT_EQ(text->GetSegCount(), 2);
+  EXPECT_EQ(text->o_Rows[2].GetLen(), engine::kMaxSegChars);
+  EXPECT_EQ(text->u_Modified, 1);
+  EXPECT_EQ(text->u_ModifiedSinceAutosave, 1);
+  ASSERT_EQ(text->o_UpdList.GetLen(), 1);
+  text->o_UpdList.First();
+  EXPECT_EQ(text->o_UpdList.GetFrom(), (ct_TextPos{1, 0}));
+  EXPECT_EQ(text->o_UpdList.GetTo(), (ct_TextPos{2, engine::kMaxSegChars - 1}));
   EXPECT_EQ(text->o_Marks.GetLen(), 2);
 }
 
