@@ -80,14 +80,15 @@ class OpenFilters {
 ct_TxtFile::ct_TxtFile(const char* name, int16_t segmented) : ct_TxtEdit(static_cast<uint16_t>(segmented)) {
   o_Name.SetAll(name, kFnOptional, kFnOptional, kFnOptional, kFnOptional);
   KB_REQUIRE(o_Name.IsValid(), engine::kTxtFileModule, 24);
-  OpenTexts().push_back(this);
   ct_TextFile probe;
   probe.Assign(GetOemName());
-  if (!probe.Exist()) return;
-  probe.SetTextMode(1);
-  probe.Open(1);
-  if (probe.GetStatus() == 1 && probe.GetSize() > 0) u_CtrlMode = probe.Look() == engine::kCtrlModeFlag ? 1 : 0;
-  probe.ClearError();
+  if (probe.Exist()) {
+    probe.SetTextMode(1);
+    probe.Open(1);
+    if (probe.GetStatus() == 1 && probe.GetSize() > 0) u_CtrlMode = probe.Look() == engine::kCtrlModeFlag ? 1 : 0;
+    probe.ClearError();
+  }
+  OpenTexts().push_back(this);
 }
 
 ct_TxtFile::~ct_TxtFile() {

@@ -267,6 +267,27 @@ TEST(TxtFile, ANewerBackupIsOfferedAndYesPutsItInPlaceOfTheFile) {
   }
 }
 
+TEST(TxtFile, ABackupThatCannotBePutInPlaceIsShownAndStays) {
+  ScratchDir dir;
+  const std::string file = dir / "TEXT.DEU", backup = dir / "TEXT.DE$";
+  WriteBytes(file, "file");
+  WriteBytes(backup, "backup");
+  txttest::Age(file, 3600);
+  ScriptedPrompt prompt;
+  prompt.Expect("AutoSave backup file found", "Use the AutoSave backup file of \"" + file + "\"?",
+                MB_ICONQUESTION | MB_YESNO, IDYES);
+  dusmora::RecordingFileErrors errors;
+  txttest::FailingLayer layer;
+  layer.i_FailRename = 1;
+  auto text = txttest::OpenText(file, 1);
+  text->CheckBackup(0);
+  ASSERT_EQ(errors.shown.size(), 1u);
+  EXPECT_EQ(errors.shown[0].code, 4);
+  EXPECT_EQ(errors.shown[0].name, file);
+  EXPECT_EQ(ReadBytes(file), "file");
+  EXPECT_EQ(ReadBytes(backup), "backup");
+}
+
 TEST(TxtFile, BookmarksAreReadFromTheirFileAndInvalidPairsFallBack) {
   struct Case {
     const char* name;
