@@ -97,7 +97,9 @@ class Routing : public OwlTest {
 
 TEST_F(Routing, CommandStartsAtTheFocusAndBubblesToTheFrame) {
   struct Case {
-    const char* focus;  // "leaf", "pane", "frame" or "other" (a window outside the frame)
+    // "leaf", "pane", "frame", "plain" (a window without an object inside the
+    // leaf) or "other" (a window outside the frame)
+    const char* focus;
     WORD command;
     LPARAM lParam;  // 0 from a menu, MAKELONG(0, 1) from an accelerator
     Log answered;
@@ -110,14 +112,18 @@ TEST_F(Routing, CommandStartsAtTheFocusAndBubblesToTheFrame) {
       {"pane", 100, 0, {"pane:100"}, 1},
       {"frame", 100, 0, {"frame:100"}, 1},
       {"other", 100, MAKELONG(0, 1), {"frame:100"}, 1},
+      {"plain", 100, 0, {"leaf:100"}, 1},
+      {"plain", 200, 0, {"pane:200"}, 1},
       {"leaf", 400, 0, {}, 0},  // nobody answers: no effect, result 0
   };
   HWND other = Plain(0, 0, WS_POPUP | WS_VISIBLE);
+  HWND plain = Plain(leaf->HWindow, 12, WS_CHILD | WS_VISIBLE);
   for (const Case& c : cases) {
     std::string focus = c.focus;
     SetFocus(focus == "leaf"    ? leaf->HWindow
              : focus == "pane"  ? pane->HWindow
              : focus == "frame" ? frame->HWindow
+             : focus == "plain" ? plain
                                 : other);
     LRESULT result = SendMessage(frame->HWindow, WM_COMMAND, c.command, c.lParam);
     EXPECT_EQ(Take(), c.answered) << c.focus << " " << c.command;
