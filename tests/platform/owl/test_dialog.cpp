@@ -34,6 +34,12 @@ rect 10 10 100 40
 style WS_POPUP | WS_CAPTION
 caption "Bare"
 control 101 edit "" 4 6 80 12 WS_BORDER | WS_TABSTOP
+[dialog 302]
+rect 10 10 100 40
+style WS_POPUP | WS_CAPTION
+caption "Own class"
+class "OwlTest_About"
+control 1 button "OK" 20 20 50 14 BS_DEFPUSHBUTTON | WS_TABSTOP
 )";
 
 // The buffer in the creation order of the control objects: edit, check box.
@@ -167,6 +173,30 @@ TEST_F(Dialogs, EnterAndEscapeEndADialogWithoutButtons) {
     win::ScriptNextDialog(win::DialogScript().Key(c.key));
     EXPECT_EQ(app->ExecDialog(new TDialog(frame, 301)), c.result) << int{c.key};
   }
+}
+
+// A dialog of a window class of its own: registered on first use with the
+// dialog manager's processing.
+class AboutDialog : public TDialog {
+ public:
+  AboutDialog(TWindowsObject* parent) : TDialog(parent, 302) {}
+  LPCSTR GetClassName() override { return "OwlTest_About"; }
+};
+
+TEST_F(Dialogs, ADialogOfItsOwnClass) {
+  std::string seenClass;
+  win::ScriptNextDialog(win::DialogScript()
+                            .Look([&](HWND dlg) {
+                              char name[32] = {};
+                              ::GetClassName(dlg, name, sizeof name);
+                              seenClass = name;
+                            })
+                            .Key(VK_RETURN));
+  EXPECT_EQ(app->ExecDialog(new AboutDialog(frame)), IDOK);
+  EXPECT_EQ(seenClass, "OwlTest_About");
+  WNDCLASS wc;
+  ASSERT_TRUE(GetClassInfo(kInstance, "OwlTest_About", &wc));
+  EXPECT_EQ(wc.cbWndExtra, DLGWINDOWEXTRA);
 }
 
 TEST_F(Dialogs, ExecDialogDeletesTheDialogAndAMissingTemplateAnswersMinusOne) {
