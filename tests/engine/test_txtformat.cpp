@@ -83,6 +83,7 @@ struct EdgeFile {
   MarkerKind kind;
   Segs segs;
   std::string written;  // what the text writes back
+  uint32_t segCount = 0;  // checked when segs are not listed
 };
 
 std::string Lines(int count, int withCtrlMark) {
@@ -97,6 +98,9 @@ TEST(TxtFormat, EdgeFilesReadAndWriteBackAsTheFileLayoutSays) {
   // or only in the 31st.
   const std::string thirtyLines = Lines(30, 2);
   const std::string thirtyOneLines = Lines(30, 1);
+  // Read in pieces of 32758 bytes, which cut markers apart.
+  std::string notebookLines;
+  for (int i = 1; i <= 9000; ++i) notebookLines += "Zeile [" + std::to_string(i) + "]\r\n";
   const EdgeFile cases[] = {
       {"empty file", "", 1, MarkerKind::kPair, {"\n"}, same},
       {"empty line text", "", 0, MarkerKind::kLine, {"\n"}, same},
@@ -113,6 +117,7 @@ TEST(TxtFormat, EdgeFilesReadAndWriteBackAsTheFileLayoutSays) {
        {"a\xAB" "12345678901234567890123\xBB", "b\xAB" "65536\xBB", "\n"}, same},
       {"notebook markers", "Kunde bevorzugt \"Ger\xE4t\".[1]\r\nTerminologie pr\xFC" "fen.[2]\r\n", 1,
        MarkerKind::kNotebook, {"Kunde bevorzugt \"Ger\xE4t\".[1]", "\nTerminologie pr\xFC" "fen.[2]", "\n\n"}, same},
+      {"notebook markers across pieces", notebookLines, 1, MarkerKind::kNotebook, {}, same, 9001},
       {"ctrl mark in the last 30 lines", thirtyLines, 0, MarkerKind::kLine, {}, "\x1D" + thirtyLines},
       {"ctrl mark only in the 31st line from the end", thirtyOneLines, 0, MarkerKind::kLine, {}, same},
   };
@@ -126,6 +131,11 @@ TEST(TxtFormat, EdgeFilesReadAndWriteBackAsTheFileLayoutSays) {
     EXPECT_TRUE(errors.shown.empty());
     if (!c.segs.empty()) {
       EXPECT_EQ(SegTexts(*text), c.segs);
+    } else if (c.segCount != 0) {
+      EXPECT_EQ(text->GetSegCount(), c.segCount);
+      StateList states(c.segCount - 1, engine::kStateNotTranslated);
+      states.push_back(engine::kStateNone);
+      EXPECT_EQ(States(*text), states);
     }
     EXPECT_EQ(txttest::Written(*text, dir), c.written == same ? c.bytes : c.written);
   }
@@ -165,6 +175,7 @@ struct Limit {
   int code;             // 0: reads without error
   uint32_t segCount;    // the text afterwards
   uint32_t lastSegLen;  // length of the segment in front of the final one
+  MarkerKind kind = MarkerKind::kPair;
 };
 
 TEST(TxtFormat, LimitsOfSegmentsAndTextsRaiseTheirCodesAndKeepWhatWasRead) {
@@ -183,6 +194,8 @@ TEST(TxtFormat, LimitsOfSegmentsAndTextsRaiseTheirCodesAndKeepWhatWasRead) {
       {"no marker in 40000 bytes", std::string(40000, 'a'), 1, 5, 1, 0},
       {"65525 segments", markers65524, 1, 0, 65525, 3},
       {"65526 segments", markers65524 + "\xAB" "1\xBB", 1, 5, 65526, 3},
+      {"notebook piece too long behind its last marker", "x[1]" + std::string(40000, 'a'), 1, 5, 2, 4,
+       MarkerKind::kNotebook},
       {"NUL in the first window", std::string("abc\0\xAB" "1\xBB", 7), 1, 1, 1, 0},
       {"NUL in a later window", std::string(100, 'a') + "\xAB" "1\xBB" + std::string(9000, 'b') + std::string("\0x", 2), 1, 3,
        2, 103},
@@ -193,7 +206,7 @@ TEST(TxtFormat, LimitsOfSegmentsAndTextsRaiseTheirCodesAndKeepWhatWasRead) {
     const std::string path = dir / "LIMIT.TXT";
     WriteBytes(path, c.bytes);
     dusmora::RecordingFileErrors errors;
-    auto text = txttest::LoadText(path, c.segmented);
+    auto text = txttest::LoadText(path, c.segmented, c.kind);
     if (c.code == 0) {
       EXPECT_TRUE(errors.shown.empty());
       EXPECT_EQ(text->u_ReadOnly, 0);
