@@ -96,6 +96,18 @@ class ct_TxtEdit : public ct_TxtCtrl {
   // Moves every held position of segment s beyond its end onto its last
   // character.
   void ClampMarksToSeg(uint16_t s);
+  // The marker edits behind the public ones. A replay gives the number
+  // itself and leaves the other markers alone: the records that follow a
+  // marker edit in its group hold the renumbering it did.
+  void InsertSegMarkAs(ct_TextPos pos, int16_t noUndo, const char* stateChars, const char* number, bool renumber);
+  int16_t RemoveSegMarkAs(uint16_t s, int16_t noUndo, bool renumber);
+  // Renumber, recording each changed number as an insertion of the new
+  // digits in front of the old ones and a deletion of the old ones, so no
+  // replay passes through a marker without a number.
+  void RenumberRecorded(uint16_t first, int16_t noUndo);
+  // The column of the digits of segment s's marker and their count; false
+  // when it has no marker.
+  bool MarkerDigits(uint16_t s, uint16_t& col, uint16_t& count) const;
   // Replays one record; returns whether the segment structure changed.
   bool ReplayUndo(ct_UndoRec& rec, ct_TextPos& out);
   bool ReplayRedo(ct_UndoRec& rec, ct_TextPos& out);

@@ -1,6 +1,7 @@
 // The edits of the segment structure: a segment marked checked, a marker
 // inserted (a split) and a marker removed (a join).
 #include <string>
+#include <vector>
 
 #include "engine/txtedit.h"
 
@@ -46,14 +47,57 @@ int16_t ct_TxtEdit::SetSegStateMark(uint16_t s) {
   return 1;
 }
 
+bool ct_TxtEdit::MarkerDigits(uint16_t s, uint16_t& col, uint16_t& count) const {
+  int found = 0;
+  unsigned len = 0;
+  po_MarkerExpr->Search(o_Rows[s].GetText(), found, len, 1);
+  if (found < 0) return false;
+  const char* text = o_Rows[s].GetText();
+  col = static_cast<uint16_t>(found + 1);
+  uint16_t end = col;
+  while (end < o_Rows[s].GetLen() && text[end] >= '0' && text[end] <= '9') ++end;
+  count = static_cast<uint16_t>(end - col);
+  return true;
+}
+
+void ct_TxtEdit::RenumberRecorded(uint16_t first, int16_t noUndo) {
+  if (noUndo || !Recording()) {
+    Renumber(first);
+    return;
+  }
+  // Renumbering changes only digits: every marker keeps its segment and the
+  // column its number starts at.
+  std::vector<std::string> before;
+  for (uint16_t s = first; s != 0 && s <= GetSegCount(); ++s) {
+    uint16_t col = 0, count = 0;
+    before.emplace_back(MarkerDigits(s, col, count) ? std::string(o_Rows[s].GetText() + col, count) : std::string());
+  }
+  Renumber(first);
+  for (uint16_t s = first; s != 0 && s <= GetSegCount(); ++s) {
+    uint16_t col = 0, count = 0;
+    if (!MarkerDigits(s, col, count)) continue;
+    const std::string& old = before[s - first];
+    const std::string now(o_Rows[s].GetText() + col, count);
+    if (old == now) continue;
+    o_Undo.AddRecord({s, Col(col - 1)}, now.data(), count, engine::kUndoInserted);
+    o_Undo.AddRecord({s, Col(col + count)}, old.data(), static_cast<uint16_t>(old.size()), engine::kUndoDeleted);
+  }
+}
+
+int16_t ct_TxtEdit::InsertSegMark(ct_TextPos pos, int16_t noUndo, const char* stateChars) {
+  InsertSegMarkAs(pos, noUndo, stateChars, "1", true);
+  return 1;
+}
+
 // The row is split first and the marker then closes the front part, which
 // moves every position as an insertion followed by the parse's split would,
 // without the row ever holding both halves and the marker at once.
-int16_t ct_TxtEdit::InsertSegMark(ct_TextPos pos, int16_t noUndo, const char* stateChars) {
+void ct_TxtEdit::InsertSegMarkAs(ct_TextPos pos, int16_t noUndo, const char* stateChars, const char* number,
+                                 bool renumber) {
   const uint16_t s = pos.u_Seg;
   static_cast<void>(o_Rows[s]);  // checks the segment number
   std::string marker(1, u_CtrlMode ? engine::kCtrlMarkerOpen : engine::kMarkerOpen);
-  marker += '1';
+  marker += number;
   if (stateChars) marker += stateChars;
   marker += u_CtrlMode ? engine::kCtrlMarkerClose : engine::kMarkerClose;
   const auto col = static_cast<uint16_t>(pos.i_Col);
@@ -66,11 +110,12 @@ int16_t ct_TxtEdit::InsertSegMark(ct_TextPos pos, int16_t noUndo, const char* st
   o_UpdList.Add(engine::kUpdLayout, pos, {static_cast<uint16_t>(s + 1), 0});
   SetModified();
   if (!noUndo && Recording()) o_Undo.AddRecord(pos, stateChars ? stateChars : "", engine::kUndoMarkInserted);
-  Renumber(s);
-  return 1;
+  if (renumber) RenumberRecorded(s, noUndo);
 }
 
-int16_t ct_TxtEdit::RemoveSegMark(uint16_t s, int16_t noUndo) {
+int16_t ct_TxtEdit::RemoveSegMark(uint16_t s, int16_t noUndo) { return RemoveSegMarkAs(s, noUndo, true); }
+
+int16_t ct_TxtEdit::RemoveSegMarkAs(uint16_t s, int16_t noUndo, bool renumber) {
   const ct_Row& row = o_Rows[s];
   int found = 0;
   unsigned k = 0;
@@ -94,6 +139,6 @@ int16_t ct_TxtEdit::RemoveSegMark(uint16_t s, int16_t noUndo) {
     const std::string state = k >= 2 && from < marker.size() - 1 ? marker.substr(from, marker.size() - 1 - from) : "";
     o_Undo.AddRecord({s, Col(p)}, state.c_str(), engine::kUndoMarkRemoved);
   }
-  Renumber(s);
+  if (renumber) RenumberRecorded(s, noUndo);
   return 1;
 }

@@ -1,5 +1,6 @@
 // Undo and redo: one group of the history replayed through the edits, which
-// the replay flags keep from testing protection and from recording.
+// the replay flags keep from testing protection and from recording. The
+// renumbering a marker edit did is replayed from its own records.
 #include <string>
 
 #include "engine/txtedit.h"
@@ -40,11 +41,12 @@ bool ct_TxtEdit::ReplayUndo(ct_UndoRec& rec, ct_TextPos& out) {
       out = Advance(rec.o_Pos, LenOf(rec));
       return false;
     case engine::kUndoMarkInserted:
-      RemoveSegMark(rec.o_Pos.u_Seg, 1);
+      RemoveSegMarkAs(rec.o_Pos.u_Seg, 1, false);
       out = rec.o_Pos;
       return true;
     case engine::kUndoMarkRemoved:
-      InsertSegMark(rec.o_Pos, 1, rec.o_Text.GetStr());
+      // The marker comes back with its segment's number.
+      InsertSegMarkAs(rec.o_Pos, 1, rec.o_Text.GetStr(), std::to_string(rec.o_Pos.u_Seg).c_str(), false);
       out = rec.o_Pos;
       return true;
     default:
@@ -68,11 +70,11 @@ bool ct_TxtEdit::ReplayRedo(ct_UndoRec& rec, ct_TextPos& out) {
     case engine::kUndoMarkInserted:
       // The record keeps the marker's state characters, so the split-off
       // segment gets its state back.
-      InsertSegMark(rec.o_Pos, 1, rec.o_Text.GetStr());
+      InsertSegMarkAs(rec.o_Pos, 1, rec.o_Text.GetStr(), "1", false);
       out = rec.o_Pos;
       return true;
     case engine::kUndoMarkRemoved:
-      RemoveSegMark(rec.o_Pos.u_Seg, 1);
+      RemoveSegMarkAs(rec.o_Pos.u_Seg, 1, false);
       out = rec.o_Pos;
       return true;
     default:

@@ -44,6 +44,7 @@ inline void ExpectConsistent(const EditText& text, const std::string& where) {
     EXPECT_EQ(attrs.find_first_of("mM"), first) << "segment " << s << ": " << attrs;
   }
   EditText fresh(text.u_CtrlMode);
+  fresh.po_MarkerExpr = text.po_MarkerExpr;
   fresh.SetTagRegExprs(text.o_TagExprs);
   // Row by row, as each may be up to a row long: the parse joins a row
   // without a marker to the next one, as one long row would be cut.
