@@ -83,6 +83,7 @@ class TCheckBox : public TButton {
   void SetCheck(WORD state);
   // One WORD: the check state.
   WORD Transfer(void* buffer, WORD direction) override;
+  size_t TransferAlignment() const override { return alignof(WORD); }
   TGroupBox* Group = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/owl/listbox.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -10,9 +11,12 @@
 TListBox::TListBox(TWindowsObject* parent, int id, int x, int y, int w, int h, TModule* module)
     : TControl(parent, id, nullptr, x, y, w, h, module) {
   Attr.Style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_STANDARD;
+  EnableTransfer();
 }
 
-TListBox::TListBox(TWindowsObject* parent, int resourceId, TModule* module) : TControl(parent, resourceId, module) {}
+TListBox::TListBox(TWindowsObject* parent, int resourceId, TModule* module) : TControl(parent, resourceId, module) {
+  EnableTransfer();
+}
 
 UINT TListBox::MsgId(TListMsg operation) const {
   switch (operation) {
@@ -143,4 +147,51 @@ int TListBox::SetSel(int index, BOOL select) {
   return HWindow ? SendMessage(HWindow, LB_SETSEL, select ? TRUE : FALSE,
                                MAKELONG(static_cast<WORD>(index), 0))
                  : LB_ERR;
+}
+
+// ---- transfer -------------------------------------------------------------------
+
+void TListBoxData::AddString(LPCSTR text, BOOL selected) {
+  Strings.emplace_back(text ? text : "");
+  if (selected) SelStrings.emplace_back(text ? text : "");
+}
+
+bool TListBox::IsMultipleSel() {
+  return HWindow && (static_cast<DWORD>(GetWindowLong(HWindow, GWL_STYLE)) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL));
+}
+
+WORD TListBox::Transfer(void* buffer, WORD direction) {
+  TListBoxData* data = nullptr;
+  if (direction != TF_SIZEDATA) std::memcpy(&data, buffer, sizeof data);
+  if (!data || !HWindow) return sizeof data;
+  if (direction == TF_SETDATA) {
+    ClearList();
+    for (const std::string& s : data->Strings) AddString(s.c_str());
+    for (const std::string& s : data->SelStrings) {
+      int index = FindExactString(s.c_str(), -1);
+      if (index < 0) continue;
+      if (IsMultipleSel()) {
+        SetSel(index, TRUE);
+      } else {
+        SetSelIndex(index);
+      }
+    }
+  } else if (direction == TF_GETDATA) {
+    data->Strings.clear();
+    data->SelStrings.clear();
+    const int count = GetCount();
+    gStr<Bn_Bl, unsigned> text;
+    for (int i = 0; i < count; ++i) {
+      GetString(text, i);
+      data->Strings.emplace_back(text.GetStr());
+    }
+    std::vector<int> selected;
+    if (IsMultipleSel()) {
+      selected = GetSelIndexes();
+    } else if (int index = GetSelIndex(); index >= 0) {
+      selected.push_back(index);
+    }
+    for (int index : selected) data->SelStrings.push_back(data->Strings[static_cast<size_t>(index)]);
+  }
+  return sizeof data;
 }

@@ -3,6 +3,7 @@
 // (the combo box's list) reuses the members by mapping the names.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/owl/control.h"
@@ -21,6 +22,15 @@ enum class TListMsg {
   GetTextLen,
   GetCurSel,
   SetCurSel,
+};
+
+// What a list box's slot of a transfer buffer points at: the strings and
+// which of them are selected.
+struct TListBoxData {
+  std::vector<std::string> Strings{};
+  std::vector<std::string> SelStrings{};
+  void AddString(LPCSTR text, BOOL selected = FALSE);
+  void ResetSelections() { SelStrings.clear(); }
 };
 
 class TListBox : public TControl {
@@ -64,4 +74,13 @@ class TListBox : public TControl {
   int GetSelCount();
   std::vector<int> GetSelIndexes();
   int SetSel(int index, BOOL select);
+
+  // The buffer's slot holds a TListBoxData* (null: the list is left alone).
+  // In: the list is filled and the selected strings found exactly are
+  // selected; out: the list's strings and selection.
+  WORD Transfer(void* buffer, WORD direction) override;
+  size_t TransferAlignment() const override { return alignof(TListBoxData*); }
+
+ protected:
+  bool IsMultipleSel();
 };

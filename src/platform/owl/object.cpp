@@ -132,9 +132,13 @@ WORD TWindowsObject::Transfer(void*, WORD) { return 0; }
 
 void TWindowsObject::TransferData(WORD direction) {
   if (!TransferBuffer) return;
-  auto* at = static_cast<char*>(TransferBuffer);
-  ForEach([&at, direction](TWindowsObject* kid, void*) {
-    if (kid->IsFlagSet(WB_TRANSFER)) at += kid->Transfer(at, direction);
+  auto* start = static_cast<char*>(TransferBuffer);
+  size_t offset = 0;
+  ForEach([start, &offset, direction](TWindowsObject* kid, void*) {
+    if (!kid->IsFlagSet(WB_TRANSFER)) return;
+    const size_t align = kid->TransferAlignment();
+    if (align > 1) offset = (offset + align - 1) / align * align;
+    offset += kid->Transfer(start + offset, direction);
   });
 }
 

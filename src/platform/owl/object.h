@@ -7,6 +7,7 @@
 // the window and deletes the object.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -89,7 +90,11 @@ class TWindowsObject {
   // ---- data transfer ----
   // A control copies its state to or from `buffer` and returns its size.
   virtual WORD Transfer(void* buffer, WORD direction);
-  // Walks the children that take part in transfer, in creation order.
+  // The alignment of the control's slot, as a member of its type would
+  // have it in the caller's buffer record.
+  virtual size_t TransferAlignment() const { return 1; }
+  // Walks the children that take part in transfer, in creation order, each
+  // slot placed as the next member of a record.
   virtual void TransferData(WORD direction);
 
   // ---- messages ----

@@ -42,9 +42,10 @@ class "OwlTest_About"
 control 1 button "OK" 20 20 50 14 BS_DEFPUSHBUTTON | WS_TABSTOP
 )";
 
-// The buffer in the creation order of the control objects: edit, check box.
+// The buffer in the creation order of the control objects: edit, check
+// box (placed after a padding byte, as the record lays it out).
 struct EntryData {
-  char name[8] = {};
+  char name[7] = {};
   WORD keep = 0;
 };
 
@@ -130,8 +131,8 @@ TEST_F(Dialogs, OkIsRefusedByCanCloseThenEndsWithTheBufferFilled) {
                             .Click(IDOK));
   EXPECT_EQ(dialog.Execute(), IDOK);
   EXPECT_EQ(Take(), (Log{"setup, name shows 'Old'", "keep shows 1", "CanClose ''", "still open 1",
-                         "CanClose 'Neuer N'"}));
-  EXPECT_STREQ(data.name, "Neuer N");
+                         "CanClose 'Neuer '"}));
+  EXPECT_STREQ(data.name, "Neuer ");
   EXPECT_EQ(data.keep, BST_UNCHECKED);
   EXPECT_EQ(dialog.HWindow, 0);
 }

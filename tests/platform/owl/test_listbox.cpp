@@ -1,5 +1,7 @@
 // The list box object over the list box control: strings, search,
 // selection, and the string of the selection.
+#include <cstring>
+
 #include "owl_test_support.h"
 #include "platform/owl/listbox.h"
 
@@ -67,6 +69,59 @@ TEST_F(ListBoxes, MultipleSelection) {
   EXPECT_EQ(multi->GetSelIndexes(), (std::vector<int>{1, 3}));
   multi->SetSel(-1, FALSE);
   EXPECT_TRUE(multi->GetSelIndexes().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A window whose controls take part in transfer like a dialog's: the list's
+// slot is a pointer, placed after the text as a record member.
+struct Record {
+  char name[3] = {};
+  TListBoxData* list = nullptr;
+  WORD keep = 0;
+};
+
+TEST_F(OwlTest, ListsTransferTheirStringsAndSelection) {
+  TApplication app("Test", 1, 0, "", SW_SHOW);
+  auto* frame = new TWindow(nullptr, "frame");
+  frame->Attr.Style = WS_POPUP | WS_VISIBLE;
+  frame->Attr.W = 300;
+  frame->Attr.H = 200;
+  auto* name = new TEdit(frame, 1, "", 0, 0, 50, 14, sizeof(Record::name), FALSE);
+  auto* single = new TListBox(frame, 2, 0, 20, 100, 80);
+  auto* keep = new TCheckBox(frame, 3, "Keep", 0, 110, 60, 12, nullptr);
+  ASSERT_EQ(app.MakeWindow(frame), frame);
+  app.MainWindow = frame;
+
+  TListBoxData data;
+  for (const char* s : {"b", "c", "a"}) data.AddString(s, s[0] == 'c');
+  data.AddString("b", TRUE);  // the last selection of a single-selection list wins
+  Record record;
+  std::strcpy(record.name, "xy");
+  record.list = &data;
+  record.keep = BST_CHECKED;
+  frame->TransferBuffer = &record;
+  frame->TransferData(TF_SETDATA);
+  EXPECT_EQ(single->GetCount(), 4);
+  char text[8] = {};
+  EXPECT_EQ(single->GetSelString(text, sizeof text), 1);
+  EXPECT_STREQ(text, "b");
+  EXPECT_EQ(keep->GetCheck(), BST_CHECKED);
+  name->GetText(text, sizeof text);
+  EXPECT_STREQ(text, "xy");
+
+  single->DeleteString(0);  // "a"
+  single->SetSelIndex(single->FindExactString("c", -1));
+  keep->Uncheck();
+  frame->TransferData(TF_GETDATA);
+  EXPECT_EQ(data.Strings, (std::vector<std::string>{"b", "b", "c"}));
+  EXPECT_EQ(data.SelStrings, std::vector<std::string>{"c"});
+  EXPECT_EQ(record.keep, BST_UNCHECKED);
+  record.list = nullptr;  // a null slot leaves the list alone
+  frame->TransferData(TF_SETDATA);
+  EXPECT_EQ(single->GetCount(), 3);
 }
 
 }  // namespace
