@@ -42,6 +42,13 @@ bool Exists(const std::string& name) {
   return file.Exist() != 0;
 }
 
+// An existing file that may not be written, by its permission bits.
+bool IsReadOnlyFile(const std::string& name) {
+  ct_BinFile file;
+  file.Assign(name.c_str());
+  return file.Exist() && file.IsReadOnly();
+}
+
 // The modification time of an existing file.
 ct_TimeDate FileTime(const std::string& name) {
   ct_TimeDate time;
@@ -214,6 +221,9 @@ void ct_TxtFile::WriteFile(const std::string& target) {
   // The file and its backup keep the file's permission bits; a copy keeps
   // those of the file it replaces.
   const std::string own = GetOemName();
+  // A read-only file is not replaced, as it could not be opened for
+  // writing; only the text's own file may keep its read-only bits.
+  if (IsReadOnlyFile(target) && !(u_KeepReadOnly && target == own)) RaiseError(engine::kFileCannotOpen);
   int mode = -1;
   if ((target == own || target == GetBackupName()) && Exists(own)) {
     struct stat st = {};
@@ -234,11 +244,12 @@ int16_t ct_TxtFile::WriteTo(const char* name, int16_t takeName) {
   }
   if (takeName) {
     const std::string oldBackup = GetBackupName();
+    const bool renamed = Canonical(GetOemName()) != Canonical(oem);
     ct_FileName taken;
     taken.SetAll(name, kFnOptional, kFnOptional, kFnOptional, kFnOptional);
     if (taken.IsValid()) {
       // The old name's autosave backup holds nothing the new file lacks.
-      if (u_BackupWritten && Canonical(oldBackup) != Canonical(oem)) {
+      if (u_BackupWritten && renamed) {
         engine::GetFileLayer().Remove(oldBackup);
         u_BackupWritten = 0;
       }
@@ -274,6 +285,12 @@ int16_t ct_TxtFile::Save(int16_t final) {
       u_BackupWritten = 1;
       u_ModifiedSinceAutosave = 0;
       return 1;
+    }
+    // A file made read-only since it was loaded is not replaced; the
+    // backup keeps the text.
+    if (!u_KeepReadOnly && IsReadOnlyFile(file)) {
+      ShowNote(engine::FileText::kReadOnlyNotSaved);
+      return 0;
     }
     // One rename replaces the file: at every moment the name holds the old
     // text or the new one.

@@ -113,6 +113,28 @@ TEST(TxtFile, ReadOnlyFileLoadsProtectedAndItsChangesAreNeverReportedSaved) {
   EXPECT_EQ(dir.List(), "TEXT.DEU");
 }
 
+TEST(TxtFile, AFileMadeReadOnlyIsNotReplaced) {
+  ScratchDir dir;
+  auto text = LoadEdited(dir);
+  WriteBytes(dir / "OTHER.DEU", "other");
+  ::chmod((dir / "OTHER.DEU").c_str(), 0444);
+  {
+    dusmora::RecordingFileErrors errors;
+    EXPECT_EQ(text->WriteTo((dir / "OTHER.DEU").c_str(), 0), 0);
+    ASSERT_EQ(errors.shown.size(), 1u);
+    EXPECT_EQ(errors.shown[0].code, 1);
+  }
+  EXPECT_EQ(ReadBytes(dir / "OTHER.DEU"), "other");
+  ::chmod((dir / "TEXT.DEU").c_str(), 0444);
+  ScriptedPrompt prompt;
+  prompt.Expect("Note", "File \"" + dir / "TEXT.DEU" + "\" is read-only. The changes have not been saved.", kNoteStyle,
+                IDOK);
+  EXPECT_EQ(text->Save(1), 0);
+  EXPECT_EQ(ReadBytes(dir / "TEXT.DEU"), kGuide);
+  EXPECT_EQ(ReadBytes(dir / "TEXT.DE$"), kGuideEdited);  // the text is kept
+  EXPECT_EQ(text->u_Modified, 1);
+}
+
 struct Failure {
   const char* name;
   bool failCreate;
