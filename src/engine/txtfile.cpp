@@ -290,6 +290,7 @@ int16_t ct_TxtFile::Save(int16_t final) {
     // backup keeps the text.
     if (!u_KeepReadOnly && IsReadOnlyFile(file)) {
       ShowNote(engine::FileText::kReadOnlyNotSaved);
+      u_BackupWritten = 0;
       return 0;
     }
     // One rename replaces the file: at every moment the name holds the old

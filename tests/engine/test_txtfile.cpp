@@ -125,14 +125,16 @@ TEST(TxtFile, AFileMadeReadOnlyIsNotReplaced) {
     EXPECT_EQ(errors.shown[0].code, 1);
   }
   EXPECT_EQ(ReadBytes(dir / "OTHER.DEU"), "other");
+  ASSERT_EQ(text->Save(0), 1);
   ::chmod((dir / "TEXT.DEU").c_str(), 0444);
   ScriptedPrompt prompt;
   prompt.Expect("Note", "File \"" + dir / "TEXT.DEU" + "\" is read-only. The changes have not been saved.", kNoteStyle,
                 IDOK);
   EXPECT_EQ(text->Save(1), 0);
   EXPECT_EQ(ReadBytes(dir / "TEXT.DEU"), kGuide);
-  EXPECT_EQ(ReadBytes(dir / "TEXT.DE$"), kGuideEdited);  // the text is kept
   EXPECT_EQ(text->u_Modified, 1);
+  text.reset();
+  EXPECT_EQ(ReadBytes(dir / "TEXT.DE$"), kGuideEdited);  // the text is kept
 }
 
 struct Failure {
