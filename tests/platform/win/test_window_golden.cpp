@@ -3,6 +3,7 @@
 // Sans, and the caret after the last line. Compared with the picture kept in
 // golden/ with a small tolerance; CORVANE_UPDATE_GOLDEN=1 writes it anew.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -137,7 +138,9 @@ TEST_F(WindowGolden, AFrameWithTextAndCaretLooksAsKept) {
   ASSERT_EQ(GetFocus(), notes);
   ASSERT_TRUE(win::GetCaretInfo().visibleNow);
 
-  const std::string shot = ::testing::TempDir() + "window_text_caret_actual.png";
+  // The process number keeps two builds testing at once apart.
+  const std::string stem = ::testing::TempDir() + "window_text_caret_" + std::to_string(getpid());
+  const std::string shot = stem + "_actual.png";
   ASSERT_TRUE(screen.WritePng(shot));
   if (std::getenv("CORVANE_UPDATE_GOLDEN") != nullptr) {
     std::filesystem::create_directories(std::filesystem::path(GoldenPath()).parent_path());
@@ -161,7 +164,7 @@ TEST_F(WindowGolden, AFrameWithTextAndCaretLooksAsKept) {
       diff.SetPixel(x, y, same ? pale : 0xFF0000);
     }
   if (differing > kDifferingAllowed) {
-    const std::string diffFile = ::testing::TempDir() + "window_text_caret_diff.png";
+    const std::string diffFile = stem + "_diff.png";
     diff.WritePng(diffFile);
     ADD_FAILURE() << differing << " pixels differ from " << GoldenPath() << "; actual " << shot << ", diff "
                   << diffFile;

@@ -61,7 +61,8 @@ bool Dark(uint32_t rgb) { return (rgb >> 16 & 0xFF) < 0x60 && (rgb >> 8 & 0xFF) 
 
 TEST(WinDemo, TypedLinesShowInTheScreenshot) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-  const std::string shot = ::testing::TempDir() + "win_demo_shot.png";
+  // The process number keeps two builds testing at once apart.
+  const std::string shot = ::testing::TempDir() + "win_demo_shot_" + std::to_string(getpid()) + ".png";
   std::remove(shot.c_str());
   int status = RunWithLimit(
       {"xvfb-run", "-a", WIN_DEMO, "--type", "Hello\nWorld", "--screenshot", shot, "--quit-after"},

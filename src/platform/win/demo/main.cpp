@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include <SDL.h>
+
 #include "platform/present/sdl.h"
 #include "platform/win/demo/key_events.h"
 #include "platform/win/demo/typing_window.h"
@@ -76,6 +78,12 @@ int main(int argc, char** argv) {
   if (!Parse(argc, argv, &g_Run.options)) {
     std::fprintf(stderr, "usage: win_demo [--type TEXT] [--screenshot FILE] [--quit-after]\n");
     return 2;
+  }
+  // Video stays initialised past the presenter, so the libraries SDL loads
+  // for X stay loaded to the end and what they keep is still reachable.
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "win_demo: no video: %s\n", SDL_GetError());
+    return 1;
   }
   std::string error;
   auto presenter = present::SdlPresenter::Open("Corvane window demo", 480, 300, &error);
