@@ -64,9 +64,12 @@ TEST(WinDemo, TypedLinesShowInTheScreenshot) {
   // The process number keeps two builds testing at once apart.
   const std::string shot = ::testing::TempDir() + "win_demo_shot_" + std::to_string(getpid()) + ".png";
   std::remove(shot.c_str());
-  int status = RunWithLimit(
-      {"xvfb-run", "-a", WIN_DEMO, "--type", "Hello\nWorld", "--screenshot", shot, "--quit-after"},
-      std::chrono::seconds(30));
+  // xvfb-run -a takes the first display free from -n on; starting from a
+  // number of our own keeps programs run at the same moment off one display.
+  const std::string firstDisplay = std::to_string(150 + getpid() % 800);
+  int status = RunWithLimit({"xvfb-run", "-n", firstDisplay, "-a", WIN_DEMO, "--type", "Hello\nWorld", "--screenshot",
+                             shot, "--quit-after"},
+                            std::chrono::seconds(30));
   ASSERT_EQ(status, 0) << "win_demo failed or hung (-1)";
   auto image = render::ReadPng(shot);
   std::remove(shot.c_str());
