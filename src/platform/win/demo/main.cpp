@@ -1,11 +1,12 @@
 // win_demo: opens a window on the desktop (SDL2), shows what is typed into
 // it with the caret, and can write its screen to a PNG.
 //
-//   win_demo [--type TEXT] [--screenshot FILE] [--quit-after]
+//   win_demo [--layout de|us|fr] [--type TEXT] [--screenshot FILE] [--quit-after]
 //
-// --type presses the keys that give TEXT once the window is up; --screenshot
-// writes the screen once everything typed is shown and the caret is on;
-// --quit-after ends the program then. Exit status 0, 1 on failure, 2 on
+// --layout picks our keyboard layout (default us); --type presses the keys
+// that give TEXT (UTF-8, typed as code page 1252) once the window is up;
+// --screenshot writes the screen once everything typed is shown and the
+// caret is on; --quit-after ends the program then. Exit status 0, 1 on failure, 2 on
 // bad arguments.
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <SDL.h>
 
 #include "platform/present/sdl.h"
+#include "platform/render/codepage.h"
 #include "platform/win/demo/key_events.h"
 #include "platform/win/demo/typing_window.h"
 #include "platform/win/desktop.h"
@@ -27,6 +29,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 namespace {
 
 struct Options {
+  win::LayoutId layout = win::LayoutId::Us;
   std::string type{};
   std::string screenshot{};
   bool quitAfter = false;
@@ -35,7 +38,15 @@ struct Options {
 bool Parse(int argc, char** argv, Options* out) {
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
-    if (std::strcmp(a, "--type") == 0 && i + 1 < argc) out->type = argv[++i];
+    if (std::strcmp(a, "--layout") == 0 && i + 1 < argc) {
+      const std::string name = argv[++i];
+      if (name == "de") out->layout = win::LayoutId::De;
+      else if (name == "us") out->layout = win::LayoutId::Us;
+      else if (name == "fr") out->layout = win::LayoutId::Fr;
+      else return false;
+    } else if (std::strcmp(a, "--type") == 0 && i + 1 < argc) {
+      out->type = render::FromUtf8(1252, argv[++i]);
+    }
     else if (std::strcmp(a, "--screenshot") == 0 && i + 1 < argc) out->screenshot = argv[++i];
     else if (std::strcmp(a, "--quit-after") == 0) out->quitAfter = true;
     else return false;
@@ -76,7 +87,7 @@ void DoneTick(HWND frame, UINT, UINT, DWORD) {
 
 int main(int argc, char** argv) {
   if (!Parse(argc, argv, &g_Run.options)) {
-    std::fprintf(stderr, "usage: win_demo [--type TEXT] [--screenshot FILE] [--quit-after]\n");
+    std::fprintf(stderr, "usage: win_demo [--layout de|us|fr] [--type TEXT] [--screenshot FILE] [--quit-after]\n");
     return 2;
   }
   // Video stays initialised past the presenter, so the libraries SDL loads
@@ -94,6 +105,7 @@ int main(int argc, char** argv) {
   present::SetActive(presenter.get());
   win::AttachPresenter(1252);
   gdi::SetScreenFontDevice(gdi::FontDevice::FreeType);
+  win::SetKeyboardLayout(g_Run.options.layout);
 
   HWND frame = win_demo::CreateTypingFrame("Corvane window demo");
   if (frame == 0) {
