@@ -86,6 +86,9 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// A list box whose notifications go to `target` (a combo box) instead of its parent.
+void SetListNotifyTarget(HWND list, HWND target);
 
 // What a click or the space bar does to a button: auto check boxes and auto
 // radio buttons change their state, then BN_CLICKED goes to the parent.

@@ -34,11 +34,21 @@ struct ListBox {
   bool focused = false;
   bool tracking = false;
   bool scrollBar = false;  // made with WS_VSCROLL (an empty range hides the bar and clears the style)
+  HWND notifyTarget = 0;   // where notifications go instead of the parent (a combo box's list)
 };
 
 StateTable<ListBox>& Lists() {
   static StateTable<ListBox> table;
   return table;
+}
+
+void ListNotify(HWND hwnd, WORD code) {
+  ListBox* b = Lists().Find(hwnd);
+  if (b != nullptr && b->notifyTarget != 0) {
+    SendMessage(b->notifyTarget, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(hwnd)), MAKELONG(hwnd, code));
+    return;
+  }
+  Notify(hwnd, code);
 }
 
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
@@ -90,7 +100,7 @@ int SortedPosition(const ListBox& b, const std::string& text) {
 
 LRESULT Insert(HWND hwnd, ListBox& b, int at, LPARAM lParam) {
   if (Count(b) >= kMaxItems) {
-    Notify(hwnd, LBN_ERRSPACE);
+    ListNotify(hwnd, LBN_ERRSPACE);
     return LB_ERRSPACE;
   }
   Item item;
@@ -170,7 +180,7 @@ void UserPick(HWND hwnd, ListBox& b, int i, bool shift, bool ctrl, bool toggleKe
   InvalidateRect(hwnd, nullptr, FALSE);
   bool changed = false;
   for (size_t k = 0; k < b.items.size(); ++k) changed |= before[k] != b.items[k].selected;
-  if (changed && (style & LBS_NOTIFY)) Notify(hwnd, LBN_SELCHANGE);
+  if (changed && (style & LBS_NOTIFY)) ListNotify(hwnd, LBN_SELCHANGE);
 }
 
 void KeyDown(HWND hwnd, ListBox& b, WPARAM vk) {
@@ -260,6 +270,10 @@ LRESULT CopyText(const ListBox& b, WPARAM index, LPARAM lParam, bool strings) {
 
 }  // namespace
 
+void SetListNotifyTarget(HWND list, HWND target) {
+  if (ListBox* b = Lists().Find(list)) b->notifyTarget = target;
+}
+
 LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     ListBox& made = Lists().Make(hwnd);
@@ -287,6 +301,10 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_MOUSEACTIVATE:
+      // A combo box's dropped list takes clicks without taking the activation.
+      if (b->notifyTarget != 0) return MA_NOACTIVATE;
+      break;
     case WM_SETFONT: {
       b->font = wParam;
       if (!OwnerDraw(hwnd)) {
@@ -312,7 +330,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
       b->focused = true;
       InvalidateRect(hwnd, nullptr, FALSE);
-      Notify(hwnd, LBN_SETFOCUS);
+      ListNotify(hwnd, LBN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
       b->focused = false;
@@ -321,18 +339,20 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         ReleaseCapture();
       }
       InvalidateRect(hwnd, nullptr, FALSE);
-      Notify(hwnd, LBN_KILLFOCUS);
+      ListNotify(hwnd, LBN_KILLFOCUS);
       return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
-      if (GetFocus() != hwnd) SetFocus(hwnd);
+      // A combo box's list leaves the focus to the combo box.
+      HWND takes = b->notifyTarget != 0 ? b->notifyTarget : hwnd;
+      if (GetFocus() != takes && !IsChild(takes, GetFocus())) SetFocus(takes);
       if (!IsWindow(hwnd) || (b = Lists().Find(hwnd)) == nullptr) return 0;
       int i = b->top + MAKEPOINT(lParam).y / std::max(1, b->itemHeight);
       if (!Valid(*b, i)) return 0;
       if (message == WM_LBUTTONDOWN)
         UserPick(hwnd, *b, i, (wParam & MK_SHIFT) != 0, (wParam & MK_CONTROL) != 0, true);
       else if (StyleOf(hwnd) & LBS_NOTIFY)
-        Notify(hwnd, LBN_DBLCLK);
+        ListNotify(hwnd, LBN_DBLCLK);
       return 0;
     }
     case WM_KEYDOWN:

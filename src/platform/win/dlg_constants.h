@@ -212,3 +212,52 @@ inline constexpr WORD LBN_DBLCLK = 2;
 inline constexpr WORD LBN_SELCANCEL = 3;
 inline constexpr WORD LBN_SETFOCUS = 4;
 inline constexpr WORD LBN_KILLFOCUS = 5;
+
+// ---- combo box styles, messages and notifications ----
+inline constexpr DWORD CBS_SIMPLE = 0x0001;
+inline constexpr DWORD CBS_DROPDOWN = 0x0002;
+inline constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
+inline constexpr DWORD CBS_OWNERDRAWFIXED = 0x0010;
+inline constexpr DWORD CBS_OWNERDRAWVARIABLE = 0x0020;
+inline constexpr DWORD CBS_AUTOHSCROLL = 0x0040;
+inline constexpr DWORD CBS_OEMCONVERT = 0x0080;
+inline constexpr DWORD CBS_SORT = 0x0100;
+inline constexpr DWORD CBS_HASSTRINGS = 0x0200;
+inline constexpr DWORD CBS_NOINTEGRALHEIGHT = 0x0400;
+inline constexpr DWORD CBS_DISABLENOSCROLL = 0x0800;
+
+inline constexpr UINT CB_GETEDITSEL = WM_USER + 0;
+inline constexpr UINT CB_LIMITTEXT = WM_USER + 1;
+inline constexpr UINT CB_SETEDITSEL = WM_USER + 2;
+inline constexpr UINT CB_ADDSTRING = WM_USER + 3;
+inline constexpr UINT CB_DELETESTRING = WM_USER + 4;
+inline constexpr UINT CB_DIR = WM_USER + 5;
+inline constexpr UINT CB_GETCOUNT = WM_USER + 6;
+inline constexpr UINT CB_GETCURSEL = WM_USER + 7;
+inline constexpr UINT CB_GETLBTEXT = WM_USER + 8;
+inline constexpr UINT CB_GETLBTEXTLEN = WM_USER + 9;
+inline constexpr UINT CB_INSERTSTRING = WM_USER + 10;
+inline constexpr UINT CB_RESETCONTENT = WM_USER + 11;
+inline constexpr UINT CB_FINDSTRING = WM_USER + 12;
+inline constexpr UINT CB_SELECTSTRING = WM_USER + 13;
+inline constexpr UINT CB_SETCURSEL = WM_USER + 14;
+inline constexpr UINT CB_SHOWDROPDOWN = WM_USER + 15;
+inline constexpr UINT CB_GETITEMDATA = WM_USER + 16;
+inline constexpr UINT CB_SETITEMDATA = WM_USER + 17;
+inline constexpr UINT CB_GETDROPPEDCONTROLRECT = WM_USER + 18;
+inline constexpr UINT CB_GETDROPPEDSTATE = WM_USER + 23;
+inline constexpr UINT CB_FINDSTRINGEXACT = WM_USER + 24;
+
+inline constexpr LRESULT CB_OKAY = 0;
+inline constexpr LRESULT CB_ERR = -1;
+inline constexpr LRESULT CB_ERRSPACE = -2;
+
+inline constexpr WORD CBN_ERRSPACE = static_cast<WORD>(-1);
+inline constexpr WORD CBN_SELCHANGE = 1;
+inline constexpr WORD CBN_DBLCLK = 2;
+inline constexpr WORD CBN_SETFOCUS = 3;
+inline constexpr WORD CBN_KILLFOCUS = 4;
+inline constexpr WORD CBN_EDITCHANGE = 5;
+inline constexpr WORD CBN_EDITUPDATE = 6;
+inline constexpr WORD CBN_DROPDOWN = 7;
+inline constexpr WORD CBN_CLOSEUP = 8;

@@ -12,6 +12,13 @@ using namespace win::dlg;
 
 namespace {
 
+// The dialog's own control that is or holds `hwnd` (a combo box's edit
+// stands for its combo box).
+HWND DirectChild(HWND dialog, HWND hwnd) {
+  while (hwnd != 0 && GetParent(hwnd) != dialog && IsChild(dialog, hwnd)) hwnd = GetParent(hwnd);
+  return hwnd;
+}
+
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
 // Visible and enabled by its own style.
 bool Usable(HWND hwnd) { return (StyleOf(hwnd) & WS_VISIBLE) && !(StyleOf(hwnd) & WS_DISABLED); }
@@ -44,7 +51,7 @@ void Enter(HWND dialog, HWND focus) {
 
 void Arrow(HWND dialog, HWND focus, bool previous) {
   HWND next = GetNextDlgGroupItem(dialog, focus, previous);
-  if (next == 0 || next == focus) return;
+  if (next == 0 || next == DirectChild(dialog, focus)) return;
   FocusControl(dialog, next);
   // Moving onto an auto radio button checks it, as a click would.
   if (GetFocus() == next && win::ctl::ButtonType(next) == static_cast<int>(BS_AUTORADIOBUTTON))
@@ -54,6 +61,7 @@ void Arrow(HWND dialog, HWND focus, bool previous) {
 // The control whose mnemonic is `ch`, searched after the focus and around;
 // 0 when none.
 HWND MnemonicControl(HWND dialog, HWND focus, BYTE ch) {
+  focus = DirectChild(dialog, focus);
   std::vector<HWND> all = ControlsOf(dialog);
   if (all.empty()) return 0;
   auto start = std::find(all.begin(), all.end(), focus);
@@ -102,6 +110,7 @@ bool Mnemonic(HWND dialog, HWND focus, BYTE ch) {
 }  // namespace
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
+  control = DirectChild(dialog, control);
   std::vector<HWND> all = ControlsOf(dialog);
   if (all.empty()) return 0;
   if (previous) std::reverse(all.begin(), all.end());
@@ -115,6 +124,7 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
 }
 
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
+  control = DirectChild(dialog, control);
   std::vector<HWND> group = GroupOf(dialog, control);
   if (group.empty()) return 0;
   if (previous) std::reverse(group.begin(), group.end());

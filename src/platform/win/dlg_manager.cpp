@@ -483,6 +483,7 @@ void RegisterDialogClasses() {
       {"Static", ctl::StaticProc, LoadCursor(0, IDC_ARROW)},
       {"Edit", ctl::EditProc, LoadCursor(0, IDC_IBEAM)},
       {"ListBox", ctl::ListBoxProc, LoadCursor(0, IDC_ARROW)},
+      {"ComboBox", ctl::ComboBoxProc, LoadCursor(0, IDC_ARROW)},
   };
   for (const Entry& e : entries) {
     WNDCLASS probe;

@@ -1,8 +1,11 @@
 // The scripted user in modal dialogs.
+#include <algorithm>
 #include <deque>
+#include <string_view>
 
 #include "platform/win/ctl_common.h"
 #include "platform/win/dlg_internal.h"
+#include "platform/win/farptr.h"
 #include "platform/win/script.h"
 #include "platform/win/state.h"
 
@@ -34,6 +37,32 @@ void ClickCentre(HWND control) {
   ScriptedUser().Click(control, (c.left + c.right) / 2, (c.top + c.bottom) / 2);
 }
 
+// Clicks item `text` of `list`, scrolled into view; false when it has none.
+bool ClickItem(HWND list, const std::string& text) {
+  PointerLoan loan(text.c_str());
+  LRESULT i = SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), loan.Token());
+  if (i < 0) return false;
+  RECT item, client;
+  GetClientRect(list, &client);
+  PointerLoan rect(&item);
+  SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(i), rect.Token());
+  if (item.top < 0 || item.bottom > client.bottom) {
+    SendMessage(list, WM_VSCROLL, SB_THUMBPOSITION, MAKELONG(static_cast<WORD>(i), 0));
+    SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(i), rect.Token());
+  }
+  ScriptedUser().Click(list, 4, (item.top + item.bottom) / 2);
+  return true;
+}
+
+// The list a combo box shows now: its own child list, or the dropped one.
+HWND ComboList(HWND combo) {
+  if (HWND child = GetDlgItem(combo, 1000)) return child;
+  RECT r;
+  PointerLoan loan(&r);
+  SendMessage(combo, CB_GETDROPPEDCONTROLRECT, 0, loan.Token());
+  return WindowFromPoint(POINT{r.left + 2, r.top + 2});
+}
+
 }  // namespace
 
 DialogScript& DialogScript::Fill(int id, std::string text) {
@@ -58,6 +87,15 @@ DialogScript& DialogScript::Check(int id, bool on) {
   s.kind = Step::Kind::Check;
   s.id = id;
   s.on = on;
+  a_Steps.push_back(std::move(s));
+  return *this;
+}
+
+DialogScript& DialogScript::Choose(int id, std::string text) {
+  Step s;
+  s.kind = Step::Kind::Choose;
+  s.id = id;
+  s.text = std::move(text);
   a_Steps.push_back(std::move(s));
   return *this;
 }
@@ -108,6 +146,19 @@ DialogSeen ReadDialog(HWND dialog) {
         type != static_cast<int>(BS_DEFPUSHBUTTON) && type != static_cast<int>(BS_OWNERDRAW) &&
         type != static_cast<int>(BS_USERBUTTON))
       control.check = static_cast<int>(SendMessage(c, BM_GETCHECK, 0, 0));
+    if (control.className == "ListBox" || control.className == "ComboBox") {
+      const bool combo = control.className == "ComboBox";
+      LRESULT n = SendMessage(c, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
+      for (LRESULT i = 0; i < n; ++i) {
+        LRESULT len = SendMessage(c, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+        std::string item(static_cast<size_t>(std::max<LRESULT>(len, 0)) + 1, '\0');
+        PointerLoan loan(item.data());
+        SendMessage(c, combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(i), loan.Token());
+        item.resize(static_cast<size_t>(std::max<LRESULT>(len, 0)));
+        control.items.push_back(std::move(item));
+      }
+      control.selected = static_cast<int>(SendMessage(c, combo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
+    }
     control.enabled = IsWindowEnabled(c) != 0;
     control.visible = IsWindowVisible(c) != 0;
     seen.controls.push_back(std::move(control));
@@ -144,7 +195,7 @@ bool RunScriptStep(Dialog& d) {
   using Kind = DialogScript::Step::Kind;
   ScriptedUser user;
   HWND control = 0;
-  if (step.kind == Kind::Fill || step.kind == Kind::Click || step.kind == Kind::Check) {
+  if (step.kind == Kind::Fill || step.kind == Kind::Click || step.kind == Kind::Check || step.kind == Kind::Choose) {
     control = GetDlgItem(d.hwnd, step.id);
     if (control == 0) {
       std::string what = "a dialog script names control " + std::to_string(step.id) + ", which the dialog lacks";
@@ -168,6 +219,35 @@ bool RunScriptStep(Dialog& d) {
     case Kind::Check:
       if ((SendMessage(control, BM_GETCHECK, 0, 0) != 0) != step.on) ClickCentre(control);
       break;
+    case Kind::Choose: {
+      char cls[16] = {};
+      GetClassName(control, cls, sizeof cls);
+      HWND list = control;
+      if (std::string_view(cls) == "ComboBox") {
+        bool simple = GetDlgItem(control, 1000) != 0;
+        if (!simple && !SendMessage(control, CB_GETDROPPEDSTATE, 0, 0)) {
+          if (d.script.dropping) {
+            detail::Stall("a dialog script's combo box does not drop its list");
+            return false;
+          }
+          // First the button that drops the list; the item on the next step.
+          RECT c;
+          GetClientRect(control, &c);
+          user.Click(control, c.right - 3, c.bottom / 2);
+          d.script.dropping = true;
+          --d.script.next;
+          return true;
+        }
+        list = ComboList(control);
+      }
+      d.script.dropping = false;
+      if (!ClickItem(list, step.text)) {
+        std::string what = "a dialog script chooses \"" + step.text + "\", which the list lacks";
+        detail::Stall(what.c_str());
+        return false;
+      }
+      break;
+    }
     case Kind::Key:
       user.PressWith(step.vk, step.shift, step.ctrl, step.alt);
       break;

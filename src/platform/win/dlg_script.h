@@ -21,7 +21,7 @@ namespace win {
 class DialogScript {
  public:
   struct Step {
-    enum class Kind { Fill, Click, Check, Key, Type, Look } kind = Kind::Click;
+    enum class Kind { Fill, Click, Check, Choose, Key, Type, Look } kind = Kind::Click;
     int id = 0;
     std::string text{};
     bool on = true;
@@ -38,6 +38,9 @@ class DialogScript {
   DialogScript& Click(int id);
   // Clicks a check box or radio button when its state differs from `on`.
   DialogScript& Check(int id, bool on = true);
+  // Clicks the item `text` of a list box or combo box (dropping a combo
+  // box's list first), scrolled into view as needed.
+  DialogScript& Choose(int id, std::string text);
   DialogScript& Key(BYTE vk, bool shift = false, bool ctrl = false, bool alt = false);
   DialogScript& Type(std::string text);
   // Runs `look` with the dialog (to read what it shows); no input.
@@ -45,6 +48,7 @@ class DialogScript {
 
   const std::vector<Step>& Steps() const { return a_Steps; }
   size_t next = 0;  // index of the step the user takes next
+  bool dropping = false;  // a Choose step dropped its combo box's list and comes back for the item
 
  private:
   std::vector<Step> a_Steps{};
@@ -54,12 +58,15 @@ class DialogScript {
 void ScriptNextDialog(DialogScript script);
 size_t PendingDialogScripts();
 
-// One control as a user sees it: its id, class, text and check state.
+// One control as a user sees it: its id, class, text, check state and
+// the items of a list.
 struct ControlSeen {
   int id = 0;
   std::string className{};
   std::string text{};
   int check = -1;  // BM_GETCHECK for check boxes and radio buttons, else -1
+  std::vector<std::string> items{};  // list boxes and combo boxes
+  int selected = -1;                 // their selection (single-selection lists)
   bool enabled = true;
   bool visible = true;
 };

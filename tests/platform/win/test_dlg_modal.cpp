@@ -290,3 +290,48 @@ style WS_POPUP | WS_CAPTION
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Modal, TheScriptedUserChoosesListAndComboItems) {
+  UseTemplates(R"(
+[dialog 310]
+rect 0 0 200 120
+style WS_POPUP | WS_CAPTION
+caption "Languages"
+control 110 listbox "" 4 4 80 40 LBS_STANDARD | WS_TABSTOP
+control 120 combobox "" 100 4 80 60 CBS_DROPDOWNLIST | WS_TABSTOP
+control 1 button "OK" 100 90 40 14 BS_DEFPUSHBUTTON | WS_TABSTOP
+)");
+  std::vector<std::string> chosen;
+  DLGPROC proc = [&](HWND dlg, UINT m, WPARAM w, LPARAM) -> BOOL {
+    if (m == WM_INITDIALOG) {
+      for (int i = 0; i < 12; ++i) {  // more than the list shows at once
+        std::string s = "lang" + std::to_string(10 + i);
+        win::PointerLoan loan(s.c_str());
+        SendDlgItemMessage(dlg, 110, LB_ADDSTRING, 0, loan.Token());
+      }
+      for (const char* s : {"German", "English", "French"}) {
+        win::PointerLoan loan(s);
+        SendDlgItemMessage(dlg, 120, CB_ADDSTRING, 0, loan.Token());
+      }
+      return TRUE;
+    }
+    if (m == WM_COMMAND && w == IDOK) {
+      chosen.push_back(std::to_string(SendDlgItemMessage(dlg, 110, LB_GETCURSEL, 0, 0)));
+      chosen.push_back(dlgtest::TextOf(GetDlgItem(dlg, 120)));
+      EndDialog(dlg, IDOK);
+    }
+    return m == WM_COMMAND;
+  };
+  win::ScriptNextDialog(win::DialogScript().Choose(110, "lang20").Choose(120, "French").Click(IDOK));
+  EXPECT_EQ(DialogBox(0, 310, owner, proc), IDOK);
+  EXPECT_EQ(chosen, (std::vector<std::string>{"10", "French"}));
+  const win::DialogSeen& seen = win::DialogsSeen().at(0);
+  EXPECT_EQ(seen.controls[0].items.size(), 12u);
+  EXPECT_EQ(seen.controls[0].selected, 10);
+  EXPECT_EQ(seen.controls[1].items, (std::vector<std::string>{"German", "English", "French"}));  // not sorted
+  EXPECT_EQ(seen.controls[1].selected, 2);
+}
+
+}  // namespace
