@@ -1,0 +1,42 @@
+// Shared by the MDI client, the default procedures and the system keys.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win/mdi.h"
+
+namespace win::mdi {
+
+inline constexpr int kMaxListedWindows = 9;
+
+struct Client {
+  HWND self = 0;
+  HWND frame = 0;
+  HMENU windowMenu = 0;
+  UINT firstChildId = 0;
+  std::vector<HWND> children{};  // creation order: list items and child ids follow it
+  HWND active = 0;
+  // The maximised active child whose caption and buttons the frame shows, and
+  // the frame menu holding its buttons (0 when none is merged).
+  HWND merged = 0;
+  HMENU mergedMenu = 0;
+  std::string frameTitle{};  // the frame's own title while a child is merged
+  bool listSeparator = false;  // the list added a separator before its items
+  int listed = 0;              // items of the list at the end of windowMenu
+};
+
+// The client record of an MDI client window, or nullptr.
+Client* ClientOf(HWND client);
+// The client record of a child's parent, or nullptr when hwnd is no MDI child.
+Client* ClientOfChild(HWND child);
+
+void Activate(Client& c, HWND child);
+// Merges or un-merges the frame so that it matches the active child's state.
+void SyncMaximized(Client& c);
+void RefreshList(Client& c);
+// Shows the frame title with the merged child's caption (or without one).
+void ShowFrameTitle(Client& c);
+void ChildGone(Client& c, HWND child);
+
+}  // namespace win::mdi
