@@ -8,6 +8,7 @@
 #include "platform/present/headless.h"
 #include "platform/render/surface.h"
 #include "platform/win/desktop.h"
+#include "platform/win/farptr.h"
 #include "test_dlg_support.h"
 
 using dlgtest::DlgTest;
@@ -34,6 +35,9 @@ control -1 static "" 50 114 40 8 SS_GRAYFRAME
 control 1 button "OK" 170 6 50 14 BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP
 control 2 button "Cancel" 170 24 50 14 WS_TABSTOP
 control 3 button "Help" 170 42 50 14 WS_TABSTOP | WS_DISABLED
+control 130 listbox "" 162 62 62 40 WS_BORDER | WS_VSCROLL | LBS_NOTIFY | WS_TABSTOP
+control 140 combobox "" 162 108 62 50 CBS_DROPDOWNLIST | WS_TABSTOP
+control 150 combobox "" 100 114 56 50 CBS_DROPDOWN | WS_TABSTOP
 )";
 
 class Screen : public DlgTest {
@@ -60,6 +64,15 @@ TEST_F(Screen, ADialogWithEveryControlKindLooksAsKept) {
   HWND dlg = CreateDialog(0, 500, 0, [](HWND d, UINT m, WPARAM, LPARAM) -> BOOL {
     if (m != WM_INITDIALOG) return FALSE;
     CheckRadioButton(d, 111, 112, 111);
+    for (const char* item : {"German", "English", "French", "Italian", "Spanish", "Dutch"}) {
+      win::PointerLoan loan(item);
+      SendDlgItemMessage(d, 130, LB_ADDSTRING, 0, loan.Token());
+      SendDlgItemMessage(d, 140, CB_ADDSTRING, 0, loan.Token());
+      SendDlgItemMessage(d, 150, CB_ADDSTRING, 0, loan.Token());
+    }
+    SendDlgItemMessage(d, 130, LB_SETCURSEL, 1, 0);
+    SendDlgItemMessage(d, 140, CB_SETCURSEL, 2, 0);
+    SendDlgItemMessage(d, 150, CB_SETCURSEL, 0, 0);
     CheckDlgButton(d, 113, BST_CHECKED);
     SetFocus(GetDlgItem(d, 2));  // a button: no caret on the picture
     return FALSE;
