@@ -31,8 +31,11 @@ int16_t ct_TxtEdit::Insert(ct_TextPos pos, const char* chars, uint16_t count, in
   if (!replay && IsProtected(pos)) return 0;
   const uint16_t s = pos.u_Seg;
   const char* text = o_Rows[s].GetText();
-  // Nothing goes between a 0x1C and the character it prefixes.
-  const ct_TextPos at{s, Col(pos.i_Col > 0 && text[pos.i_Col - 1] == kAltLanguage ? pos.i_Col - 1 : pos.i_Col)};
+  // Nothing goes between a 0x1C and the character it prefixes. A replay puts
+  // the characters back exactly where they were, and the reader goes on
+  // behind what it read, a 0x1C included.
+  const bool afterPrefix = !replay && pos.i_Col > 0 && text[pos.i_Col - 1] == kAltLanguage;
+  const ct_TextPos at{s, Col(afterPrefix ? pos.i_Col - 1 : pos.i_Col)};
   const uint32_t newLen = uint32_t{o_Rows[s].GetLen()} + count;
   if (newLen > kRowMaxLen && !replay) return 0;
   // The characters may lie in a row this edit moves.
@@ -108,10 +111,13 @@ int16_t ct_TxtEdit::Delete(ct_TextPos from, ct_TextPos to, int16_t replay) {
   if (!replay && HasProtected(from, to)) return 0;
   // A range that ends where it starts, or before, holds no characters.
   if (to <= from) return 1;
-  // A deletion never separates a 0x1C from its character.
-  if (from.i_Col > 0 && GetPrevChar(from) == kAltLanguage) --from.i_Col;
-  if (to.i_Col > 0 && GetPrevChar(to) == kAltLanguage) --to.i_Col;
-  if (to <= from) return 1;
+  // A deletion never separates a 0x1C from its character. A replay's range
+  // is exactly what its record holds, which may be a 0x1C alone.
+  if (!replay) {
+    if (from.i_Col > 0 && GetPrevChar(from) == kAltLanguage) --from.i_Col;
+    if (to.i_Col > 0 && GetPrevChar(to) == kAltLanguage) --to.i_Col;
+    if (to <= from) return 1;
+  }
   PushFilters();
   const bool whole = u_MarkerFilter == kAttrMarker && u_TagFilter == engine::kAttrTag;
   if (!replay && whole && DeleteJoinTooLong(from, to)) {

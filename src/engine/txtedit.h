@@ -105,6 +105,10 @@ class ct_TxtEdit : public ct_TxtCtrl {
   // digits in front of the old ones and a deletion of the old ones, so no
   // replay passes through a marker without a number.
   void RenumberRecorded(uint16_t first, int16_t noUndo);
+  // Before a recorded removal: gives segment s's marker its own number and
+  // records the change, so that the undo, which brings the marker back with
+  // its segment's number, ends with the number the marker had.
+  void GiveOwnNumberRecorded(uint16_t s);
   // The column of the digits of segment s's marker and their count; false
   // when it has no marker.
   bool MarkerDigits(uint16_t s, uint16_t& col, uint16_t& count) const;

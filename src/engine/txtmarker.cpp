@@ -84,6 +84,21 @@ void ct_TxtEdit::RenumberRecorded(uint16_t first, int16_t noUndo) {
   }
 }
 
+void ct_TxtEdit::GiveOwnNumberRecorded(uint16_t s) {
+  uint16_t col = 0, count = 0;
+  if (!MarkerDigits(s, col, count) || count == 0) return;
+  const std::string old(o_Rows[s].GetText() + col, count);
+  const std::string own = std::to_string(s);
+  if (old == own) return;
+  const auto n = static_cast<uint16_t>(own.size());
+  // The new digits go in front of the old ones: no step leaves the marker
+  // without a number.
+  Insert({s, Col(col)}, own.data(), n, 1, 1);
+  Delete({s, Col(col + n)}, {s, Col(col + n + count)}, 1);
+  o_Undo.AddRecord({s, Col(col - 1)}, own.data(), n, engine::kUndoInserted);
+  o_Undo.AddRecord({s, Col(col + n)}, old.data(), count, engine::kUndoDeleted);
+}
+
 int16_t ct_TxtEdit::InsertSegMark(ct_TextPos pos, int16_t noUndo, const char* stateChars) {
   InsertSegMarkAs(pos, noUndo, stateChars, "1", true);
   return 1;
@@ -123,8 +138,12 @@ int16_t ct_TxtEdit::RemoveSegMarkAs(uint16_t s, int16_t noUndo, bool renumber) {
   if (found < 0 || s == GetSegCount()) return 0;
   // A join beyond the row limit would leave the segment without a marker.
   if (uint32_t{row.GetLen()} - k + o_Rows[static_cast<uint16_t>(s + 1)].GetLen() > kRowMaxLen) return 0;
+  if (!noUndo && Recording()) {
+    GiveOwnNumberRecorded(s);
+    po_MarkerExpr->Search(o_Rows[s].GetText(), found, k, 1);
+  }
   const auto p = static_cast<uint16_t>(found);
-  const std::string marker(row.GetText() + p, k);
+  const std::string marker(o_Rows[s].GetText() + p, k);
   o_Rows[s].Delete(p, static_cast<uint16_t>(k));
   AdjustMarks({s, Col(p)}, static_cast<uint16_t>(k), engine::kMarkDelete);
   Reparse(s);
