@@ -104,9 +104,11 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) n
         case SC_PREVWINDOW: SendMessage(client, WM_MDINEXT, hwnd, 1); return 0;
         case SC_KEYMENU:
           if (lParam == '-') {
+            // A maximised child's system menu is the box in the frame's bar
+            // (found through the frame's WM_MENUCHAR).
             if (c->merged == hwnd) {
-              win::TrackMenuByKey(c->frame, 0);
-              return 0;  // Left from the bar's first item is ours; the loop opens it with Down
+              win::TrackMenuByKey(c->frame, '-');
+              return 0;
             }
             return DefWindowProc(hwnd, message, wParam, ' ');  // the child's own system menu
           }

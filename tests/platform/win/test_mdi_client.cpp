@@ -269,6 +269,35 @@ TEST_F(MdiTest, TileAndCascadeCommandsPlaceTheChildren) {
   EXPECT_NE(ra.left, rd.left);
 }
 
+TEST_F(MdiTest, AltMinusOpensTheChildsSystemMenuWhereverItIs) {
+  for (bool maximised : {false, true}) {
+    HWND keep = Open("Keep");
+    HWND doc = Open("Doc");
+    if (maximised) SendMessage(client, WM_MDIMAXIMIZE, doc, 0);
+    user.PressWith(VK_OEM_MINUS, false, false, true);
+    user.Type("c");  // Close
+    Pump();
+    EXPECT_FALSE(IsWindow(doc)) << maximised;
+    EXPECT_EQ(Active(), keep) << maximised;
+    EXPECT_TRUE(IsWindow(frame));
+    EXPECT_TRUE(user.Beeps().empty());
+    SendMessage(client, WM_MDIDESTROY, keep, 0);
+  }
+}
+
+TEST_F(MdiTest, AClickActivatesAChild) {
+  HWND back = Open("Back"), front = Open("Front");
+  MoveWindow(back, 0, 0, 200, 150, TRUE);
+  MoveWindow(front, 250, 0, 200, 150, TRUE);
+  user.Click(back, 20, 20);
+  Pump();
+  EXPECT_EQ(Active(), back);
+  EXPECT_EQ(GetFocus(), back);
+  EXPECT_EQ(GetWindow(client, GW_CHILD), back);
+  EXPECT_EQ(WindowList(), (Lines{"100 &1 Back *", "101 &2 Front"}));
+  (void)front;
+}
+
 TEST_F(MdiTest, SystemKeysOnlyForTheFrameAndItsChildren) {
   HWND doc = Open("Doc");
   MSG msg{};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/win/farptr.h"
+#include "platform/win/gdi.h"
 #include "platform/win/mdi.h"
 #include "platform/win/menu_user.h"
 #include "win_test_support.h"
@@ -41,6 +42,7 @@ class MdiTest : public wintest::WinTest {
     ASSERT_NE(RegisterClass(&frameClass), 0);
     WNDCLASS docClass;
     docClass.lpszClassName = "TestDoc";
+    docClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     docClass.lpfnWndProc = [this](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
       if (m == WM_CREATE) {
         const CREATESTRUCT* cs = win::FarPointer<const CREATESTRUCT>(l);
