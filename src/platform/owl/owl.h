@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/owl/application.h"
+#include "platform/owl/combobox.h"
 #include "platform/owl/control.h"
 #include "platform/owl/dialog.h"
 #include "platform/owl/listbox.h"
