@@ -14,8 +14,8 @@ namespace {
 constexpr int kControls = 20;
 
 struct Item {
-  const char* cls;
-  DWORD style;
+  const char* cls = "";
+  DWORD style = 0;
 };
 
 Item ItemOf(int i) {

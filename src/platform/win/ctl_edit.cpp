@@ -299,8 +299,9 @@ void Paint(HWND hwnd, Edit& e) {
     size_t b = std::clamp(e.text.SelEnd(), start, start + shown.size()) - start;
     if (!showSel) a = b = 0;
     struct Run {
-      size_t from, to;
-      bool selected;
+      size_t from = 0;
+      size_t to = 0;
+      bool selected = false;
     } runs[3] = {{0, a, false}, {a, b, true}, {b, shown.size(), false}};
     for (const Run& r : runs) {
       if (r.to <= r.from) continue;

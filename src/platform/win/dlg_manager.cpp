@@ -473,9 +473,9 @@ namespace win {
 
 void RegisterDialogClasses() {
   struct Entry {
-    const char* name;
-    WNDPROC proc;
-    HCURSOR cursor;
+    const char* name = nullptr;
+    WNDPROC proc{};
+    HCURSOR cursor = 0;
   };
   const Entry entries[] = {
       {kDialogClass, DefDlgProc, LoadCursor(0, IDC_ARROW)},

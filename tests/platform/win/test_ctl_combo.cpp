@@ -61,9 +61,9 @@ class Combos : public DlgTest {
 TEST_F(Combos, MessagesOfADropDownList) {
   HWND c = Combo(CBS_DROPDOWNLIST, {"Italian", "English", "French"});
   struct Case {
-    const char* what;
-    std::function<LRESULT()> send;
-    LRESULT result;
+    const char* what = "";
+    std::function<LRESULT()> send{};
+    LRESULT result = 0;
   };
   const Case cases[] = {
       {"count", [&] { return SendMessage(c, CB_GETCOUNT, 0, 0); }, 3},

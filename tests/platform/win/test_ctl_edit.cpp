@@ -47,9 +47,9 @@ class Edits : public DlgTest {
 TEST_F(Edits, LineMessagesOfAMultiLineEdit) {
   HWND e = Edit("one\r\ntwo\r\nthree", ES_MULTILINE);
   struct Case {
-    UINT message;
-    WPARAM wParam;
-    LRESULT result;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LRESULT result = 0;
   };
   const Case cases[] = {
       {EM_GETLINECOUNT, 0, 3},   {EM_LINEINDEX, 0, 0},      {EM_LINEINDEX, 1, 5},     {EM_LINEINDEX, 2, 10},
@@ -75,8 +75,9 @@ TEST_F(Edits, SingleLineAnswersForItsOneLine) {
   EXPECT_EQ(Line(e, 7, 10), "hello");  // the line number does not matter
   EXPECT_EQ(Send(e, EM_LINELENGTH, 0), 5);
   struct Sel {
-    WORD from, to;
-    LRESULT got;
+    WORD from = 0;
+    WORD to = 0;
+    LRESULT got = 0;
   };
   const Sel cases[] = {{1, 3, MAKELONG(1, 3)}, {4, 2, MAKELONG(2, 4)}, {0, 0xFFFF, MAKELONG(0, 5)},
                        {9, 9, MAKELONG(5, 5)}};
@@ -128,9 +129,9 @@ TEST_F(Edits, NotificationsOfChangesAndFocus) {
   HWND multi = CreateWindow("Edit", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 10, 150, 300, 60, parent,
                             static_cast<HMENU>(30), 0, nullptr);
   struct Case {
-    const char* what;
-    std::function<void()> act;
-    std::vector<std::string> notes;
+    const char* what = "";
+    std::function<void()> act{};
+    std::vector<std::string> notes{};
   };
   const Case cases[] = {
       {"typing", [&] { user.Type("a"); }, {"EN_UPDATE", "EN_CHANGE"}},

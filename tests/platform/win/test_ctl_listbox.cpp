@@ -66,9 +66,9 @@ TEST_F(Lists, SortedListMessages) {
   EXPECT_EQ(Add(b, "apple"), 1);  // equal without case: after the one there
   EXPECT_EQ(Text(b, 0) + "," + Text(b, 1) + "," + Text(b, 2) + "," + Text(b, 3), "Apple,apple,banana,pear");
   struct Case {
-    const char* what;
-    std::function<LRESULT()> send;
-    LRESULT result;
+    const char* what = "";
+    std::function<LRESULT()> send{};
+    LRESULT result = 0;
   };
   const Case cases[] = {
       {"count", [&] { return SendMessage(b, LB_GETCOUNT, 0, 0); }, 4},
