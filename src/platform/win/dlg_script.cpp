@@ -141,6 +141,8 @@ DialogSeen ReadDialog(HWND dialog) {
     GetClassName(c, cls, sizeof cls);
     control.className = cls;
     control.text = TextOf(c);
+    if (control.className == "Edit" && SendMessage(c, EM_GETPASSWORDCHAR, 0, 0) != 0)
+      control.text.assign(control.text.size(), static_cast<char>(SendMessage(c, EM_GETPASSWORDCHAR, 0, 0)));
     int type = ctl::ButtonType(c);
     if (type >= 0 && type != static_cast<int>(BS_GROUPBOX) && type != static_cast<int>(BS_PUSHBUTTON) &&
         type != static_cast<int>(BS_DEFPUSHBUTTON) && type != static_cast<int>(BS_OWNERDRAW) &&

@@ -335,3 +335,31 @@ control 1 button "OK" 100 90 40 14 BS_DEFPUSHBUTTON | WS_TABSTOP
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Modal, EndingInsideInitDialogNeverWaits) {
+  DLGPROC proc = [](HWND dlg, UINT m, WPARAM, LPARAM l) -> BOOL {
+    if (m == WM_INITDIALOG) EndDialog(dlg, static_cast<int>(l));
+    return m == WM_INITDIALOG;
+  };
+  EXPECT_EQ(DialogBoxParam(0, 300, owner, proc, 42), 42);  // no script, no stall
+  EXPECT_EQ(stalls, 0);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  EXPECT_FALSE(EndDialog(owner, 1));  // not a dialog
+}
+
+TEST_F(Modal, APasswordReadsAsItsMarks) {
+  UseTemplates(R"(
+[dialog 320]
+rect 0 0 100 40
+style WS_POPUP | WS_VISIBLE
+control 10 edit "secret" 4 4 60 12 ES_PASSWORD
+)");
+  HWND dlg = CreateDialog(0, 320, owner, nullptr);
+  ASSERT_NE(dlg, 0);
+  EXPECT_EQ(win::ReadDialog(dlg).controls.at(0).text, "******");
+  EXPECT_EQ(TextOf(GetDlgItem(dlg, 10)), "secret");  // the program reads the text itself
+}
+
+}  // namespace
