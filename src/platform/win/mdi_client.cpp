@@ -348,6 +348,7 @@ LRESULT ClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return r;
     }
     case WM_DESTROY:
+      c->destroying = true;
       Unmerge(*c);
       RemoveList(*c);
       return DefWindowProc(hwnd, message, wParam, lParam);
@@ -439,10 +440,18 @@ void ChildGone(Client& c, HWND child) {
   auto it = std::find(c.children.begin(), c.children.end(), child);
   if (it == c.children.end()) return;
   c.children.erase(it);
+  bool wasActive = c.active == child;
   if (c.merged == child) Unmerge(c);
-  if (c.active == child) c.active = 0;
+  if (wasActive) c.active = 0;
+  if (c.destroying) return;
   Renumber(c);
   RefreshList(c);
+  if (!wasActive) return;
+  for (HWND h : ZOrder(c, true))
+    if (!IsIconic(h)) {
+      Activate(c, h);
+      return;
+    }
 }
 
 }  // namespace win::mdi

@@ -47,6 +47,10 @@ LRESULT DefFrameProc(HWND hwnd, HWND hwndMDIClient, UINT message, WPARAM wParam,
       win::mdi::ShowFrameTitle(*c);
       return TRUE;
     }
+    case WM_NCACTIVATE:
+      // The active child's caption follows the frame's.
+      if (c->active != 0 && IsWindow(c->active)) SendMessage(c->active, WM_NCACTIVATE, wParam, 0);
+      return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_MENUCHAR:
       // Alt+- in the frame's menus opens the active child's system menu.
       if (wParam == '-' && c->active != 0) {

@@ -24,6 +24,7 @@ struct Client {
   std::string frameTitle{};  // the frame's own title while a child is merged
   bool listSeparator = false;  // the list added a separator before its items
   int listed = 0;              // items of the list at the end of windowMenu
+  bool destroying = false;     // the client is going: its children follow without handing over
 };
 
 // The client record of an MDI client window, or nullptr.
@@ -37,6 +38,8 @@ void SyncMaximized(Client& c);
 void RefreshList(Client& c);
 // Shows the frame title with the merged child's caption (or without one).
 void ShowFrameTitle(Client& c);
+// A child destroyed, by WM_MDIDESTROY or otherwise: the next one in z-order
+// becomes active when it was the active one.
 void ChildGone(Client& c, HWND child);
 
 }  // namespace win::mdi

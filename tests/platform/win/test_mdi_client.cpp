@@ -102,6 +102,13 @@ TEST_F(MdiTest, ChildrenComeWithTheirCreationRecordAndAskedState) {
   EXPECT_EQ(Title(frame), "Corvane - [Next]");
   EXPECT_EQ(GetParent(next), client);
   EXPECT_TRUE(GetWindowLong(next, GWL_STYLE) & WS_CHILD);
+  MDICREATESTRUCT unknown;
+  unknown.szClass = "NoSuchClass";
+  win::PointerLoan loan(&unknown);
+  EXPECT_EQ(SendMessage(client, WM_MDICREATE, 0, loan.Token()), 0);
+  EXPECT_EQ(SendMessage(client, WM_MDICREATE, 0, 0), 0);  // no record
+  EXPECT_EQ(WindowList().size(), 4u);
+  EXPECT_EQ(Active(), next);
 }
 
 TEST_F(MdiTest, WindowListFollowsTitlesStopsAtNineAndChoosesAChild) {
@@ -128,6 +135,9 @@ TEST_F(MdiTest, WindowListFollowsTitlesStopsAtNineAndChoosesAChild) {
 
   DestroyWindow(kids[0]);  // gone without WM_MDIDESTROY: the list still follows
   EXPECT_EQ(WindowList().front(), "100 &1 Again");
+  DestroyWindow(kids[3]);  // the active one: the next in z-order takes over
+  EXPECT_EQ(Active(), kids[1]);
+  EXPECT_EQ(WindowList()[0], "100 &1 Again *");
 }
 
 TEST_F(MdiTest, FrameTitleKeepsItsOwnPartWhileAChildIsMaximised) {
@@ -143,6 +153,11 @@ TEST_F(MdiTest, FrameTitleKeepsItsOwnPartWhileAChildIsMaximised) {
   SendMessage(doc, WM_SYSCOMMAND, SC_MINIMIZE, 0);  // minimising also gives the frame back
   EXPECT_EQ(Title(frame), "Corvane (2)");
   EXPECT_EQ(GetMenuItemCount(menu), 2);
+  SendMessage(client, WM_MDIMAXIMIZE, doc, 0);
+  SendMessage(client, WM_MDIDESTROY, doc, 0);  // the last child closed while maximised
+  EXPECT_EQ(Title(frame), "Corvane (2)");
+  EXPECT_EQ(GetMenuItemCount(menu), 2);
+  EXPECT_EQ(Active(), 0);
 }
 
 TEST_F(MdiTest, SetMenuMovesTheListAndTheButtons) {
