@@ -39,7 +39,7 @@ int16_t ct_TxtEdit::Insert(ct_TextPos pos, const char* chars, uint16_t count, in
   const uint32_t newLen = uint32_t{o_Rows[s].GetLen()} + count;
   if (newLen > kRowMaxLen && !replay) return 0;
   // The characters may lie in a row this edit moves.
-  const std::string copy(chars, count);
+  const std::string copy = count != 0 ? std::string(chars, count) : std::string();
   const uint16_t mark = AddTempMark(at);
   if (newLen > kRowMaxLen) {
     if (!InsertSplitting(at, copy.data(), count)) {

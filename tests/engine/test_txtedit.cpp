@@ -291,6 +291,14 @@ TEST(TxtEditCase, ConvertsAndUndoes) {
   EXPECT_EQ(text.u_Modified, 1);
 }
 
+// A trail byte is part of its double-byte character, not a letter of its own.
+TEST(TxtEditCase, DoubleByteTrailStaysAsItIs) {
+  EditText text("ab\x82" "a\x1C" "c.\xAB" "1\xBB");
+  text.i_MainScript = 1;
+  ASSERT_EQ(text.ToUpper(Pos(1, 0), Pos(1, 6)), 1);
+  EXPECT_EQ(SegText(text, 1), "AB\x82" "a\x1C" "C.\xAB" "1\xBB");
+}
+
 TEST(TxtEditAttr, SetClearFillTouchOnlyAttributes) {
   EditText text(kManual);
   text.SetAttr(Pos(1, 1), Pos(1, 4), engine::kAttrHit, 1);
