@@ -75,6 +75,18 @@ POINT CaretPoint(HWND hwnd, const Edit& e, HDC dc) {
   return POINT{LineOrigin(hwnd, e, dc, shown) + Width(dc, shown, column), LineTop(hwnd, e, dc, line)};
 }
 
+// A multi-line edit without ES_AUTOHSCROLL wraps its lines at its width.
+void UpdateWrap(HWND hwnd, Edit& e) {
+  if (!IsMulti(hwnd) || (StyleOf(hwnd) & ES_AUTOHSCROLL)) return;
+  RECT c;
+  GetClientRect(hwnd, &c);
+  HFONT font = e.font;
+  e.text.SetWrap(std::max(1, static_cast<int>(c.right) - 2 * kMargin), [hwnd, font](std::string_view s) {
+    ControlDC dc(hwnd, font);
+    return static_cast<int>(LOWORD(GetTextExtent(dc.Get(), s.data(), static_cast<int>(s.size()))));
+  });
+}
+
 // Scrolls so that the caret is inside the client area, and moves the caret there.
 void ShowCaretAt(HWND hwnd, Edit& e) {
   ControlDC dc(hwnd, e.font);
@@ -379,6 +391,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return static_cast<LRESULT>(t.Length());
     case WM_SETFONT:
       e->font = wParam;
+      UpdateWrap(hwnd, *e);
       if (lParam != 0) InvalidateRect(hwnd, nullptr, FALSE);
       return 0;
     case WM_GETFONT:
@@ -408,6 +421,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(hwnd, nullptr, FALSE);
       return 0;
     case WM_SIZE:
+      UpdateWrap(hwnd, *e);
       ShowCaretAt(hwnd, *e);
       return 0;
     case WM_ERASEBKGND:

@@ -9,6 +9,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 }  // namespace
 
 void EditText::SetText(std::string_view text) {
+  b_LinesValid = false;
   s_Text.assign(text);
   n_Anchor = n_Caret = 0;
   b_CanUndo = false;
@@ -46,45 +47,68 @@ EditText::Change EditText::ReplaceSelection(std::string_view text) {
   n_UndoCaret = n_Caret;
   b_CanUndo = true;
   s_Text.replace(start, end - start, text);
+  b_LinesValid = false;
   n_Anchor = n_Caret = start + text.size();
   result.changed = true;
   return result;
 }
 
-int EditText::LineCount() const {
-  if (!b_MultiLine) return 1;
-  int n = 1;
-  for (size_t p = s_Text.find("\r\n"); p != std::string::npos; p = s_Text.find("\r\n", p + 2)) ++n;
-  return n;
+void EditText::SetWrap(int width, std::function<int(std::string_view)> measure) {
+  i_WrapWidth = width;
+  f_Measure = std::move(measure);
+  b_LinesValid = false;
 }
 
-size_t EditText::LineStart(int line) const {
-  if (line < 0) return npos;
-  if (!b_MultiLine) return line == 0 ? 0 : npos;
-  size_t pos = 0;
-  for (int i = 0; i < line; ++i) {
-    size_t br = s_Text.find("\r\n", pos);
-    if (br == std::string::npos) return npos;
-    pos = br + 2;
+const std::vector<std::pair<size_t, size_t>>& EditText::Lines() const {
+  if (b_LinesValid) return a_Lines;
+  a_Lines.clear();
+  size_t start = 0;
+  for (;;) {
+    size_t br = b_MultiLine ? s_Text.find("\r\n", start) : std::string::npos;
+    size_t paraEnd = br == std::string::npos ? s_Text.size() : br;
+    // Soft breaks within the paragraph.
+    size_t line = start;
+    while (b_MultiLine && i_WrapWidth > 0 && f_Measure && paraEnd - line > 1 &&
+           f_Measure(std::string_view(s_Text).substr(line, paraEnd - line)) > i_WrapWidth) {
+      size_t fit = line + 1;  // at least one byte a line
+      while (fit < paraEnd && f_Measure(std::string_view(s_Text).substr(line, fit + 1 - line)) <= i_WrapWidth) ++fit;
+      size_t cut = fit;
+      for (size_t k = fit; k > line; --k)
+        if (s_Text[k - 1] == ' ') {
+          cut = k;  // after the blank
+          break;
+        }
+      if (cut >= paraEnd) break;
+      a_Lines.emplace_back(line, cut - line);
+      line = cut;
+    }
+    a_Lines.emplace_back(line, paraEnd - line);
+    if (br == std::string::npos) break;
+    start = br + 2;
   }
-  return pos;
+  b_LinesValid = true;
+  return a_Lines;
+}
+
+int EditText::LineCount() const { return static_cast<int>(Lines().size()); }
+
+size_t EditText::LineStart(int line) const {
+  if (line < 0 || line >= LineCount()) return npos;
+  return Lines()[static_cast<size_t>(line)].first;
 }
 
 size_t EditText::LineLength(int line) const {
-  size_t start = LineStart(line);
-  if (start == npos) return 0;
-  if (!b_MultiLine) return s_Text.size();
-  size_t br = s_Text.find("\r\n", start);
-  return (br == std::string::npos ? s_Text.size() : br) - start;
+  if (line < 0 || line >= LineCount()) return 0;
+  return Lines()[static_cast<size_t>(line)].second;
 }
 
 int EditText::LineOf(size_t pos) const {
-  if (!b_MultiLine) return 0;
   pos = std::min(pos, s_Text.size());
-  int line = 0;
-  for (size_t p = s_Text.find("\r\n"); p != std::string::npos && p + 2 <= pos; p = s_Text.find("\r\n", p + 2))
-    ++line;
-  return line;
+  const auto& lines = Lines();
+  int found = 0;
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].first <= pos) found = static_cast<int>(i);
+  return found;
 }
 
 size_t EditText::Left(size_t pos, bool word) const {
@@ -107,6 +131,7 @@ size_t EditText::Right(size_t pos, bool word) const {
 
 bool EditText::Undo() {
   if (!b_CanUndo) return false;
+  b_LinesValid = false;
   std::swap(s_Text, s_UndoText);
   std::swap(n_Anchor, n_UndoAnchor);
   std::swap(n_Caret, n_UndoCaret);

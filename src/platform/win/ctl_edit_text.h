@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace win::ctl {
 
@@ -37,6 +40,11 @@ class EditText {
 
   size_t limit = 30000;
 
+  // Multi-line texts wider than `width` (as `measure` gives widths) break
+  // after the last blank that fits, or inside a word longer than the line;
+  // width 0 keeps only the CR LF breaks.
+  void SetWrap(int width, std::function<int(std::string_view)> measure);
+
   // Lines (a single-line text is one line).
   int LineCount() const;
   size_t LineStart(int line) const;   // npos for a line past the end
@@ -56,6 +64,8 @@ class EditText {
 
  private:
   size_t Clamp(size_t pos) const;
+  // Each line's start and length (without its CR LF), made when needed.
+  const std::vector<std::pair<size_t, size_t>>& Lines() const;
 
   std::string s_Text{};
   size_t n_Anchor = 0;
@@ -65,6 +75,10 @@ class EditText {
   size_t n_UndoAnchor = 0;
   size_t n_UndoCaret = 0;
   bool b_CanUndo = false;
+  int i_WrapWidth = 0;
+  std::function<int(std::string_view)> f_Measure{};
+  mutable std::vector<std::pair<size_t, size_t>> a_Lines{};
+  mutable bool b_LinesValid = false;
 };
 
 }  // namespace win::ctl

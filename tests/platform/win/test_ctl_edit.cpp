@@ -69,6 +69,24 @@ TEST_F(Edits, LineMessagesOfAMultiLineEdit) {
   EXPECT_EQ(GetWindowTextLength(e), 15);
 }
 
+TEST_F(Edits, MultiLineWithoutHorizontalScrollWrapsWords) {
+  // 100 pixels wide with a border: 94 pixels of text, 11 characters of 8.
+  HWND e = CreateWindow("Edit", "one two three four\r\nabcdefghijklmnopq", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE,
+                        10, 10, 100, 100, parent, static_cast<HMENU>(30), 0, nullptr);
+  ASSERT_NE(e, 0);
+  EXPECT_EQ(Send(e, EM_GETLINECOUNT), 4);
+  EXPECT_EQ(Line(e, 0, 40), "one two ");  // broken after the last blank that fits
+  EXPECT_EQ(Line(e, 1, 40), "three four");
+  EXPECT_EQ(Line(e, 2, 40), "abcdefghijk");  // a word longer than the line is cut
+  EXPECT_EQ(Line(e, 3, 40), "lmnopq");
+  EXPECT_EQ(Send(e, EM_LINEINDEX, 1), 8);
+  EXPECT_EQ(Send(e, EM_LINEINDEX, 3), 31);
+  EXPECT_EQ(Send(e, EM_LINEFROMCHAR, 8), 1);
+  EXPECT_EQ(TextOf(e), "one two three four\r\nabcdefghijklmnopq");  // soft breaks are no text
+  MoveWindow(e, 10, 10, 300, 100, TRUE);  // wider: only the hard break is left
+  EXPECT_EQ(Send(e, EM_GETLINECOUNT), 2);
+}
+
 TEST_F(Edits, SingleLineAnswersForItsOneLine) {
   HWND e = Edit("hello");
   EXPECT_EQ(Send(e, EM_GETLINECOUNT), 1);
