@@ -92,6 +92,15 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) n
       if ((c = ClientOfChild(hwnd)) != nullptr) win::mdi::SyncMaximized(*c);
       return r;
     }
+    case WM_WINDOWPOSCHANGED: {
+      // Placed without SWP_NOACTIVATE (BringWindowToTop, say): the child becomes the active one.
+      const WINDOWPOS* wp = win::FarPointer<const WINDOWPOS>(lParam);
+      UINT flags = wp != nullptr ? wp->flags : SWP_NOACTIVATE;
+      LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
+      if (!(flags & SWP_NOACTIVATE) && IsWindow(hwnd) && IsWindowVisible(hwnd))
+        SendMessage(client, WM_MDIACTIVATE, hwnd, 0);
+      return r;
+    }
     case WM_CLOSE:
       SendMessage(client, WM_MDIDESTROY, hwnd, 0);
       return 0;

@@ -310,7 +310,20 @@ TEST_F(MdiTest, AClickActivatesAChild) {
   EXPECT_EQ(GetFocus(), back);
   EXPECT_EQ(GetWindow(client, GW_CHILD), back);
   EXPECT_EQ(WindowList(), (Lines{"100 &1 Back *", "101 &2 Front"}));
-  (void)front;
+  BringWindowToTop(front);  // bringing a child to the top activates it
+  EXPECT_EQ(Active(), front);
+  EXPECT_EQ(GetFocus(), front);
+  MoveWindow(back, 10, 10, 200, 150, TRUE);  // moving does not
+  EXPECT_EQ(Active(), front);
+}
+
+TEST_F(MdiTest, MenuKeysInAChildOpenTheFramesMenuBar) {
+  Open("Doc");
+  user.PressWith('F', false, false, true);
+  user.Type("o");  // File, Open
+  Pump();
+  EXPECT_EQ(frameCommands, (std::vector<WPARAM>{1}));
+  EXPECT_TRUE(user.Beeps().empty());
 }
 
 TEST_F(MdiTest, SystemKeysOnlyForTheFrameAndItsChildren) {

@@ -35,6 +35,7 @@ class MdiTest : public wintest::WinTest {
                               r.bottom, h, 0, 0, &ccs);
         return client != 0 ? 0 : -1;
       }
+      if (m == WM_COMMAND) frameCommands.push_back(w);
       if (m == WM_COMMAND && w == kTileCommand) return SendMessage(client, WM_MDITILE, 0, 0);
       if (m == WM_COMMAND && w == kCascadeCommand) return SendMessage(client, WM_MDICASCADE, 0, 0);
       return DefFrameProc(h, client, m, w, l);
@@ -120,6 +121,7 @@ class MdiTest : public wintest::WinTest {
   HMENU windowMenu = 0;
   std::vector<std::string> activations{};
   std::vector<LPARAM> createParams{};
+  std::vector<WPARAM> frameCommands{};
 };
 
 }  // namespace mditest
