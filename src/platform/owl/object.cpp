@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/owl/application.h"
+#include "platform/win/mdi.h"
 
 namespace {
 
@@ -215,8 +216,13 @@ void TWindowsObject::DefWndProc(TMessage& msg) {
     msg.Result = 0;
     return;
   }
-  msg.Result = DefaultProc ? CallWindowProc(DefaultProc, HWindow, msg.Message, msg.WParam, msg.LParam)
-                           : DefWindowProc(HWindow, msg.Message, msg.WParam, msg.LParam);
+  if (DefaultProc) {
+    msg.Result = CallWindowProc(DefaultProc, HWindow, msg.Message, msg.WParam, msg.LParam);
+  } else if (IsFlagSet(WB_MDICHILD)) {
+    msg.Result = DefMDIChildProc(HWindow, msg.Message, msg.WParam, msg.LParam);
+  } else {
+    msg.Result = DefWindowProc(HWindow, msg.Message, msg.WParam, msg.LParam);
+  }
 }
 
 void TWindowsObject::DefCommandProc(TMessage& msg) {

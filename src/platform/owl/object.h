@@ -110,6 +110,8 @@ class TWindowsObject {
   // The answer to one message of the window (the window procedure's body).
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
+  // The client window object of an MDI frame; null for other windows.
+  virtual TWindowsObject* GetClient() { return nullptr; }
   // The MDI system keys of a frame (its active child); FALSE elsewhere.
   virtual BOOL TranslateSystemKeys(MSG&) { return FALSE; }
 

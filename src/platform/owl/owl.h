@@ -6,6 +6,7 @@
 #include "platform/owl/control.h"
 #include "platform/owl/dialog.h"
 #include "platform/owl/listbox.h"
+#include "platform/owl/mdi.h"
 #include "platform/owl/message.h"
 #include "platform/owl/module.h"
 #include "platform/owl/object.h"

@@ -1,10 +1,18 @@
 #include "platform/owl/window.h"
 
 #include "platform/owl/application.h"
+#include "platform/win/farptr.h"
+#include "platform/win/mdi.h"
 #include "platform/win/menu_user.h"
 
 TWindow::TWindow(TWindowsObject* parent, LPCSTR title, TModule* module) : TWindowsObject(parent, title, module) {
-  if (parent) {
+  if (parent && parent->IsFlagSet(WB_MDIFRAME)) {
+    SetFlags(WB_MDICHILD, TRUE);
+    Attr.Style = WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
+                 WS_MAXIMIZEBOX;
+    Attr.X = Attr.Y = Attr.W = Attr.H = CW_USEDEFAULT;
+    EnableAutoCreate();
+  } else if (parent) {
     // A child made with its parent: the parent's SetupWindow creates it.
     Attr.Style = WS_CHILD | WS_VISIBLE;
     EnableAutoCreate();
@@ -50,7 +58,8 @@ BOOL TWindow::Create() {
       return FALSE;
     }
   }
-  if (!CreateOwnWindow(className)) {
+  HWND made = IsFlagSet(WB_MDICHILD) ? CreateDocumentWindow(className) : CreateOwnWindow(className);
+  if (!made) {
     if (Status == 0) Status = EM_INVALIDWINDOW;
     return FALSE;
   }
@@ -69,6 +78,40 @@ HWND TWindow::CreateOwnWindow(LPCSTR className) {
   if (hwnd && !HWindow && GetObjectPtr(hwnd) == nullptr) Attach(hwnd);
   if (!hwnd && HWindow) Detach();
   return hwnd;
+}
+
+HWND TWindow::CreateDocumentWindow(LPCSTR className) {
+  TWindowsObject* client = Parent ? Parent->GetClient() : nullptr;
+  if (!client || !client->HWindow) return 0;
+  MDICREATESTRUCT mcs;
+  mcs.szClass = className;
+  mcs.szTitle = Title.c_str();
+  mcs.hOwner = GetModule() ? GetModule()->hInstance : 0;
+  mcs.x = Attr.X;
+  mcs.y = Attr.Y;
+  mcs.cx = Attr.W;
+  mcs.cy = Attr.H;
+  mcs.style = static_cast<LONG>(Attr.Style & (WS_MINIMIZE | WS_MAXIMIZE | WS_VSCROLL | WS_HSCROLL));
+  mcs.lParam = 0;
+  win::PointerLoan loan(&mcs);
+  TWindowsObject* outer = Creating();
+  Creating() = this;
+  HWND hwnd = static_cast<HWND>(SendMessage(client->HWindow, WM_MDICREATE, 0, loan.Token()));
+  if (Creating() == this) Creating() = outer;
+  if (hwnd && !HWindow && GetObjectPtr(hwnd) == nullptr) Attach(hwnd);
+  if (!hwnd && HWindow) Detach();
+  return hwnd;
+}
+
+void TWindow::Destroy() {
+  if (!HWindow) return;
+  TWindowsObject* client = Parent ? Parent->GetClient() : nullptr;
+  if (IsFlagSet(WB_MDICHILD) && client && client->HWindow) {
+    SendMessage(client->HWindow, WM_MDIDESTROY, HWindow, 0);
+    if (HWindow) Detach();
+    return;
+  }
+  TWindowsObject::Destroy();
 }
 
 BOOL TWindow::AssignMenu(ResourceId menu) {

@@ -23,7 +23,8 @@ class TWindow : public TWindowsObject {
   OWL_RESPONSE_TABLE
  public:
   // A top-level window is overlapped and placed by the system; a child of
-  // a window is a visible child.
+  // a window is a visible child; a child of an MDI frame is a document
+  // window in the frame's client.
   TWindow(TWindowsObject* parent, LPCSTR title, TModule* module = nullptr);
 
   TWindowAttr Attr{};
@@ -34,6 +35,7 @@ class TWindow : public TWindowsObject {
   // Registers the class (GetClassName, GetWindowClass) when it is not yet
   // registered and makes the window; FALSE, with Status set, on failure.
   BOOL Create() override;
+  void Destroy() override;  // a document window through its client
   virtual LPCSTR GetClassName();
   virtual void GetWindowClass(WNDCLASS& wc);
   // Loads the menu resource and, once the window exists, puts it up.
@@ -51,5 +53,6 @@ class TWindow : public TWindowsObject {
   // Makes the window of this object with CreateWindowEx; the window's first
   // messages already reach the object.
   HWND CreateOwnWindow(LPCSTR className);
+  HWND CreateDocumentWindow(LPCSTR className);
 };
 using PTWindow = TWindow*;
