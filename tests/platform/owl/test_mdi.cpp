@@ -2,6 +2,9 @@
 // system keys through the application's step, window commands, closing.
 #include "owl_test_support.h"
 #include "platform/owl/mdi.h"
+#include "platform/win/menu_user.h"
+#include "platform/win/res_load.h"
+#include "platform/win/res_parse.h"
 
 using owltest::Log;
 using owltest::OwlTest;
@@ -110,6 +113,48 @@ TEST_F(Mdi, CloseChildrenClosesAllOrNone) {
   EXPECT_EQ(frame->CloseChildren(), 1);
   EXPECT_EQ(Take(), (Log{"~doc1", "~doc2", "~doc3"}));
   EXPECT_EQ(ActiveTitle(), "none");
+}
+
+// The window list goes to the popup at ChildMenuPos, and choosing an item
+// (a command no object answers) reaches the frame's default processing.
+TEST(MdiMenu, TheWindowListFollowsTheDocumentsAndItsItemsActivateThem) {
+  win::ResetForTest();
+  win::ResourceSet set;
+  std::vector<win::ResourceError> errors;
+  ASSERT_TRUE(win::ParseResources(R"(
+[menu 7]
+popup "&File" {
+  item 251 "&Open"
+}
+popup "&Window" {
+  item 24336 "&Tile"
+}
+)",
+                                  "test.res", set, errors));
+  win::UseResourcesForTest(std::move(set));
+  {
+    Log log;
+    TApplication app("Test", kInstance, 0, "", SW_SHOW);
+    class MenuFrame : public Frame {
+     public:
+      explicit MenuFrame(Log& log) : Frame(log) {
+        AssignMenu(7);
+        ChildMenuPos = 1;
+      }
+    };
+    auto* frame = new MenuFrame(log);
+    ASSERT_EQ(app.MakeWindow(frame), frame);
+    app.MainWindow = frame;
+    TWindowsObject* first = frame->CreateChild();
+    frame->CreateChild();
+    HMENU windowMenu = GetSubMenu(GetMenu(frame->HWindow), 1);
+    EXPECT_EQ(GetMenuItemCount(windowMenu), 4);  // Tile, separator, two documents
+    EXPECT_EQ(frame->ClientWnd->GetActiveChild()->Title, "doc2");
+    SendMessage(frame->HWindow, WM_COMMAND, IDW_FIRSTMDICHILD, 0);
+    EXPECT_EQ(frame->ClientWnd->GetActiveChild(), first);
+  }
+  win::UseProgramResources();
+  win::ResetForTest();
 }
 
 }  // namespace
