@@ -102,7 +102,18 @@ void Merge(Client& c, HWND child) {
   if (IsMenu(bar)) {
     c.mergedMenu = bar;
     HMENU sys = GetSystemMenu(child, FALSE);
-    if (sys != 0) InsertMenu(bar, 0, MF_BYPOSITION | MF_POPUP, sys, kSystemBoxText);
+    if (sys != 0) {
+      // Opened from the frame's bar, the menu does not follow the child's
+      // state by itself: a maximised child can be restored, not moved.
+      DWORD style = static_cast<DWORD>(GetWindowLong(child, GWL_STYLE));
+      auto set = [sys](UINT id, bool on) { EnableMenuItem(sys, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); };
+      set(SC_RESTORE, true);
+      set(SC_MOVE, false);
+      set(SC_SIZE, false);
+      set(SC_MINIMIZE, (style & WS_MINIMIZEBOX) != 0);
+      set(SC_MAXIMIZE, false);
+      InsertMenu(bar, 0, MF_BYPOSITION | MF_POPUP, sys, kSystemBoxText);
+    }
     AppendMenu(bar, MF_STRING | MF_HELP, SC_RESTORE, kRestoreText);
   }
   ShowFrameTitle(c);

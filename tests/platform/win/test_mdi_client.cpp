@@ -290,6 +290,12 @@ TEST_F(MdiTest, AltMinusOpensTheChildsSystemMenuWhereverItIs) {
     HWND doc = Open("Doc");
     if (maximised) SendMessage(client, WM_MDIMAXIMIZE, doc, 0);
     user.PressWith(VK_OEM_MINUS, false, false, true);
+    user.Type("r");  // Restore: only a maximised child has it
+    Pump();
+    EXPECT_FALSE(IsZoomed(doc));
+    EXPECT_TRUE(IsWindow(doc));
+    if (maximised) SendMessage(client, WM_MDIMAXIMIZE, doc, 0);
+    user.PressWith(VK_OEM_MINUS, false, false, true);
     user.Type("c");  // Close
     Pump();
     EXPECT_FALSE(IsWindow(doc)) << maximised;
