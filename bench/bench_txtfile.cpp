@@ -1,0 +1,332 @@
+// Loading, parsing and saving the largest text a language pair may hold:
+// 65,525 segments (the last one the final tail), about 10 MB with tags,
+// delimited runs, alternate-language characters and every state, written
+// once into a temporary directory.
+//
+// Peers on the same bytes in the same run:
+//  - raw read: the whole file into one buffer;
+//  - raw read + write: the same read, then the bytes written the way a save
+//    writes them (a temporary in the same directory, fsync, rename, the
+//    directory fsynced), so both sides pay for the same durability;
+//  - splitter: the raw read, then every marker found (opener, digits, state
+//    characters, closer) and nothing else kept.
+// The ratios (engine time / peer time, below 1 would mean the engine is
+// faster) are printed once at exit. The goal: load + parse within 10 times
+// the raw read.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/segmarker.h"
+#include "engine/txtfile.h"
+#include "engine/txtformat.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Mean seconds per iteration of the last run of each benchmark.
+std::map<std::string, double>& Times() {
+  static std::map<std::string, double> times;
+  return times;
+}
+
+const std::string& FileBytes();
+
+void PrintRatios() {
+  const auto& t = Times();
+  std::printf("text: %zu bytes, %u segments\n", FileBytes().size(), unsigned{engine::kMaxSegments});
+  auto ratio = [&](const char* ours, const char* peer) {
+    if (!t.count(ours) || !t.count(peer)) return;
+    std::printf("%-20s %8.2f ms = %6.2f x %-16s (%8.2f ms)\n", ours, t.at(ours) * 1e3, t.at(ours) / t.at(peer),
+                peer, t.at(peer) * 1e3);
+  };
+  ratio("load+parse", "raw read");
+  ratio("load+parse", "splitter");
+  ratio("load+parse, no tags", "raw read");
+  ratio("load+parse+save", "raw read+write");
+  ratio("save", "raw write");
+}
+
+void Record(const char* name, Clock::time_point start, benchmark::State& state) {
+  auto& times = Times();  // built before the exit hook, so it outlives it
+  static const bool registered = (std::atexit(PrintRatios), true);
+  (void)registered;
+  times[name] = Seconds(Clock::now() - start) / static_cast<double>(state.iterations());
+}
+
+// Words of made-up sentences; a deterministic generator picks them.
+const char* const kWords[] = {"the",     "valve",  "opens",   "slowly", "when",   "pressure", "drops",
+                              "below",   "amber",  "marker",  "check",  "every",  "seal",     "before",
+                              "turning", "handle", "counter", "motor",  "stops",  "after",    "cooling",
+                              "cycle",   "ends",   "screen",  "shows",  "status", "of",       "pump"};
+const char kStates[] = {'\0', '+', '*', '~', '!', '#', '?'};
+
+struct Lcg {
+  uint32_t u_State = 12345;
+  uint32_t Next(uint32_t n) {
+    u_State = u_State * 1103515245u + 12345u;
+    return (u_State >> 16) % n;
+  }
+};
+
+// The file's bytes: every segment a sentence or two with tags such as <b>
+// and {3}, now and then a run, a character behind 0x1C or a line break
+// (CR LF on disk) after its marker; the final tail a CR LF.
+const std::string& FileBytes() {
+  static const std::string bytes = [] {
+    std::string s;
+    s.reserve(11u << 20);
+    Lcg rnd;
+    const uint32_t markers = engine::kMaxSegments - 1;
+    for (uint32_t n = 1; n <= markers; ++n) {
+      const uint32_t words = 16 + rnd.Next(16);
+      for (uint32_t w = 0; w < words; ++w) {
+        if (w) s += ' ';
+        const uint32_t pick = rnd.Next(40);
+        if (pick == 0) {
+          s += "<b>";
+          s += kWords[rnd.Next(std::size(kWords))];
+          s += "</b>";
+        } else if (pick == 1) {
+          s += '{';
+          s += std::to_string(rnd.Next(9) + 1);
+          s += '}';
+        } else if (pick == 2) {
+          s += '\x9B';
+          s += kWords[rnd.Next(std::size(kWords))];
+          s += '\x8B';
+        } else if (pick == 3) {
+          s += '\x1C';
+          s += 'K';
+        } else {
+          s += kWords[rnd.Next(std::size(kWords))];
+        }
+      }
+      s += '.';
+      s += engine::kMarkerOpen;
+      s += std::to_string(n);
+      if (const char state = kStates[rnd.Next(std::size(kStates))]) s += state;
+      s += engine::kMarkerClose;
+      s += rnd.Next(4) == 0 ? "\r\n" : " ";
+    }
+    s += "\r\n";
+    return s;
+  }();
+  return bytes;
+}
+
+struct BenchDir {
+  BenchDir() {
+    std::string templ = (std::filesystem::temp_directory_path() / "corvane-txtfile-XXXXXX").string();
+    if (mkdtemp(templ.data()) == nullptr) abort();
+    s_Path = templ;
+  }
+  ~BenchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(s_Path, ec);
+  }
+  std::string s_Path;
+};
+
+const std::string& Dir() {
+  static const BenchDir dir;
+  return dir.s_Path;
+}
+
+void PutFile(const std::string& path, const std::string& bytes) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) abort();
+  close(fd);
+}
+
+// The text file, written once; the engine's saves put the same bytes back.
+const std::string& TextPath() {
+  static const std::string path = [] {
+    std::string p = Dir() + "/LARGE.DEU";
+    PutFile(p, FileBytes());
+    return p;
+  }();
+  return path;
+}
+
+std::string RawRead(const std::string& path) {
+  std::string buf;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return buf;
+  buf.resize(static_cast<size_t>(lseek(fd, 0, SEEK_END)));
+  size_t got = 0;
+  for (ssize_t n; got < buf.size() && (n = pread(fd, buf.data() + got, buf.size() - got, static_cast<off_t>(got))) > 0;)
+    got += static_cast<size_t>(n);
+  close(fd);
+  buf.resize(got);
+  return buf;
+}
+
+// The bytes written as a save writes them: temporary, fsync, rename, the
+// directory fsynced.
+bool RawWrite(const std::string& path, const std::string& bytes) {
+  const std::string temp = path + ".tmp";
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  ok = fsync(fd) == 0 && ok;
+  ok = close(fd) == 0 && ok;
+  ok = ok && rename(temp.c_str(), path.c_str()) == 0;
+  const int dirFd = open(Dir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ok = fsync(dirFd) == 0 && ok;
+    close(dirFd);
+  }
+  return ok;
+}
+
+// Counts the markers: an opener followed by a digit, then up to the closer.
+size_t SplitMarkers(const std::string& bytes) {
+  size_t markers = 0;
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  while ((p = static_cast<const char*>(memchr(p, engine::kMarkerOpen, static_cast<size_t>(end - p)))) != nullptr) {
+    ++p;
+    if (p == end || *p < '0' || *p > '9') continue;
+    const char* close = static_cast<const char*>(memchr(p, engine::kMarkerClose, static_cast<size_t>(end - p)));
+    if (close == nullptr) break;
+    ++markers;
+    p = close + 1;
+  }
+  return markers;
+}
+
+std::unique_ptr<ct_TxtFile> LoadText(const std::string& path, bool tags = true) {
+  auto text = std::make_unique<ct_TxtFile>(path.c_str(), 1);
+  text->po_MarkerExpr = &engine::SharedMarkerExpr(engine::MarkerKind::kPair);
+  if (tags) text->AddTagRegExpr(ct_RegExpr("<[!>]*>", 0, 0));
+  text->Load();
+  return text;
+}
+
+bool LoadedWhole(const ct_TxtFile& text) { return text.GetSegCount() == engine::kMaxSegments && !text.u_ReadOnly; }
+
+void BM_RawRead(benchmark::State& state) {
+  const std::string& path = TextPath();
+  const auto start = Clock::now();
+  for (auto _ : state) {
+    std::string bytes = RawRead(path);
+    if (bytes.size() != FileBytes().size()) state.SkipWithError("short read");
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  Record("raw read", start, state);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FileBytes().size()));
+}
+
+void BM_Splitter(benchmark::State& state) {
+  const std::string& path = TextPath();
+  const auto start = Clock::now();
+  for (auto _ : state) {
+    const size_t markers = SplitMarkers(RawRead(path));
+    if (markers != engine::kMaxSegments - 1u) state.SkipWithError("markers lost");
+    benchmark::DoNotOptimize(markers);
+  }
+  Record("splitter", start, state);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FileBytes().size()));
+}
+
+void BM_RawWrite(benchmark::State& state) {
+  const std::string path = Dir() + "/RAW.DEU";
+  const std::string& bytes = FileBytes();
+  const auto start = Clock::now();
+  for (auto _ : state)
+    if (!RawWrite(path, bytes)) state.SkipWithError("write failed");
+  Record("raw write", start, state);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
+void BM_RawReadWrite(benchmark::State& state) {
+  const std::string& path = TextPath();
+  const std::string copy = Dir() + "/RAW.DEU";
+  const auto start = Clock::now();
+  for (auto _ : state)
+    if (!RawWrite(copy, RawRead(path))) state.SkipWithError("write failed");
+  Record("raw read+write", start, state);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FileBytes().size()));
+}
+
+void BM_LoadParse(benchmark::State& state) {
+  const std::string& path = TextPath();
+  const auto start = Clock::now();
+  for (auto _ : state) {
+    auto text = LoadText(path);
+    if (!LoadedWhole(*text)) state.SkipWithError("text not loaded whole");
+    benchmark::DoNotOptimize(text.get());
+  }
+  Record("load+parse", start, state);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FileBytes().size()));
+}
+
+// The same without a tag pattern: what the tag search costs.
+void BM_LoadParseNoTags(benchmark::State& state) {
+  const std::string& path = TextPath();
+  const auto start = Clock::now();
+  for (auto _ : state) {
+    auto text = LoadText(path, false);
+    if (!LoadedWhole(*text)) state.SkipWithError("text not loaded whole");
+    benchmark::DoNotOptimize(text.get());
+  }
+  Record("load+parse, no tags", start, state);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FileBytes().size()));
+}
+
+// The final save of a changed text: its backup written and renamed over
+// the file. The bytes stay the same, so every iteration loads the same text.
+void BM_LoadParseSave(benchmark::State& state) {
+  const std::string& path = TextPath();
+  const auto start = Clock::now();
+  for (auto _ : state) {
+    auto text = LoadText(path);
+    text->u_Modified = 1;
+    text->u_ModifiedSinceAutosave = 1;
+    if (!LoadedWhole(*text) || text->Save(1) != 1) state.SkipWithError("load or save failed");
+  }
+  Record("load+parse+save", start, state);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FileBytes().size()));
+  if (RawRead(path) != FileBytes()) state.SkipWithError("save changed the bytes");
+}
+
+void BM_Save(benchmark::State& state) {
+  auto text = LoadText(TextPath());
+  if (!LoadedWhole(*text)) {
+    state.SkipWithError("text not loaded whole");
+    return;
+  }
+  const auto start = Clock::now();
+  for (auto _ : state) {
+    text->u_Modified = 1;
+    text->u_ModifiedSinceAutosave = 1;
+    if (text->Save(1) != 1) state.SkipWithError("save failed");
+  }
+  Record("save", start, state);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FileBytes().size()));
+}
+
+}  // namespace
+
+BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Splitter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawReadWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadParseNoTags)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadParseSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
