@@ -158,9 +158,13 @@ void ct_Row::ZeroAttrs() { std::memset(GetAttrs(), 0, u_Len); }
 
 void ct_Row::ClearAttrBits(uint8_t bits) {
   uint8_t* a = GetAttrs();
-  for (uint16_t i = 0; i < u_Len; ++i) {
-    a[i] &= static_cast<uint8_t>(~bits);
-    if (a[i] == engine::kAttrFirst) a[i] = 0;
+  // The length in a local and no branch: byte stores may alias the member,
+  // and this runs over every row of a text that is read or parsed again.
+  const uint16_t len = u_Len;
+  const auto keep = static_cast<uint8_t>(~bits);
+  for (uint16_t i = 0; i < len; ++i) {
+    const auto v = static_cast<uint8_t>(a[i] & keep);
+    a[i] = v == engine::kAttrFirst ? 0 : v;
   }
 }
 

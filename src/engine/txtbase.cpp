@@ -1,6 +1,7 @@
 #include "engine/txtbase.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "kelbrin/assert.h"
 #include "kelbrin/modules.h"
@@ -101,8 +102,10 @@ void ct_TxtBase::ParseTags(uint16_t s) {
   const uint16_t len = row.GetLen();
   uint16_t from = 0;
   for (;;) {
-    while (from < len && text[from] != open) ++from;
     if (from >= len) return;
+    const void* hit = std::memchr(text + from, open, len - from);
+    if (hit == nullptr) return;
+    from = static_cast<uint16_t>(static_cast<const char*>(hit) - text);
     const uint16_t opener = from;
     uint32_t depth = 1;
     uint16_t at = opener + 1;
