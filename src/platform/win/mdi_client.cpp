@@ -438,6 +438,26 @@ void RefreshList(Client& c) {
   }
 }
 
+void PlaceIcon(Client& c, HWND child) {
+  std::vector<POINT> taken;
+  for (HWND h : c.children)
+    if (h != child && IsWindowVisible(h) && IsIconic(h)) {
+      RECT r{};
+      GetWindowRect(h, &r);
+      POINT p{r.left, r.top};
+      ScreenToClient(c.self, &p);
+      taken.push_back(p);
+    }
+  RECT area{};
+  GetClientRect(c.self, &area);
+  for (POINT slot : IconPositions(area, static_cast<int>(taken.size()) + 1)) {
+    bool used = std::any_of(taken.begin(), taken.end(), [slot](POINT p) { return p.x == slot.x && p.y == slot.y; });
+    if (used) continue;
+    SetWindowPos(child, 0, slot.x, slot.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return;
+  }
+}
+
 void ShowFrameTitle(Client& c) {
   if (!IsWindow(c.frame)) return;
   std::string text = c.frameTitle;

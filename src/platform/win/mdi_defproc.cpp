@@ -90,6 +90,7 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) n
     case WM_SIZE: {
       LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
       if ((c = ClientOfChild(hwnd)) != nullptr) win::mdi::SyncMaximized(*c);
+      if (wParam == SIZE_MINIMIZED && (c = ClientOfChild(hwnd)) != nullptr) win::mdi::PlaceIcon(*c, hwnd);
       return r;
     }
     case WM_WINDOWPOSCHANGED: {

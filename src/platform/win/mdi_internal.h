@@ -36,6 +36,8 @@ void Activate(Client& c, HWND child);
 // Merges or un-merges the frame so that it matches the active child's state.
 void SyncMaximized(Client& c);
 void RefreshList(Client& c);
+// A child just minimised takes the first icon place no other icon holds.
+void PlaceIcon(Client& c, HWND child);
 // Shows the frame title with the merged child's caption (or without one).
 void ShowFrameTitle(Client& c);
 // A child destroyed, by WM_MDIDESTROY or otherwise: the next one in z-order

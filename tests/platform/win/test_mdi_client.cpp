@@ -275,13 +275,18 @@ TEST_F(MdiTest, TileAndCascadeCommandsPlaceTheChildren) {
   EXPECT_EQ(GetWindow(client, GW_CHILD), c);
   EXPECT_EQ(Active(), c);
 
-  ShowWindow(a, SW_MINIMIZE);
-  SendMessage(client, WM_MDIICONARRANGE, 0, 0);
+  ShowWindow(a, SW_MINIMIZE);  // a new icon takes a free place
   RECT ra = placed(a), rd = placed(icon);
   GetClientRect(client, &area);
   EXPECT_EQ(ra.bottom, area.bottom);
   EXPECT_EQ(rd.bottom, area.bottom);
   EXPECT_NE(ra.left, rd.left);
+  MoveWindow(icon, 300, 40, 34, 34, TRUE);
+  SendMessage(client, WM_MDIICONARRANGE, 0, 0);  // icons back in a row, in creation order
+  std::vector<POINT> row = win::IconPositions(area, 2);
+  EXPECT_EQ(placed(a).left, row[0].x);
+  EXPECT_EQ(placed(icon).left, row[1].x);
+  EXPECT_EQ(placed(icon).top, row[1].y);
 }
 
 TEST_F(MdiTest, AltMinusOpensTheChildsSystemMenuWhereverItIs) {
