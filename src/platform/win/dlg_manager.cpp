@@ -484,6 +484,7 @@ void RegisterDialogClasses() {
       {"Edit", ctl::EditProc, LoadCursor(0, IDC_IBEAM)},
       {"ListBox", ctl::ListBoxProc, LoadCursor(0, IDC_ARROW)},
       {"ComboBox", ctl::ComboBoxProc, LoadCursor(0, IDC_ARROW)},
+      {"ScrollBar", ctl::ScrollBarProc, LoadCursor(0, IDC_ARROW)},
   };
   for (const Entry& e : entries) {
     WNDCLASS probe;
