@@ -62,6 +62,11 @@ TEST(TxtMarkerState, Refusals) {
   EXPECT_EQ(text.u_Modified, 0);
   EXPECT_FALSE(text.o_Undo.CanUndo());
   EXPECT_EQ(text.SetSegStateMark(2), 1);
+
+  // A full row has no room for the star.
+  EditText full(std::string(32756, 'a') + "\xAB" "1\xBB");
+  EXPECT_EQ(full.SetSegStateMark(1), 0);
+  EXPECT_EQ(full.o_Rows[1].GetLen(), 32759);
 }
 
 // A split in the middle of segment 7 renumbers every marker behind it; undo
