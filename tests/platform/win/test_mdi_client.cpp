@@ -75,7 +75,7 @@ TEST_F(MdiTest, ActivationTellsBothChildrenWhoCameAndWhoWent) {
   HWND a = Open("A"), b = Open("B");
   activations.clear();
   SendMessage(client, WM_MDIACTIVATE, a, 0);
-  EXPECT_EQ(activations, (Lines{"B off +A -B", "A on +A -B"}));
+  EXPECT_EQ(activations, (Lines{"B caption off", "B off +A -B", "A caption on", "A on +A -B", "B focus lost", "A focus"}));
   activations.clear();
   SendMessage(client, WM_MDIACTIVATE, a, 0);  // already active: nothing
   SendMessage(client, WM_MDIACTIVATE, frame, 0);  // no child of this client
@@ -84,7 +84,37 @@ TEST_F(MdiTest, ActivationTellsBothChildrenWhoCameAndWhoWent) {
   // Focus moved into a child by other means activates it too.
   SetFocus(b);
   EXPECT_EQ(Active(), b);
-  EXPECT_EQ(activations, (Lines{"A off +B -A", "B on +B -A"}));
+  EXPECT_EQ(activations,
+            (Lines{"A focus lost", "B focus", "A caption off", "A off +B -A", "B caption on", "B on +B -A"}));
+}
+
+TEST_F(MdiTest, MessagesNamingNoChildOfTheClientChangeNothing) {
+  HWND keep = Open("Keep");
+  HWND gone = Open("Gone");
+  SendMessage(client, WM_MDIDESTROY, gone, 0);
+  HWND stranger = Make("stranger", WS_CHILD | WS_VISIBLE, frame);
+  for (HWND h : {HWND{0}, gone, stranger, frame, client}) {
+    for (UINT m : {WM_MDIACTIVATE, WM_MDIMAXIMIZE, WM_MDIRESTORE, WM_MDIDESTROY}) SendMessage(client, m, h, 0);
+    EXPECT_EQ(Active(), keep) << h;
+    EXPECT_FALSE(ActiveMaximized()) << h;
+    EXPECT_TRUE(IsWindow(stranger));
+  }
+  EXPECT_EQ(WindowList(), (Lines{"100 &1 Keep *"}));
+  EXPECT_EQ(Title(frame), "Corvane");
+}
+
+TEST_F(MdiTest, NextAndPreviousChildFromF6AndTab) {
+  HWND a = Open("A"), b = Open("B"), c = Open("C");
+  for (BYTE key : {VK_F6, VK_TAB}) {
+    Keys(key, false, true);
+    EXPECT_EQ(Active(), b) << int{key};
+    Keys(key, false, true);
+    EXPECT_EQ(Active(), a) << int{key};
+    Keys(key, true, true);  // back: the bottom one, C went down first
+    EXPECT_EQ(Active(), b) << int{key};
+    Keys(key, true, true);
+    EXPECT_EQ(Active(), c) << int{key};
+  }
 }
 
 TEST_F(MdiTest, ChildrenComeWithTheirCreationRecordAndAskedState) {

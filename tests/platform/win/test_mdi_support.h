@@ -50,6 +50,9 @@ class MdiTest : public wintest::WinTest {
         const auto* mcs = cs ? static_cast<const MDICREATESTRUCT*>(cs->lpCreateParams) : nullptr;
         createParams.push_back(mcs ? mcs->lParam : -1);
       }
+      if (m == WM_NCACTIVATE) activations.push_back(Title(h) + (w ? " caption on" : " caption off"));
+      if (m == WM_SETFOCUS) activations.push_back(Title(h) + " focus");
+      if (m == WM_KILLFOCUS) activations.push_back(Title(h) + " focus lost");
       if (m == WM_MDIACTIVATE)
         activations.push_back(Title(h) + (w ? " on" : " off") + " +" + Title(LOWORD(static_cast<DWORD>(l))) + " -" +
                               Title(HIWORD(static_cast<DWORD>(l))));
