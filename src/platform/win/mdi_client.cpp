@@ -318,6 +318,7 @@ void RefitMaximized(Client& c) {
 }
 
 LRESULT ClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) Clients().erase(hwnd);  // a record left by a reset layer under a reused handle
   if (message == WM_CREATE) {
     Client c;
     c.self = hwnd;
