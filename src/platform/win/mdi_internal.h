@@ -32,7 +32,13 @@ Client* ClientOf(HWND client);
 // The client record of a child's parent, or nullptr when hwnd is no MDI child.
 Client* ClientOfChild(HWND child);
 
+std::string TextOf(HWND hwnd);
+
 void Activate(Client& c, HWND child);
+// The maximised child's caption and buttons into the frame, and out again.
+void Merge(Client& c, HWND child);
+void Unmerge(Client& c);
+void RemoveList(Client& c);
 // Merges or un-merges the frame so that it matches the active child's state.
 void SyncMaximized(Client& c);
 void RefreshList(Client& c);
