@@ -6,12 +6,12 @@
 
 #include "kelbrin/assert.h"
 #include "kelbrin/charstr.h"
+#include "kelbrin/modules.h"
 
 using engine::kAltLanguage;
 using engine::kAttrFirst;
 using engine::kAttrMarker;
 using engine::kRowMaxLen;
-using engine::kTxtEditModule;
 
 namespace {
 
@@ -27,7 +27,7 @@ void ct_TxtEdit::StretchOf(uint16_t s, ct_TextPos from, ct_TextPos to, uint16_t&
 
 int16_t ct_TxtEdit::Insert(ct_TextPos pos, const char* chars, uint16_t count, int16_t update,
                            int16_t replay) {
-  KB_REQUIRE(IsValidPos(pos), kTxtEditModule, 32);
+  KB_REQUIRE(IsValidPos(pos), kb::mod::TxtEdit, 32);
   if (!replay && IsProtected(pos)) return 0;
   const uint16_t s = pos.u_Seg;
   const char* text = o_Rows[s].GetText();
@@ -106,8 +106,8 @@ void ct_TxtEdit::DeleteStretch(uint16_t s, uint16_t first, uint16_t end, uint16_
 }
 
 int16_t ct_TxtEdit::Delete(ct_TextPos from, ct_TextPos to, int16_t replay) {
-  KB_REQUIRE(IsValidPos(from), kTxtEditModule, 83);
-  KB_REQUIRE(IsValidPos(to), kTxtEditModule, 84);
+  KB_REQUIRE(IsValidPos(from), kb::mod::TxtEdit, 83);
+  KB_REQUIRE(IsValidPos(to), kb::mod::TxtEdit, 84);
   if (!replay && HasProtected(from, to)) return 0;
   // A range that ends where it starts, or before, holds no characters.
   if (to <= from) return 1;
@@ -152,7 +152,7 @@ int16_t ct_TxtEdit::Delete(ct_TextPos from, ct_TextPos to, int16_t replay) {
 }
 
 int16_t ct_TxtEdit::DeleteChar(ct_TextPos pos) {
-  KB_REQUIRE(IsValidPos(pos), kTxtEditModule, 230);
+  KB_REQUIRE(IsValidPos(pos), kb::mod::TxtEdit, 230);
   if ((GetAttr(pos) & u_ProtectedMask) != 0 || u_ReadOnly) return 0;
   const uint16_t s = pos.u_Seg;
   const ct_Row& row = o_Rows[s];
@@ -211,20 +211,20 @@ int16_t ct_TxtEdit::ChangeCase(ct_TextPos from, ct_TextPos to, bool upper) {
 }
 
 int16_t ct_TxtEdit::ToUpper(ct_TextPos from, ct_TextPos to) {
-  KB_REQUIRE(IsValidPos(from), kTxtEditModule, 288);
-  KB_REQUIRE(IsValidPos(to), kTxtEditModule, 289);
+  KB_REQUIRE(IsValidPos(from), kb::mod::TxtEdit, 288);
+  KB_REQUIRE(IsValidPos(to), kb::mod::TxtEdit, 289);
   return ChangeCase(from, to, true);
 }
 
 int16_t ct_TxtEdit::ToLower(ct_TextPos from, ct_TextPos to) {
-  KB_REQUIRE(IsValidPos(from), kTxtEditModule, 330);
-  KB_REQUIRE(IsValidPos(to), kTxtEditModule, 331);
+  KB_REQUIRE(IsValidPos(from), kb::mod::TxtEdit, 330);
+  KB_REQUIRE(IsValidPos(to), kb::mod::TxtEdit, 331);
   return ChangeCase(from, to, false);
 }
 
 void ct_TxtEdit::SetAttr(ct_TextPos from, ct_TextPos to, uint8_t bits, int16_t first) {
-  KB_REQUIRE(IsValidPos(from), kTxtEditModule, 374);
-  KB_REQUIRE(IsValidPos(to), kTxtEditModule, 375);
+  KB_REQUIRE(IsValidPos(from), kb::mod::TxtEdit, 374);
+  KB_REQUIRE(IsValidPos(to), kb::mod::TxtEdit, 375);
   if (first) o_Rows[from.u_Seg].SetAttr(static_cast<uint16_t>(from.i_Col), 1, kAttrFirst, 0);
   for (uint16_t s = from.u_Seg; s <= to.u_Seg; ++s) {
     uint16_t col = 0, end = 0;
@@ -235,8 +235,8 @@ void ct_TxtEdit::SetAttr(ct_TextPos from, ct_TextPos to, uint8_t bits, int16_t f
 }
 
 void ct_TxtEdit::ClearAttr(ct_TextPos from, ct_TextPos to, uint8_t bits, int16_t hitsOnly) {
-  KB_REQUIRE(IsValidPos(from), kTxtEditModule, 404);
-  KB_REQUIRE(IsValidPos(to), kTxtEditModule, 405);
+  KB_REQUIRE(IsValidPos(from), kb::mod::TxtEdit, 404);
+  KB_REQUIRE(IsValidPos(to), kb::mod::TxtEdit, 405);
   for (uint16_t s = from.u_Seg; s <= to.u_Seg; ++s) {
     ct_Row& row = o_Rows[s];
     if (hitsOnly) {
@@ -254,8 +254,8 @@ void ct_TxtEdit::ClearAttr(ct_TextPos from, ct_TextPos to, uint8_t bits, int16_t
 }
 
 void ct_TxtEdit::FillAttr(ct_TextPos from, ct_TextPos to, uint8_t value, int16_t first) {
-  KB_REQUIRE(IsValidPos(from), kTxtEditModule, 444);
-  KB_REQUIRE(IsValidPos(to), kTxtEditModule, 445);
+  KB_REQUIRE(IsValidPos(from), kb::mod::TxtEdit, 444);
+  KB_REQUIRE(IsValidPos(to), kb::mod::TxtEdit, 445);
   for (uint16_t s = from.u_Seg; s <= to.u_Seg; ++s) {
     uint16_t col = 0, end = 0;
     StretchOf(s, from, to, col, end);

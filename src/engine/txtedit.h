@@ -14,10 +14,6 @@
 
 namespace engine {
 
-// The checking module of this layer's preconditions (its error codes read
-// TXTEDIT C and the line).
-inline constexpr char kTxtEditModule[] = "..\\EDITOR\\TXTEDIT.CPP";
-
 // Results of Undo and Redo.
 enum : int16_t {
   kReplayNothing = 0,    // nothing to replay

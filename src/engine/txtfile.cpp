@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/segmarker.h"
+#include "kelbrin/modules.h"
 #include "engine/txtfileio.h"
 #include "engine/txtformat.h"
 #include "kelbrin/except.h"
@@ -86,7 +87,7 @@ class OpenFilters {
 
 ct_TxtFile::ct_TxtFile(const char* name, int16_t segmented) : ct_TxtEdit(static_cast<uint16_t>(segmented)) {
   o_Name.SetAll(name, kFnOptional, kFnOptional, kFnOptional, kFnOptional);
-  KB_REQUIRE(o_Name.IsValid(), engine::kTxtFileModule, 24);
+  KB_REQUIRE(o_Name.IsValid(), kb::mod::TxtFile, 24);
   ct_TextFile probe;
   probe.Assign(GetOemName());
   if (probe.Exist()) {
@@ -233,7 +234,7 @@ void ct_TxtFile::WriteFile(const std::string& target) {
 }
 
 int16_t ct_TxtFile::WriteTo(const char* name, int16_t takeName) {
-  KB_REQUIRE(i_FilterNesting == 0, engine::kTxtFileModule, 195);
+  KB_REQUIRE(i_FilterNesting == 0, kb::mod::TxtFile, 195);
   std::string oem(std::strlen(name) + 1, '\0');
   AnsiToOem(name, oem.data());
   oem.resize(std::strlen(oem.c_str()));
@@ -260,7 +261,7 @@ int16_t ct_TxtFile::WriteTo(const char* name, int16_t takeName) {
 }
 
 int16_t ct_TxtFile::Save(int16_t final) {
-  KB_REQUIRE(i_FilterNesting == 0, engine::kTxtFileModule, 134);
+  KB_REQUIRE(i_FilterNesting == 0, kb::mod::TxtFile, 134);
   if (!u_Modified) return 1;
   if (u_OpenedReadOnly) {
     // Changes that cannot be written are never reported as saved; the

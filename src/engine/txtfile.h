@@ -12,10 +12,6 @@
 #include "kelbrin/filename.h"
 #include "platform/win/types.h"
 
-namespace engine {
-// The checking module of the file layer of a text (codes TXTFILE C...).
-inline constexpr char kTxtFileModule[] = "..\\EDITOR\\TXTFILE.CPP";
-}  // namespace engine
 
 class ct_TxtFile : public ct_TxtEdit {
  public:

@@ -46,5 +46,7 @@ inline constexpr char Undo[] = "..\\EDITOR\\UNDO.CPP";
 inline constexpr char UpdList[] = "..\\EDITOR\\UPDLIST.CPP";
 inline constexpr char TxtBase[] = "..\\EDITOR\\TXTBASE.CPP";
 inline constexpr char TxtCtrlH[] = "..\\EDITOR\\TXTCTRL.H";
+inline constexpr char TxtEdit[] = "..\\EDITOR\\TXTEDIT.CPP";
+inline constexpr char TxtFile[] = "..\\EDITOR\\TXTFILE.CPP";
 
 }  // namespace kb::mod
