@@ -26,6 +26,8 @@ struct CaseForms {
         upper(static_cast<char>(kb::kBaseUpper[Byte(c)])),
         self(c) {}
   bool Has(char b) const { return b == lower || b == upper || b == self; }
+  // Bytes without case (digits, punctuation, the marker bytes) have one form.
+  bool Single() const { return lower == self && upper == self; }
   char lower = 0;
   char upper = 0;
   char self = 0;
@@ -90,6 +92,7 @@ int ICompSub(const char* text, const char* pat, unsigned n) {
 const char* IFirstChar(const char* s, char c) {
   if (c == '\0') return s + std::strlen(s);
   const CaseForms forms(c);
+  if (forms.Single()) return std::strchr(s, c);
   for (; *s; ++s)
     if (forms.Has(*s)) return s;
   return nullptr;
