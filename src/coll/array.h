@@ -159,8 +159,14 @@ void gArr<T, P, N>::InsertAt(std::size_t at, const T* value, int line) {
   Resize(z_Bytes + sizeof(T), line);
   z_Bytes += sizeof(T);
   char* base = reinterpret_cast<char*>(pt_Data);
+  // g++ 12 follows the empty array of an earlier loop round into this move
+  // and warns of a block of size 0; at < count rules that out.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
   if (at < count)
     std::memmove(base + (at + 1) * sizeof(T), base + at * sizeof(T), (count - at) * sizeof(T));
+#pragma GCC diagnostic pop
   if (offset >= 0) value = reinterpret_cast<const T*>(base + offset);
   try {
     if constexpr (std::is_copy_constructible_v<T>) {
