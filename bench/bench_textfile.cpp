@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_support.h"
 #include "kelbrin/textfile.h"
 
 namespace {
@@ -46,23 +47,9 @@ const std::string& DiskBytes() {
   return bytes;
 }
 
-// A temporary directory for the run, removed when the program ends.
-struct BenchDir {
-  BenchDir() {
-    std::string templ = (std::filesystem::temp_directory_path() / "corvane-bench-XXXXXX").string();
-    if (mkdtemp(templ.data()) == nullptr) abort();
-    s_Path = templ;
-  }
-  ~BenchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(s_Path, ec);
-  }
-  std::string s_Path;
-};
-
 const std::string& Dir() {
-  static const BenchDir dir;
-  return dir.s_Path;
+  static const bench::TempDir dir("corvane-bench");
+  return dir.Path();
 }
 
 std::string FilePath(const char* name) { return Dir() + "/" + name; }
@@ -146,47 +133,38 @@ void ReadPlainLoop(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DiskBytes().size()));
 }
 
-// Lines into a caller's buffer: the file's own work without a string.
-void ReadLinesIntoBuffer(benchmark::State& state) {
+// Reads the whole file through ct_TextFile in pieces of at most len bytes,
+// each up to delim, and counts the pieces.
+void ReadThroughTextFile(benchmark::State& state, char* buf, int32_t len, char delim, int count_all) {
   PutReadFile();
   const std::string path = FilePath("read.txt");
-  char line[1024];
   for (auto _ : state) {
     ct_TextFile f;
     f.Assign(path.c_str());
     f.Open(1);
-    size_t lines = 0;
+    size_t pieces = 0;
     while (f.GetStatus() == 1 && !f.Eof()) {
-      f.Read(line, sizeof line, '\n', 0);
-      ++lines;
+      f.Read(buf, len, delim, count_all);
+      ++pieces;
     }
-    benchmark::DoNotOptimize(lines);
+    benchmark::DoNotOptimize(pieces);
     if (f.GetStatus() != 1) state.SkipWithError("read failed");
     f.Close();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DiskBytes().size()));
 }
 
+// Lines into a caller's buffer: the file's own work without a string.
+void ReadLinesIntoBuffer(benchmark::State& state) {
+  char line[1024];
+  ReadThroughTextFile(state, line, sizeof line, '\n', 0);
+}
+
 // The whole text in large pieces: no NUL occurs in a text file, so a read
 // up to NUL runs to the length limit, carriage returns dropped on the way.
 void ReadBlocksThroughTextFile(benchmark::State& state) {
-  PutReadFile();
-  const std::string path = FilePath("read.txt");
   static char block[65536 + 1];
-  for (auto _ : state) {
-    ct_TextFile f;
-    f.Assign(path.c_str());
-    f.Open(1);
-    size_t blocks = 0;
-    while (f.GetStatus() == 1 && !f.Eof()) {
-      f.Read(block, 65536, '\0', 1);
-      ++blocks;
-    }
-    benchmark::DoNotOptimize(blocks);
-    if (f.GetStatus() != 1) state.SkipWithError("read failed");
-    f.Close();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DiskBytes().size()));
+  ReadThroughTextFile(state, block, 65536, '\0', 1);
 }
 
 BENCHMARK(WriteLinesThroughTextFile)->Unit(benchmark::kMillisecond);

@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_support.h"
 #include "engine/segmarker.h"
 #include "engine/txtfile.h"
 #include "engine/txtformat.h"
@@ -128,22 +129,9 @@ const std::string& FileBytes() {
   return bytes;
 }
 
-struct BenchDir {
-  BenchDir() {
-    std::string templ = (std::filesystem::temp_directory_path() / "corvane-txtfile-XXXXXX").string();
-    if (mkdtemp(templ.data()) == nullptr) abort();
-    s_Path = templ;
-  }
-  ~BenchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(s_Path, ec);
-  }
-  std::string s_Path;
-};
-
 const std::string& Dir() {
-  static const BenchDir dir;
-  return dir.s_Path;
+  static const bench::TempDir dir("corvane-txtfile");
+  return dir.Path();
 }
 
 void PutFile(const std::string& path, const std::string& bytes) {

@@ -117,7 +117,12 @@ void ct_BinFile::Open(fomode mode) {
   const bool writing = mode == 0;
   const int fd = ::open(co_Name.c_str(), (writing ? O_RDWR : O_RDONLY) | O_CLOEXEC);
   struct stat st = {};
-  if (fd < 0 || (writing && !LockForWriting(fd)) || fstat(fd, &st) != 0) {
+  const bool opened = fd >= 0 && (!writing || LockForWriting(fd)) && fstat(fd, &st) == 0;
+  TakeHandle(fd, opened, st.st_size);
+}
+
+void ct_BinFile::TakeHandle(int fd, bool opened, int64_t size) {
+  if (!opened) {
     KeepErrNo();
     if (fd >= 0) ::close(fd);
     s_Status = 0;
@@ -126,7 +131,7 @@ void ct_BinFile::Open(fomode mode) {
   i_Handle = fd;
   s_Status = 1;
   s_Dirty = 0;
-  i_Size = st.st_size;
+  i_Size = size;
   i_Window = -1;
   Seek(0);
 }
@@ -136,18 +141,8 @@ void ct_BinFile::OpenNew() {
   // Emptied only once the lock is held: a file another writer holds is
   // refused as it stands.
   const int fd = ::open(co_Name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0 || !LockForWriting(fd) || ftruncate(fd, 0) != 0) {
-    KeepErrNo();
-    if (fd >= 0) ::close(fd);
-    s_Status = 0;
-    return;
-  }
-  i_Handle = fd;
-  s_Status = 1;
-  s_Dirty = 0;
-  i_Size = 0;
-  i_Window = -1;
-  Seek(0);
+  const bool opened = fd >= 0 && LockForWriting(fd) && ftruncate(fd, 0) == 0;
+  TakeHandle(fd, opened, 0);
 }
 
 void ct_BinFile::OpenCond() {

@@ -116,6 +116,9 @@ class ct_BinFile {
  private:
   bool AllocBuffer();  // false when there is no memory for the window
   void LoadWindow(int64_t window);
+  // Makes fd the open file of `size` bytes, at position 0; when opened is
+  // false, closes fd (if any) and keeps the error number instead.
+  void TakeHandle(int fd, bool opened, int64_t size);
 
   char* pc_Buffer = nullptr;
   uint32_t u_Capacity = 0;  // the size the buffer was made with

@@ -8,35 +8,12 @@
 
 #include "fake_policies.h"
 #include "internal_error.h"
+#include "probe.h"
 #include "kelbrin/str.h"
 
 namespace {
 
 using Str = gStr<Bn_Bl, unsigned>;
-
-// An element that logs its constructions, copies, assignments and
-// destructions.
-struct Probe {
-  Probe() { ++defaults; }
-  explicit Probe(int32_t v) : id(v) {}
-  Probe(const Probe& other) : id(other.id) { ++copies; }
-  Probe& operator=(const Probe& other) {
-    id = other.id;
-    ++assigns;
-    return *this;
-  }
-  ~Probe() { destroyed.push_back(id); }
-
-  int32_t id = 0;
-  static inline int defaults = 0;
-  static inline int copies = 0;
-  static inline int assigns = 0;
-  static inline std::vector<int32_t> destroyed;
-  static void Reset() {
-    defaults = copies = assigns = 0;
-    destroyed.clear();
-  }
-};
 
 }  // namespace
 

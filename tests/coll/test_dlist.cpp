@@ -10,32 +10,7 @@
 
 #include "fake_policies.h"
 #include "internal_error.h"
-
-namespace {
-
-// An element that logs its copies, assignments and destructions.
-struct Probe {
-  Probe() = default;
-  explicit Probe(int32_t v) : id(v) {}
-  Probe(const Probe& other) : id(other.id) { ++copies; }
-  Probe& operator=(const Probe& other) {
-    id = other.id;
-    ++assigns;
-    return *this;
-  }
-  ~Probe() { destroyed.push_back(id); }
-
-  int32_t id = 0;
-  static inline int copies = 0;
-  static inline int assigns = 0;
-  static inline std::vector<int32_t> destroyed;
-  static void Reset() {
-    copies = assigns = 0;
-    destroyed.clear();
-  }
-};
-
-}  // namespace
+#include "probe.h"
 
 KB_DECLARE_RELOCATABLE(Probe);
 
