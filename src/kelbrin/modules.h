@@ -48,5 +48,6 @@ inline constexpr char TxtBase[] = "..\\EDITOR\\TXTBASE.CPP";
 inline constexpr char TxtCtrlH[] = "..\\EDITOR\\TXTCTRL.H";
 inline constexpr char TxtEdit[] = "..\\EDITOR\\TXTEDIT.CPP";
 inline constexpr char TxtFile[] = "..\\EDITOR\\TXTFILE.CPP";
+inline constexpr char TxtStrm[] = "..\\EDITOR\\TXTSTRM.CPP";
 
 }  // namespace kb::mod
