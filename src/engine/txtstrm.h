@@ -116,4 +116,33 @@ class ct_TxtStrm : public ct_TxtFile {
  private:
   ct_TextPos& Pos() { return o_Marks[u_StreamMark]; }
   const ct_TextPos& Pos() const { return o_Marks[u_StreamMark]; }
+
+  // The byte and attribute at p; 0 outside the rows.
+  uint8_t ByteAt(ct_TextPos p) const;
+  uint8_t AttrAt(ct_TextPos p) const;
+  // The character at p follows a 0x1C of its segment.
+  bool IsAltChar(ct_TextPos p) const;
+  int16_t ScriptOf(bool alternate) const { return alternate ? i_AltScript : i_MainScript; }
+  int16_t ScriptAt(ct_TextPos p) const { return ScriptOf(IsAltChar(p)); }
+  // The column of the character's first byte (its 0x1C for a pair).
+  int16_t FirstCol(ct_TextPos p) const { return IsAltChar(p) ? static_cast<int16_t>(p.i_Col - 1) : p.i_Col; }
+  // A combining mark of one of the two scripts whose clusters carry marks.
+  static bool IsMarkOf(int16_t script, uint8_t ch);
+  // Script kinds that PrevChar cannot step back over byte by byte.
+  bool HasMultiByteChars() const;
+  // The stream is on a valid, shown character of a shown segment.
+  bool OnShownChar() const;
+  // From an invalid position or a hidden segment to column 0 of the next
+  // shown segment; false (the stream at the text's end) when there is none.
+  bool ToNextShownSeg();
+  // Onto the text's final character, with the end flag.
+  void ToTextEnd();
+  // Opens a filter level with these filters, as PushFilters does, but
+  // whatever the filters were; PopFilters closes it.
+  void PushFiltersAs(uint8_t markerFilter, uint8_t tagFilter);
+  // Search: pattern byte b against the character at the stream.
+  bool Fits(uint8_t b, int16_t script, bool byLanguage, int16_t matchCase) const;
+  // GetText: appends the character at the stream with its trail byte or its
+  // marks; false when out cannot take them all.
+  bool AppendChar(Text& out);
 };
