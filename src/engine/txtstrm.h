@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/txtfile.h"
 
@@ -143,6 +144,6 @@ class ct_TxtStrm : public ct_TxtFile {
   // Search: pattern byte b against the character at the stream.
   bool Fits(uint8_t b, int16_t script, bool byLanguage, int16_t matchCase) const;
   // GetText: appends the character at the stream with its trail byte or its
-  // marks; false when out cannot take them all.
-  bool AppendChar(Text& out);
+  // marks.
+  void AppendChar(std::string& out);
 };

@@ -1,5 +1,7 @@
 // Text from the stream: the shown characters up to a position, the next
 // word of a segment, and the search for a string where a run starts.
+#include <string>
+
 #include "engine/segmarker.h"
 #include "engine/txtstrm.h"
 #include "kelbrin/charstr.h"
@@ -21,35 +23,25 @@ void ct_TxtStrm::PushFiltersAs(uint8_t markerFilter, uint8_t tagFilter) {
   u_TagFilter = tagFilter;
 }
 
-bool ct_TxtStrm::AppendChar(Text& out) {
+void ct_TxtStrm::AppendChar(std::string& out) {
   const ct_TextPos at = Pos();
   const uint8_t ch = ByteAt(at);
-  if (out.GetLen() >= Text::kMaxSize - 1) return false;
-  out.Append(static_cast<char>(ch));
+  out += static_cast<char>(ch);
   const int16_t script = ScriptAt(at);
   if (script > 0 && IsDBCSLeadByte(static_cast<char>(ch), script)) {
     const ct_TextPos trail = ct_TxtBase::Advance(at, 1);
-    if (trail == at || ByteAt(trail) == 0) return true;  // a lead byte without its trail
-    if (out.GetLen() >= Text::kMaxSize - 1) return false;
-    out.Append(static_cast<char>(ByteAt(trail)));
+    if (trail != at) out += static_cast<char>(ByteAt(trail));
   } else if ((script == -1 || script == -10) && ch != '\n') {
     const uint16_t endFlag = u_EndFlag;
-    bool room = true;
     Advance(1);
     while (!u_EndFlag && IsMarkOf(script, ByteAt(Pos()))) {
-      if (out.GetLen() >= Text::kMaxSize - 1) {
-        room = false;
-        break;
-      }
-      out.Append(static_cast<char>(ByteAt(Pos())));
+      out += static_cast<char>(ByteAt(Pos()));
       Advance(1);
     }
     // Back onto the base character: the caller's step passes the marks.
     Pos() = at;
     u_EndFlag = endFlag;
-    return room;
   }
-  return true;
 }
 
 int16_t ct_TxtStrm::GetText(ct_TextPos end, Text& out, int16_t lendFilters, int16_t keepPrefix) {
@@ -63,9 +55,12 @@ int16_t ct_TxtStrm::GetText(ct_TextPos end, Text& out, int16_t lendFilters, int1
   Normalize(0);
   u_EndFlag = 0;
   AlignToCharStart();
+  // Collected apart and appended once: the string grows by exact sizes.
+  std::string collected;
+  const std::size_t room = out.GetLen() < kStreamTextCap ? kStreamTextCap - out.GetLen() : 0;
   bool complete = true;
   while (Pos() < end) {
-    if (out.GetLen() >= kStreamTextCap) {
+    if (collected.size() >= room) {
       complete = false;
       break;
     }
@@ -73,15 +68,20 @@ int16_t ct_TxtStrm::GetText(ct_TextPos end, Text& out, int16_t lendFilters, int1
     if (pair) {
       Advance(1);
       if (!(Pos() < end)) break;
-      if (keepPrefix) out.Append(static_cast<char>(kAlt));
+      if (keepPrefix) collected += static_cast<char>(kAlt);
     }
-    if (!AppendChar(out)) {
-      complete = false;
-      break;
-    }
+    AppendChar(collected);
     Next(0);
     if (u_EndFlag) break;  // the text's final character was the last one
   }
+  // A character's trail byte or marks may go beyond the cap, never beyond
+  // what a string holds.
+  const std::size_t fits = Text::kMaxSize - 1 - out.GetLen();
+  if (collected.size() > fits) {
+    collected.resize(fits);
+    complete = false;
+  }
+  if (!collected.empty()) out.Append(collected.data(), static_cast<unsigned>(collected.size()));
   Pos() = saved;
   u_EndFlag = savedEnd;
   if (lendFilters) PopFilters();
