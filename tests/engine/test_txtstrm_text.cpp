@@ -78,6 +78,16 @@ TEST(TxtStrmText, GetTextLeavesOutWhatTheFiltersAndHiddenSegmentsHide) {
   }
 }
 
+TEST(TxtStrmText, GetTextNeverCollectsAHiddenCharacterAtEitherEnd) {
+  StrmText text("a<tg>bc" + M(1), 0, 0, true);
+  text.u_TagFilter = 0xFD;
+  text.SetPos(Pos(1, 6), 1);
+  Text out;
+  EXPECT_EQ(text.GetText(Pos(1, 2), out, 0, 0), 1);  // end on the hidden 't'
+  EXPECT_EQ(std::string(out.GetStr()), "b");
+  EXPECT_EQ(text.GetPos(), Pos(1, 6));
+}
+
 TEST(TxtStrmText, GetTextTakesDoubleByteCharactersAndClustersWhole) {
   struct Case {
     const char* name;

@@ -142,6 +142,26 @@ TEST(TxtStrmWords, HiddenCharactersBreakAWordUnlessGapsAreIgnored) {
   }
 }
 
+TEST(TxtStrmWords, BackwardMovesEndAtTheFirstShownCharacterWhenTheTextStartIsHidden) {
+  for (int16_t script : {0, 1}) {
+    for (int16_t ignoreGaps : {0, 1}) {
+      SCOPED_TRACE(std::to_string(script) + " " + std::to_string(ignoreGaps));
+      StrmText text("<tg>ab cd" + M(1), script, 0, true);
+      text.u_TagFilter = 0xFD;
+      text.SetPos(Pos(1, 5), 1);
+      text.WordLeft(ignoreGaps);
+      EXPECT_EQ(text.GetPos(), Pos(1, 4));
+      text.SetPos(Pos(1, 8), 1);
+      text.WordLeft(ignoreGaps);
+      text.WordLeft(ignoreGaps);
+      EXPECT_EQ(text.GetPos(), Pos(1, 4));
+      text.SetPos(Pos(1, 5), 1);
+      EXPECT_EQ(text.IsWordEnd(), 0);
+      EXPECT_EQ(text.GetPos(), Pos(1, 5));
+    }
+  }
+}
+
 TEST(TxtStrmWords, WordEndsAndStartsAroundABlank) {
   struct Case {
     int col;
