@@ -35,7 +35,6 @@ BOOL TControl::Create() {
     }
     Attach(hwnd);
   } else {
-    win::RegisterDialogClasses();
     if (!TWindow::Create()) return FALSE;
     hwnd = HWindow;
   }

@@ -33,7 +33,6 @@ void TDialog::GetWindowClass(WNDCLASS& wc) {
 }
 
 bool TDialog::PrepareClass() {
-  win::RegisterDialogClasses();
   LPCSTR name = GetClassName();
   HINSTANCE instance = GetModule() ? GetModule()->hInstance : 0;
   WNDCLASS existing;

@@ -14,7 +14,6 @@ TMDIClient::TMDIClient(TWindowsObject* parent, TModule* module) : TWindow(parent
 
 BOOL TMDIClient::Create() {
   if (HWindow) return TRUE;
-  win::RegisterMDIClientClass();
   if (!TWindow::Create()) return FALSE;
   // The client's own procedure runs behind ours.
   DefaultProc = SetWindowProc(HWindow, &TWindowsObject::StdWndProc);

@@ -12,6 +12,10 @@
 #include "platform/win/gdi.h"
 #include "platform/win/user.h"
 
+namespace win::detail {
+struct ScrollBar;
+}
+
 namespace win::ctl {
 
 // Our 3-D look: a grey face lit from the top left.
@@ -88,6 +92,9 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The range and thumb position of a scroll bar control (SB_CTL); null for
+// any other window.
+win::detail::ScrollBar* ScrollBarRecord(HWND hwnd);
 // A list box whose notifications go to `target` (a combo box) instead of its parent.
 void SetListNotifyTarget(HWND list, HWND target);
 

@@ -1,8 +1,8 @@
 // The "ScrollBar" class: a scroll bar control that tells its parent what
 // the user does (WM_HSCROLL / WM_VSCROLL with wParam the code and lParam
-// MAKELONG(position, control)). Its range and position are those the
-// window layer keeps for the window (SetScrollRange / SetScrollPos with
-// SB_CTL).
+// MAKELONG(position, control)). The control keeps its own range and
+// position, set and read with SB_CTL; like the platform's, a new control's
+// range is empty and the parent moves the thumb itself.
 #include <algorithm>
 
 #include "platform/win/ctl_common.h"
@@ -12,9 +12,10 @@ namespace win::ctl {
 
 namespace {
 
-inline constexpr DWORD kVertical = 0x0001;  // SBS_VERT
+inline constexpr DWORD kVertical = SBS_VERT;
 
 struct Bar {
+  win::detail::ScrollBar range{0, 0, 0, true};
   bool thumbDrag = false;
   int dragPos = 0;
   bool focused = false;
@@ -28,8 +29,8 @@ StateTable<Bar>& Bars() {
 bool Vertical(HWND hwnd) { return (GetWindowLong(hwnd, GWL_STYLE) & kVertical) != 0; }
 
 win::detail::ScrollBar Range(HWND hwnd) {
-  win::detail::Window* w = win::detail::Find(hwnd);
-  return w != nullptr ? w->vscroll : win::detail::ScrollBar{};
+  Bar* b = Bars().Find(hwnd);
+  return b != nullptr ? b->range : win::detail::ScrollBar{0, 0, 0, true};
 }
 
 struct Parts {
@@ -101,6 +102,11 @@ void Paint(HWND hwnd) {
 }
 
 }  // namespace
+
+win::detail::ScrollBar* ScrollBarRecord(HWND hwnd) {
+  Bar* b = Bars().Find(hwnd);
+  return b != nullptr ? &b->range : nullptr;
+}
 
 LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) Bars().Make(hwnd);

@@ -261,3 +261,7 @@ inline constexpr WORD CBN_EDITCHANGE = 5;
 inline constexpr WORD CBN_EDITUPDATE = 6;
 inline constexpr WORD CBN_DROPDOWN = 7;
 inline constexpr WORD CBN_CLOSEUP = 8;
+
+// ---- scroll bar control styles ----
+inline constexpr DWORD SBS_HORZ = 0x0000;
+inline constexpr DWORD SBS_VERT = 0x0001;

@@ -1,7 +1,10 @@
-// The standard scroll bars of a window: a 16-bit range and a thumb position.
-// An empty range hides the bar, a non-empty one shows it again.
+// The scroll bars of a window (SB_VERT, SB_HORZ) and of a scroll bar control
+// (SB_CTL): a 16-bit range and a thumb position. An empty range hides a
+// window's bar, a non-empty one shows it again; a control stays as it is and
+// repaints its thumb.
 #include <algorithm>
 
+#include "platform/win/ctl_common.h"
 #include "platform/win/state.h"
 
 using namespace win::detail;
@@ -13,6 +16,7 @@ ScrollBar* BarOf(HWND hwnd, int bar) {
   if (w == nullptr) return nullptr;
   if (bar == SB_VERT) return &w->vscroll;
   if (bar == SB_HORZ) return &w->hscroll;
+  if (bar == SB_CTL) return win::ctl::ScrollBarRecord(hwnd);
   return nullptr;
 }
 
@@ -24,6 +28,12 @@ void SetBarShown(HWND hwnd, int bar, bool show) {
   if (style == w->style) return;
   PlaceWindow(hwnd, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED,
               [style](Window& changed) { changed.style = style; });
+}
+
+// A window's bars are drawn with its frame; a control paints its own.
+void Redraw(HWND hwnd, int bar) {
+  if (bar == SB_CTL) InvalidateRect(hwnd, nullptr, FALSE);
+  else FrameChanged(*Find(hwnd));
 }
 
 }  // namespace
@@ -39,8 +49,8 @@ void SetScrollRange(HWND hwnd, int bar, int min, int max, BOOL) {
   b->min = min;
   b->max = max;
   b->pos = std::clamp(b->pos, min, max);
-  FrameChanged(*Find(hwnd));
-  SetBarShown(hwnd, bar, min != max);
+  Redraw(hwnd, bar);
+  if (bar != SB_CTL) SetBarShown(hwnd, bar, min != max);
 }
 
 void GetScrollRange(HWND hwnd, int bar, int* min, int* max) {
@@ -54,7 +64,7 @@ int SetScrollPos(HWND hwnd, int bar, int pos, BOOL) {
   if (b == nullptr) return 0;
   int old = b->pos;
   b->pos = std::clamp(pos, b->min, b->max);
-  if (b->pos != old) FrameChanged(*Find(hwnd));
+  if (b->pos != old) Redraw(hwnd, bar);
   return old;
 }
 
@@ -63,4 +73,10 @@ int GetScrollPos(HWND hwnd, int bar) {
   return b != nullptr ? b->pos : 0;
 }
 
-void ShowScrollBar(HWND hwnd, int bar, BOOL show) { SetBarShown(hwnd, bar, show != 0); }
+void ShowScrollBar(HWND hwnd, int bar, BOOL show) {
+  if (bar == SB_CTL) {
+    if (win::ctl::ScrollBarRecord(hwnd) != nullptr) ShowWindow(hwnd, show ? SW_SHOW : SW_HIDE);
+    return;
+  }
+  SetBarShown(hwnd, bar, show != 0);
+}

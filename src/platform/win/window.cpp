@@ -3,8 +3,10 @@
 #include <cstring>
 #include <strings.h>
 
-#include "platform/win/menu_user.h"
+#include "platform/win/dlg.h"
 #include "platform/win/farptr.h"
+#include "platform/win/mdi.h"
+#include "platform/win/menu_user.h"
 #include "platform/win/state.h"
 
 using namespace win::detail;
@@ -16,6 +18,20 @@ std::shared_ptr<WindowClass> FindClass(LPCSTR name) {
   for (auto& c : S().classes)
     if (strcasecmp(c->name.c_str(), name) == 0) return c;
   return nullptr;
+}
+
+// The dialog, control and MDI client classes are there for every program,
+// as on the platform: asking for a class not registered yet registers them
+// (each registration skips a class that already exists, asking for it here).
+std::shared_ptr<WindowClass> FindClassOrStandard(LPCSTR name) {
+  static bool registering = false;
+  if (auto c = FindClass(name)) return c;
+  if (registering) return nullptr;
+  registering = true;
+  win::RegisterDialogClasses();
+  win::RegisterMDIClientClass();
+  registering = false;
+  return FindClass(name);
 }
 
 void EnsureDesktop() {
@@ -119,7 +135,7 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE) {
 }
 
 BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS* wc) {
-  auto c = FindClass(className);
+  auto c = FindClassOrStandard(className);
   if (!c || wc == nullptr) return FALSE;
   wc->style = c->style;
   wc->lpfnWndProc = c->proc;
@@ -175,7 +191,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
                     int height, HWND parent, HMENU menuOrId, HINSTANCE instance, void* param) {
   EnsureDesktop();
   State& s = S();
-  auto cls = FindClass(className);
+  auto cls = FindClassOrStandard(className);
   if (!cls) return 0;
   bool child = (style & WS_CHILD) != 0;
   Window* parentWindow = Find(parent);

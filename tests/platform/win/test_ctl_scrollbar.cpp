@@ -77,4 +77,57 @@ control 60 scrollbar "" 0 0 100 10 SBS_HORZ
   EXPECT_EQ(GetCapture(), 0);
 }
 
+TEST_F(ScrollBars, TheControlKeepsItsOwnRangeAndPositionUnderSbCtl) {
+  bar = CreateWindow("ScrollBar", "", WS_CHILD | WS_VISIBLE | 0x0001 /* SBS_VERT */, 10, 10, 16, 100, parent,
+                     static_cast<HMENU>(60), 0, nullptr);
+  ASSERT_NE(bar, 0);
+  int min = -1, max = -1;
+  GetScrollRange(bar, SB_CTL, &min, &max);
+  EXPECT_EQ(min, 0);  // a new control's range is empty
+  EXPECT_EQ(max, 0);
+
+  SetScrollRange(bar, SB_CTL, -10, 40000, FALSE);  // 16-bit: the ends and the width within 32767
+  GetScrollRange(bar, SB_CTL, &min, &max);
+  EXPECT_EQ(min, -10);
+  EXPECT_EQ(max, -10 + 32767);
+  SetScrollRange(bar, SB_CTL, 10, 50, FALSE);
+  struct Case {
+    int set = 0;
+    int kept = 0;
+  };
+  for (const Case c : {Case{20, 20}, Case{-3, 10}, Case{99, 50}, Case{35, 35}}) {
+    int before = GetScrollPos(bar, SB_CTL);
+    EXPECT_EQ(SetScrollPos(bar, SB_CTL, c.set, TRUE), before);
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), c.kept) << "set " << c.set;
+  }
+  // The control's record is its own: the window bars of the same window and
+  // the parent's are untouched, and the control's style keeps no bar bits.
+  EXPECT_EQ(GetScrollPos(bar, SB_VERT), 0);
+  EXPECT_EQ(GetScrollPos(parent, SB_CTL), 0);
+  EXPECT_EQ(GetWindowLong(bar, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL), 0);
+
+  // A new position repaints the thumb.
+  win::RunPending();
+  RECT dirty{};
+  EXPECT_FALSE(GetUpdateRect(bar, &dirty, FALSE));
+  SetScrollPos(bar, SB_CTL, 12, TRUE);
+  EXPECT_TRUE(GetUpdateRect(bar, &dirty, FALSE));
+
+  ShowScrollBar(bar, SB_CTL, FALSE);
+  EXPECT_FALSE(IsWindowVisible(bar));
+  ShowScrollBar(parent, SB_CTL, FALSE);  // no control: nothing happens
+  EXPECT_TRUE(IsWindowVisible(parent));
+}
+
+TEST_F(ScrollBars, ThePageClickOnTheControlFollowsTheThumbTheParentMoves) {
+  bar = CreateWindow("ScrollBar", "", WS_CHILD | WS_VISIBLE | 0x0001 /* SBS_VERT */, 10, 10, 16, 100, parent,
+                     static_cast<HMENU>(60), 0, nullptr);
+  ASSERT_NE(bar, 0);
+  SetScrollRange(bar, SB_CTL, 0, 10, FALSE);
+  SetScrollPos(bar, SB_CTL, 10, TRUE);  // the thumb at the bottom: y 60 lies above it
+  user.Click(bar, 8, 60);
+  win::RunPending();
+  EXPECT_EQ(told, (std::vector<std::string>{"V" + std::to_string(SB_PAGEUP), "V" + std::to_string(SB_ENDSCROLL)}));
+}
+
 }  // namespace

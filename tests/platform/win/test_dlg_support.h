@@ -17,7 +17,6 @@ class DlgTest : public wintest::WinTest {
   void SetUp() override {
     WinTest::SetUp();
     win::ResetDialogScripts();
-    win::RegisterDialogClasses();
   }
   void TearDown() override {
     WinTest::TearDown();

@@ -21,7 +21,6 @@ class MdiTest : public wintest::WinTest {
  protected:
   void SetUp() override {
     WinTest::SetUp();
-    win::RegisterMDIClientClass();
     WNDCLASS frameClass;
     frameClass.lpszClassName = "TestFrame";
     frameClass.lpfnWndProc = [this](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {

@@ -282,4 +282,24 @@ TEST_F(Windows, ZOrderOfSiblingsAndTopLevelActivation) {
   EXPECT_FALSE(IsWindowVisible(a));  // hidden with its parent
 }
 
+TEST_F(Windows, TheStandardClassesAreThereWithoutRegistering) {
+  HWND parent = Make("parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  for (const char* name : {"Button", "Static", "Edit", "ListBox", "ComboBox", "ScrollBar", "MDICLIENT"}) {
+    SCOPED_TRACE(name);
+    HWND made = CreateWindow(name, "", WS_CHILD | WS_VISIBLE, 0, 0, 60, 20, parent, static_cast<HMENU>(7), 0,
+                             nullptr);
+    ASSERT_NE(made, 0);
+    char got[32] = {};
+    GetClassName(made, got, sizeof got);
+    EXPECT_STRCASEEQ(got, name);
+    DestroyWindow(made);
+  }
+  // A class of the program's own keeps its name; an unknown one still fails.
+  EXPECT_EQ(CreateWindow("NoSuchClass", "", WS_CHILD, 0, 0, 1, 1, parent, 0, 0, nullptr), 0);
+  WNDCLASS again;
+  again.lpszClassName = "Button";
+  again.lpfnWndProc = DefWindowProc;
+  EXPECT_EQ(RegisterClass(&again), 0);  // already there: registered once only
+}
+
 }  // namespace
