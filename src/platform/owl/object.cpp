@@ -256,6 +256,8 @@ const TResponseTable& TWindowsObject::ResponseTable() {
       Response(WM_FIRST + WM_NCDESTROY, &TWindowsObject::WMNCDestroy),
       Response(WM_FIRST + WM_QUERYENDSESSION, &TWindowsObject::WMQueryEndSession),
       Response(WM_FIRST + WM_ACTIVATE, &TWindowsObject::WMActivate),
+      Response(WM_FIRST + WM_HSCROLL, &TWindowsObject::WMScroll),
+      Response(WM_FIRST + WM_VSCROLL, &TWindowsObject::WMScroll),
   });
   return table;
 }
@@ -283,6 +285,17 @@ void TWindowsObject::WMCommand(TMessage& msg) {
     DispatchAMessage(ID_FIRST + msg.WParam, msg, &TWindowsObject::DefChildProc);
   } else {
     DefChildProc(msg);
+  }
+}
+
+void TWindowsObject::WMScroll(TMessage& msg) {
+  // From a scroll bar control (its handle in the high word): its own object
+  // answers by the scroll code. The window's own bars carry no handle.
+  TWindowsObject* bar = msg.LP.Hi != 0 ? GetObjectPtr(msg.LP.Hi) : nullptr;
+  if (bar && bar != this && msg.WParam < kRangeWidth) {
+    bar->DispatchAMessage(NF_FIRST + msg.WParam, msg, &TWindowsObject::DefNotificationProc);
+  } else {
+    DefWndProc(msg);
   }
 }
 

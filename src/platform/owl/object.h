@@ -128,6 +128,8 @@ class TWindowsObject {
   virtual void WMNCDestroy(TMessage& msg);
   virtual void WMQueryEndSession(TMessage& msg);
   virtual void WMActivate(TMessage& msg);
+  // WM_HSCROLL and WM_VSCROLL: a scroll bar control's own object first.
+  virtual void WMScroll(TMessage& msg);
 
  protected:
   // Binds the object to its window: the window procedure of our classes

@@ -11,4 +11,5 @@
 #include "platform/owl/module.h"
 #include "platform/owl/object.h"
 #include "platform/owl/response.h"
+#include "platform/owl/scrollbar.h"
 #include "platform/owl/window.h"

@@ -1,9 +1,11 @@
-// Helpers for the class-library tests: a fresh window layer per test and a
-// shared log that window objects write what they did into.
+// Helpers for the class-library tests: a fresh window layer per test, a
+// shared log that window objects write what they did into, and an
+// application with a frame window object for the control tests.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,36 @@ class OwlTest : public ::testing::Test {
 
   Log log{};
   bool expectStall = false;
+};
+
+inline constexpr HINSTANCE kInstance = 1;
+
+// An application and its main window object, a frame of 400 by 300: a test
+// (or a fixture over this one) adds child objects, then MakeFrame() makes
+// the frame's window and with it the children's.
+class OwlFrameTest : public OwlTest {
+ protected:
+  void SetUp() override {
+    OwlTest::SetUp();
+    app = std::make_unique<TApplication>("Test", kInstance, 0, "", SW_SHOW);
+    frame = NewFrame();
+    frame->Attr.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+    frame->Attr.W = 400;
+    frame->Attr.H = 300;
+  }
+  // The application goes first, so its windows end while the layer lives.
+  void TearDown() override {
+    app.reset();
+    OwlTest::TearDown();
+  }
+  // A fixture whose frame answers messages gives an object of its own class.
+  virtual TWindow* NewFrame() { return new TWindow(nullptr, "frame"); }
+  void MakeFrame() {
+    ASSERT_EQ(app->MakeWindow(frame), frame);
+    app->MainWindow = frame;
+  }
+  std::unique_ptr<TApplication> app{};
+  TWindow* frame = nullptr;
 };
 
 }  // namespace owltest

@@ -3,31 +3,21 @@
 #include "owl_test_support.h"
 #include "platform/owl/combobox.h"
 
-using owltest::OwlTest;
+using owltest::OwlFrameTest;
 using Str = gStr<Bn_Bl, unsigned>;
 
 namespace {
 
-constexpr HINSTANCE kInstance = 1;
-
-class ComboBoxes : public OwlTest {
+class ComboBoxes : public OwlFrameTest {
  protected:
   void SetUp() override {
-    OwlTest::SetUp();
-    app = std::make_unique<TApplication>("Test", kInstance, 0, "", SW_SHOW);
-    frame = new TWindow(nullptr, "frame");
-    frame->Attr.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
-    frame->Attr.W = 300;
-    frame->Attr.H = 200;
+    OwlFrameTest::SetUp();
     dropDown = new TComboBox(frame, 40, 0, 0, 120, 100, CBS_DROPDOWN, 6);
     dropList = new TComboBox(frame, 41, 130, 0, 120, 100, CBS_DROPDOWNLIST, 0);
-    ASSERT_EQ(app->MakeWindow(frame), frame);
-    app->MainWindow = frame;
+    MakeFrame();
     for (TComboBox* c : {dropDown, dropList})
       for (const char* s : {"Deutsch", "English", "Francais"}) c->AddString(s);
   }
-  std::unique_ptr<TApplication> app{};
-  TWindow* frame = nullptr;
   TComboBox* dropDown = nullptr;
   TComboBox* dropList = nullptr;
 };

@@ -5,11 +5,9 @@
 #include "platform/win/dlg.h"
 
 using owltest::Log;
-using owltest::OwlTest;
+using owltest::OwlFrameTest;
 
 namespace {
-
-constexpr HINSTANCE kInstance = 1;
 
 std::string ClassOf(HWND hwnd) {
   char name[32] = {};
@@ -17,23 +15,7 @@ std::string ClassOf(HWND hwnd) {
   return name;
 }
 
-class Controls : public OwlTest {
- protected:
-  void SetUp() override {
-    OwlTest::SetUp();
-    app = std::make_unique<TApplication>("Test", kInstance, 0, "", SW_SHOW);
-    frame = new TWindow(nullptr, "frame");
-    frame->Attr.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
-    frame->Attr.W = 400;
-    frame->Attr.H = 300;
-  }
-  void Make() {
-    ASSERT_EQ(app->MakeWindow(frame), frame);
-    app->MainWindow = frame;
-  }
-  std::unique_ptr<TApplication> app{};
-  TWindow* frame = nullptr;
-};
+using Controls = OwlFrameTest;
 
 TEST_F(Controls, EachKindMakesItsControl) {
   auto* label = new TStatic(frame, 10, "Label", 0, 0, 80, 12, 20);
@@ -43,7 +25,7 @@ TEST_F(Controls, EachKindMakesItsControl) {
   auto* check = new TCheckBox(frame, 14, "Keep", 100, 20, 80, 12, nullptr);
   auto* group = new TGroupBox(frame, 15, "Group", 200, 0, 100, 60);
   auto* radio = new TRadioButton(frame, 16, "One", 210, 20, 80, 12, group);
-  Make();
+  MakeFrame();
   struct Case {
     TControl* control;
     const char* className;
@@ -77,7 +59,7 @@ TEST_F(Controls, EachKindMakesItsControl) {
 
 TEST_F(Controls, CheckStatesAndTheirTransfer) {
   auto* check = new TCheckBox(frame, 14, "Keep", 0, 0, 80, 12, nullptr);
-  Make();
+  MakeFrame();
   EXPECT_EQ(check->GetCheck(), BST_UNCHECKED);
   check->Check();
   EXPECT_EQ(check->GetCheck(), BST_CHECKED);
@@ -119,7 +101,7 @@ const TResponseTable& LoggedEdit::ResponseTable() {
 
 TEST_F(Controls, TheObjectSeesTheControlsMessagesFirstAndTheTextLimitHolds) {
   auto* edit = new LoggedEdit(frame, log);
-  Make();
+  MakeFrame();
   SetFocus(edit->HWindow);
   win::ScriptedUser().Type("abcdefg");
   win::RunPending();

@@ -12,7 +12,7 @@
 #include "platform/win/res_parse.h"
 
 using owltest::Log;
-using owltest::OwlTest;
+using owltest::OwlFrameTest;
 
 namespace {
 
@@ -89,29 +89,22 @@ const TResponseTable& EntryDialog::ResponseTable() {
   return table;
 }
 
-class Dialogs : public OwlTest {
+class Dialogs : public OwlFrameTest {
  protected:
   void SetUp() override {
-    OwlTest::SetUp();
+    OwlFrameTest::SetUp();
     win::ResetDialogScripts();
     win::ResourceSet set;
     std::vector<win::ResourceError> errors;
     ASSERT_TRUE(win::ParseResources(kTemplates, "test.res", set, errors));
     win::UseResourcesForTest(std::move(set));
-    app = std::make_unique<TApplication>("Test", kInstance, 0, "", SW_SHOW);
-    frame = new TWindow(nullptr, "frame");
-    frame->Attr.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
-    ASSERT_EQ(app->MakeWindow(frame), frame);
-    app->MainWindow = frame;
+    MakeFrame();
   }
   void TearDown() override {
-    app.reset();
-    OwlTest::TearDown();
+    OwlFrameTest::TearDown();
     win::ResetDialogScripts();
     win::UseProgramResources();
   }
-  std::unique_ptr<TApplication> app{};
-  TWindow* frame = nullptr;
 };
 
 TEST_F(Dialogs, OkIsRefusedByCanCloseThenEndsWithTheBufferFilled) {

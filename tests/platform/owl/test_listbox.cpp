@@ -5,29 +5,20 @@
 #include "owl_test_support.h"
 #include "platform/owl/listbox.h"
 
+using owltest::OwlFrameTest;
 using owltest::OwlTest;
 
 namespace {
 
-constexpr HINSTANCE kInstance = 1;
-
-class ListBoxes : public OwlTest {
+class ListBoxes : public OwlFrameTest {
  protected:
   void SetUp() override {
-    OwlTest::SetUp();
-    app = std::make_unique<TApplication>("Test", kInstance, 0, "", SW_SHOW);
-    frame = new TWindow(nullptr, "frame");
-    frame->Attr.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
-    frame->Attr.W = 300;
-    frame->Attr.H = 200;
+    OwlFrameTest::SetUp();
     sorted = new TListBox(frame, 30, 0, 0, 120, 100);
     multi = new TListBox(frame, 31, 130, 0, 120, 100);
     multi->Attr.Style = (multi->Attr.Style & ~LBS_SORT) | LBS_MULTIPLESEL;
-    ASSERT_EQ(app->MakeWindow(frame), frame);
-    app->MainWindow = frame;
+    MakeFrame();
   }
-  std::unique_ptr<TApplication> app{};
-  TWindow* frame = nullptr;
   TListBox* sorted = nullptr;
   TListBox* multi = nullptr;
 };

@@ -2,32 +2,22 @@
 #include "owl_test_support.h"
 #include "platform/owl/listbox.h"
 
-using owltest::OwlTest;
+using owltest::OwlFrameTest;
 using Str = gStr<Bn_Bl, unsigned>;
 
 namespace {
 
-constexpr HINSTANCE kInstance = 1;
-
-class TextAccess : public OwlTest {
+class TextAccess : public OwlFrameTest {
  protected:
   void SetUp() override {
-    OwlTest::SetUp();
-    app = std::make_unique<TApplication>("Test", kInstance, 0, "", SW_SHOW);
-    frame = new TWindow(nullptr, "frame");
-    frame->Attr.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
-    frame->Attr.W = 300;
-    frame->Attr.H = 200;
+    OwlFrameTest::SetUp();
     label = new TStatic(frame, 10, "Ausgabe:", 0, 0, 80, 12, 20);
     empty = new TStatic(frame, 11, "", 0, 20, 80, 12, 20);
     list = new TListBox(frame, 12, 100, 0, 120, 100);
     list->Attr.Style &= ~LBS_SORT;
-    ASSERT_EQ(app->MakeWindow(frame), frame);
-    app->MainWindow = frame;
+    MakeFrame();
     for (const char* s : {"erste", "", "dritte Zeile"}) list->AddString(s);
   }
-  std::unique_ptr<TApplication> app{};
-  TWindow* frame = nullptr;
   TStatic* label = nullptr;
   TStatic* empty = nullptr;
   TListBox* list = nullptr;
