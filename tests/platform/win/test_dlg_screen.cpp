@@ -1,12 +1,7 @@
 // What a dialog and its controls look like on the headless screen,
-// compared with a picture kept beside this test (a small tolerance).
-// CORVANE_UPDATE_GOLDEN=1 writes the picture anew.
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-
+// compared with the picture kept in golden/ (a small tolerance).
+#include "golden_compare.h"
 #include "platform/present/headless.h"
-#include "platform/render/surface.h"
 #include "platform/win/desktop.h"
 #include "platform/win/farptr.h"
 #include "test_dlg_support.h"
@@ -56,10 +51,6 @@ class Screen : public DlgTest {
   present::HeadlessPresenter screen{640, 400};
 };
 
-std::string GoldenPath() {
-  return (std::filesystem::path(__FILE__).parent_path() / "golden" / "dlg_controls.png").string();
-}
-
 TEST_F(Screen, ADialogWithEveryControlKindLooksAsKept) {
   HWND dlg = CreateDialog(0, 500, 0, [](HWND d, UINT m, WPARAM, LPARAM) -> BOOL {
     if (m != WM_INITDIALOG) return FALSE;
@@ -81,34 +72,9 @@ TEST_F(Screen, ADialogWithEveryControlKindLooksAsKept) {
   win::RunPending();
   EXPECT_EQ(GetDlgCtrlID(GetFocus()), 2);
 
-  const std::string shot = ::testing::TempDir() + "dlg_controls.png";
-  ASSERT_TRUE(screen.WritePng(shot));
-  if (std::getenv("CORVANE_UPDATE_GOLDEN") != nullptr) {
-    std::filesystem::create_directories(std::filesystem::path(GoldenPath()).parent_path());
-    std::filesystem::copy_file(shot, GoldenPath(), std::filesystem::copy_options::overwrite_existing);
-  }
-  auto got = render::ReadPng(shot);
-  auto want = render::ReadPng(GoldenPath());
-  ASSERT_TRUE(got);
-  ASSERT_TRUE(want) << "no picture at " << GoldenPath();
-  ASSERT_EQ(got->Width(), want->Width());
-  ASSERT_EQ(got->Height(), want->Height());
-  int differing = 0;
-  render::Surface diff(got->Width(), got->Height());
-  for (int y = 0; y < got->Height(); ++y)
-    for (int x = 0; x < got->Width(); ++x) {
-      bool same = got->Pixel(x, y) == want->Pixel(x, y);
-      differing += same ? 0 : 1;
-      diff.SetPixel(x, y, same ? 0xFFFFFF : 0xFF0000);
-    }
   // A few pixels may move with the drawing library; a changed look moves hundreds.
-  if (differing > 40) {
-    const std::string diffFile = ::testing::TempDir() + "dlg_controls_diff.png";
-    diff.WritePng(diffFile);
-    ADD_FAILURE() << differing << " pixels differ; see " << shot << " and " << diffFile;
-  } else {
-    std::remove(shot.c_str());
-  }
+  EXPECT_TRUE(goldentest::MatchesGolden(screen.Screen(), goldentest::GoldenPath(__FILE__, "dlg_controls.png"),
+                                        goldentest::Tolerance{0, 40}));
 }
 
 }  // namespace

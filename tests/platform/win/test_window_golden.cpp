@@ -1,20 +1,15 @@
 // What one small window looks like on the headless screen: a frame with its
 // caption, a child painting a few lines with the FreeType device in DejaVu
 // Sans, and the caret after the last line. Compared with the picture kept in
-// golden/ with a small tolerance; CORVANE_UPDATE_GOLDEN=1 writes it anew.
+// golden/ with a small tolerance.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "golden_compare.h"
 #include "platform/present/headless.h"
 #include "platform/render/ft_font.h"
-#include "platform/render/surface.h"
 #include "platform/win/desktop.h"
 #include "platform/win/gdi.h"
 #include "platform/win/gdi_fonts.h"
@@ -93,17 +88,6 @@ LRESULT NotesProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   }
 }
 
-std::string GoldenPath() { return (std::filesystem::path(__FILE__).parent_path() / "golden" / kGoldenName).string(); }
-
-int ChannelDistance(uint32_t a, uint32_t b) {
-  int most = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    int ca = static_cast<int>((a >> shift) & 0xFF), cb = static_cast<int>((b >> shift) & 0xFF);
-    most = std::max(most, std::abs(ca - cb));
-  }
-  return most;
-}
-
 TEST_F(WindowGolden, AFrameWithTextAndCaretLooksAsKept) {
   auto face = render::FtFont::Open(render::FontRequest{"DejaVu Sans", -14});
   ASSERT_TRUE(face && face->FamilyName() == "DejaVu Sans") << "the DejaVu fonts are not installed";
@@ -138,39 +122,8 @@ TEST_F(WindowGolden, AFrameWithTextAndCaretLooksAsKept) {
   ASSERT_EQ(GetFocus(), notes);
   ASSERT_TRUE(win::GetCaretInfo().visibleNow);
 
-  // The process number keeps two builds testing at once apart.
-  const std::string stem = ::testing::TempDir() + "window_text_caret_" + std::to_string(getpid());
-  const std::string shot = stem + "_actual.png";
-  ASSERT_TRUE(screen.WritePng(shot));
-  if (std::getenv("CORVANE_UPDATE_GOLDEN") != nullptr) {
-    std::filesystem::create_directories(std::filesystem::path(GoldenPath()).parent_path());
-    std::filesystem::copy_file(shot, GoldenPath(), std::filesystem::copy_options::overwrite_existing);
-  }
-  auto got = render::ReadPng(shot);
-  auto want = render::ReadPng(GoldenPath());
-  ASSERT_TRUE(got);
-  ASSERT_TRUE(want) << "no picture at " << GoldenPath() << " (CORVANE_UPDATE_GOLDEN=1 writes it)";
-  ASSERT_EQ(got->Width(), want->Width()) << "see " << shot;
-  ASSERT_EQ(got->Height(), want->Height()) << "see " << shot;
-
-  // The diff: differing pixels red, the rest a pale copy of the kept picture.
-  render::Surface diff(got->Width(), got->Height());
-  int differing = 0;
-  for (int y = 0; y < got->Height(); ++y)
-    for (int x = 0; x < got->Width(); ++x) {
-      bool same = ChannelDistance(got->Pixel(x, y), want->Pixel(x, y)) <= kChannelTolerance;
-      differing += same ? 0 : 1;
-      uint32_t pale = 0xC0C0C0 | (want->Pixel(x, y) >> 2 & 0x3F3F3F);
-      diff.SetPixel(x, y, same ? pale : 0xFF0000);
-    }
-  if (differing > kDifferingAllowed) {
-    const std::string diffFile = stem + "_diff.png";
-    diff.WritePng(diffFile);
-    ADD_FAILURE() << differing << " pixels differ from " << GoldenPath() << "; actual " << shot << ", diff "
-                  << diffFile;
-  } else {
-    std::remove(shot.c_str());
-  }
+  EXPECT_TRUE(goldentest::MatchesGolden(screen.Screen(), goldentest::GoldenPath(__FILE__, kGoldenName),
+                                        goldentest::Tolerance{kChannelTolerance, kDifferingAllowed}));
 }
 
 }  // namespace
