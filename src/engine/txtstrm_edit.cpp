@@ -30,7 +30,12 @@ int16_t ct_TxtStrm::DeleteChar() {
   Next(0);
   const ct_TextPos to = Pos();
   const int16_t done = to > from ? Delete(from, to, 0) : 0;
-  if (!done) {
+  if (done) {
+    // Where a deleted single character leaves the stream: on the character
+    // before it, or at column 0, so a following Next comes back to the
+    // place of the removed one.
+    Pos() = ct_TextPos{from.u_Seg, static_cast<int16_t>(from.i_Col == 0 ? 0 : from.i_Col - 1)};
+  } else {
     Pos() = at;
     u_EndFlag = endFlag;
   }

@@ -97,7 +97,7 @@ TEST(TxtStrmEdit, TheMainScriptsInputCheckJudgesTheByteBeforeTheStream) {
   }
 }
 
-TEST(TxtStrmEdit, DeleteCharTakesAWholeCharacter) {
+TEST(TxtStrmEdit, DeleteCharTakesAWholeCharacterAndLeavesTheStreamOnTheOneBefore) {
   struct Case {
     const char* name;
     std::string bytes;
@@ -105,14 +105,16 @@ TEST(TxtStrmEdit, DeleteCharTakesAWholeCharacter) {
     int16_t altScript;
     ct_TextPos at;
     std::string left;
+    int after;  // the stream's column afterwards
   } cases[] = {
-      {"single byte", "abc" + M(1), 0, 0, Pos(1, 1), "ac" + M(1)},
-      {"a pair with its prefix", "a\x1C" "bc" + M(1), 0, 0, Pos(1, 2), "ac" + M(1)},
-      {"double-byte", "a\x82\xA0" "b" + M(1), 1, 0, Pos(1, 1), "ab" + M(1)},
-      {"mark script: base and two marks", "aA\xCC\xF2" "b" + M(1), -10, 0, Pos(1, 1), "ab" + M(1)},
-      {"break script: base and marks", "a\xA1\xD1\xD4" "b" + M(1), -1, 0, Pos(1, 1), "ab" + M(1)},
-      {"break script: a base alone", "a\xA1\xD1" "b" + M(1), -1, 0, Pos(1, 0), "\xA1\xD1" "b" + M(1)},
-      {"alternate cluster with its prefix", "a\x1C\xA1\xD1" "b" + M(1), 0, -1, Pos(1, 2), "ab" + M(1)},
+      {"single byte", "xabc" + M(1), 0, 0, Pos(1, 2), "xac" + M(1), 1},
+      {"a pair with its prefix", "xa\x1C" "bc" + M(1), 0, 0, Pos(1, 3), "xac" + M(1), 1},
+      {"double-byte", "xa\x82\xA0" "b" + M(1), 1, 0, Pos(1, 2), "xab" + M(1), 1},
+      {"mark script: base and two marks", "xaA\xCC\xF2" "b" + M(1), -10, 0, Pos(1, 2), "xab" + M(1), 1},
+      {"break script: base and marks", "xa\xA1\xD1\xD4" "b" + M(1), -1, 0, Pos(1, 2), "xab" + M(1), 1},
+      {"break script: a base alone", "a\xA1\xD1" "b" + M(1), -1, 0, Pos(1, 0), "\xA1\xD1" "b" + M(1), 0},
+      {"alternate cluster with its prefix", "xa\x1C\xA1\xD1" "b" + M(1), 0, -1, Pos(1, 3), "xab" + M(1), 1},
+      {"double-byte alternate, mark script main", "xa\x1C\x82\xA0" "b" + M(1), -10, 1, Pos(1, 3), "xab" + M(1), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -120,6 +122,7 @@ TEST(TxtStrmEdit, DeleteCharTakesAWholeCharacter) {
     text.SetPos(c.at, 1);
     ASSERT_EQ(text.DeleteChar(), 1);
     EXPECT_EQ(Seg(text), c.left);
+    EXPECT_EQ(Show(text.GetPos()), Show(Pos(1, c.after)));
     text.EndEditStep();
     ct_TextPos where{};
     EXPECT_NE(text.Undo(where), kReplayNothing);
