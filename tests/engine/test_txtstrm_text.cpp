@@ -205,6 +205,8 @@ TEST(TxtStrmText, SearchFindsThePatternOnlyWhereARunStarts) {
       // characters; without the flag, alternate characters never match.
       {"by language", "x \x1C\xE9t \xE9t" + M(1), 0, -2, "\xE9t", 0, 1, 1, Pos(1, 3)},
       {"main language only", "x \x1C\xE9t \xE9t" + M(1), 0, -2, "\xE9t", 0, 0, 1, Pos(1, 6)},
+      {"any non-zero value sets a flag", "x \x1C\xE9t \xE9T" + M(1), 0, -2, "\xE9T", 2, 7, 0, Pos(1, 0)},
+      {"any non-zero value sets a flag, found", "x \x1C\xE9T \xE9T" + M(1), 0, -2, "\xE9T", 2, 7, 1, Pos(1, 3)},
       {"alternate flag with one script", "x \x1C\xE9t \xE9t" + M(1), 0, 0, "\xE9t", 0, 1, 1, Pos(1, 6)},
       {"nothing beyond the text", "ab" + M(1), 0, 0, "\n\n", 0, 0, 0, Pos(2, 0)},
   };
