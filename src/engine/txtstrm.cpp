@@ -102,8 +102,9 @@ int16_t ct_TxtStrm::Next(int16_t prefix) {
     }
     alternate = ByteAt(p) == kAlt;
     if (alternate && prefix) ++p.i_Col;
-    // A 0x1C in front of the final LF cannot occur in a parsed text; the
-    // test keeps the walk inside the rows whatever the bytes.
+    // A parsed row never ends in a 0x1C (its last byte is its marker's or
+    // the final LF); the test keeps the walk inside the rows whatever the
+    // bytes.
     if (!IsValidPos(p)) {
       if (!ToNextShownSeg()) return changed;
       changed = 1;
