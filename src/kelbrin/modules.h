@@ -49,5 +49,6 @@ inline constexpr char TxtCtrlH[] = "..\\EDITOR\\TXTCTRL.H";
 inline constexpr char TxtEdit[] = "..\\EDITOR\\TXTEDIT.CPP";
 inline constexpr char TxtFile[] = "..\\EDITOR\\TXTFILE.CPP";
 inline constexpr char TxtStrm[] = "..\\EDITOR\\TXTSTRM.CPP";
+inline constexpr char TxtRows[] = "..\\EDITOR\\TXTROWS.CPP";
 
 }  // namespace kb::mod
