@@ -21,6 +21,9 @@ class TControl : public TWindow {
   int GetText(LPSTR buffer, int max);
   void SetText(LPCSTR text);
 
+  // The control paints itself: its own processing, not Paint.
+  void WMPaint(TMessage& msg) override { DefWndProc(msg); }
+
  protected:
   // The transfer of a text of at most maxLen - 1 bytes and its NUL.
   WORD TransferText(void* buffer, WORD direction, int maxLen);

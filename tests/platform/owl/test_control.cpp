@@ -2,6 +2,8 @@
 // own responses ahead of the control's processing, and the accessors.
 #include "owl_test_support.h"
 #include "platform/owl/control.h"
+#include "platform/present/headless.h"
+#include "platform/win/desktop.h"
 #include "platform/win/dlg.h"
 
 using owltest::Log;
@@ -124,6 +126,46 @@ TEST_F(Controls, TheObjectSeesTheControlsMessagesFirstAndTheTextLimitHolds) {
   EXPECT_EQ(edit->Transfer(buffer, TF_SETDATA), 6);
   edit->GetText(text, sizeof text);
   EXPECT_STREQ(text, "longe");
+}
+
+// A control with an object paints as the control does: the same pixels as
+// a control of the same kind that no object stands for.
+TEST_F(Controls, AControlWithAnObjectPaintsAsTheControl) {
+  present::HeadlessPresenter screen(400, 300);
+  present::SetActive(&screen);
+  win::AttachPresenter(1252);
+  frame->Attr.X = 0;
+  frame->Attr.Y = 0;
+  auto* check = new TCheckBox(frame, 14, "Keep", 10, 10, 80, 14, nullptr);
+  auto* edit = new TEdit(frame, 15, "Fenster", 10, 40, 100, 18, 20, FALSE);
+  MakeFrame();
+  check->Check();
+  HWND plainCheck = CreateWindow("Button", "Keep", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 200, 10, 80,
+                                 14, frame->HWindow, static_cast<HMENU>(24), 0, nullptr);
+  HWND plainEdit = CreateWindow("Edit", "Fenster", edit->Attr.Style, 200, 40, 100, 18, frame->HWindow,
+                                static_cast<HMENU>(25), 0, nullptr);
+  CheckDlgButton(frame->HWindow, 24, BST_CHECKED);
+  win::RunPending();
+  struct Pair {
+    HWND withObject = 0;
+    HWND plain = 0;
+  };
+  for (const Pair& p : {Pair{check->HWindow, plainCheck}, Pair{edit->HWindow, plainEdit}}) {
+    RECT a, b;
+    GetWindowRect(p.withObject, &a);
+    GetWindowRect(p.plain, &b);
+    int differing = 0, drawn = 0;
+    for (int y = 0; y < a.bottom - a.top; ++y)
+      for (int x = 0; x < a.right - a.left; ++x) {
+        uint32_t mine = screen.Screen().Pixel(a.left + x, a.top + y);
+        differing += mine != screen.Screen().Pixel(b.left + x, b.top + y) ? 1 : 0;
+        drawn += mine != screen.Screen().Pixel(a.left, a.top) ? 1 : 0;
+      }
+    EXPECT_EQ(differing, 0) << ClassOf(p.withObject);
+    EXPECT_GT(drawn, 20) << ClassOf(p.withObject) << ": nothing drawn";
+  }
+  win::DetachPresenter();
+  present::SetActive(nullptr);
 }
 
 }  // namespace
