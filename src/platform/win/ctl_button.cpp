@@ -199,6 +199,7 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Button* b = Buttons().Find(hwnd);
   if (b == nullptr) return DefWindowProc(hwnd, message, wParam, lParam);
   const int type = TypeOf(StyleOf(hwnd));
+  if (LRESULT answer = 0; LabelMessage(hwnd, &b->font, message, wParam, lParam, &answer)) return answer;
   switch (message) {
     case WM_NCDESTROY:
       Buttons().Drop(hwnd);
@@ -233,22 +234,6 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (LOWORD(static_cast<DWORD>(lParam)) != 0) InvalidateRect(hwnd, nullptr, FALSE);
       return 0;
     }
-    case WM_SETFONT:
-      b->font = wParam;
-      if (lParam != 0) InvalidateRect(hwnd, nullptr, FALSE);
-      return 0;
-    case WM_GETFONT:
-      return b->font;
-    case WM_SETTEXT: {
-      LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
-      InvalidateRect(hwnd, nullptr, FALSE);
-      return r;
-    }
-    case WM_ENABLE:
-      InvalidateRect(hwnd, nullptr, FALSE);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;  // painting covers the whole control
     case WM_PAINT:
       Paint(hwnd, *b);
       return 0;

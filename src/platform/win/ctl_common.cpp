@@ -96,4 +96,30 @@ ControlDC::ControlDC(HWND hwnd, HFONT font) : h_Wnd(hwnd), h_Dc(GetDC(hwnd)) {
 
 ControlDC::~ControlDC() { ReleaseDC(h_Wnd, h_Dc); }
 
+BOOL LabelMessage(HWND hwnd, HFONT* font, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  switch (message) {
+    case WM_SETFONT:
+      *font = wParam;
+      if (lParam != 0) InvalidateRect(hwnd, nullptr, FALSE);
+      *result = 0;
+      return TRUE;
+    case WM_GETFONT:
+      *result = *font;
+      return TRUE;
+    case WM_SETTEXT:
+      *result = DefWindowProc(hwnd, message, wParam, lParam);
+      InvalidateRect(hwnd, nullptr, FALSE);
+      return TRUE;
+    case WM_ENABLE:
+      InvalidateRect(hwnd, nullptr, FALSE);
+      *result = 0;
+      return TRUE;
+    case WM_ERASEBKGND:
+      *result = 1;  // painting covers the whole control
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
 }  // namespace win::ctl

@@ -71,6 +71,12 @@ int DrawLabel(HDC dc, int x, int y, std::string_view text, bool prefix);
 int LabelWidth(HDC dc, std::string_view text, bool prefix);
 int LineHeight(HDC dc);
 
+// The messages a control that paints all of itself answers alike (static
+// and button): its font, a repaint on a new text or enabled state, no
+// background erase. TRUE when `message` was one of them, with its answer
+// in *result.
+BOOL LabelMessage(HWND hwnd, HFONT* font, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
 // A DC of the control with its font selected; released on destruction.
 class ControlDC {
  public:

@@ -106,28 +106,13 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) Statics().Make(hwnd);
   Static* s = Statics().Find(hwnd);
   if (s == nullptr) return DefWindowProc(hwnd, message, wParam, lParam);
+  if (LRESULT answer = 0; LabelMessage(hwnd, &s->font, message, wParam, lParam, &answer)) return answer;
   switch (message) {
     case WM_NCDESTROY:
       Statics().Drop(hwnd);
       break;
     case WM_GETDLGCODE:
       return DLGC_STATIC;
-    case WM_SETFONT:
-      s->font = wParam;
-      if (lParam != 0) InvalidateRect(hwnd, nullptr, FALSE);
-      return 0;
-    case WM_GETFONT:
-      return s->font;
-    case WM_SETTEXT: {
-      LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return r;
-    }
-    case WM_ENABLE:
-      InvalidateRect(hwnd, nullptr, FALSE);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
     case WM_PAINT:
       Paint(hwnd, *s);
       return 0;
