@@ -11,6 +11,7 @@
 #include "platform/present/keymap.h"
 #include "platform/present/sdl.h"
 #include "platform/render/surface.h"
+#include "sdl_events.h"
 
 namespace {
 
@@ -107,34 +108,12 @@ TEST_F(SdlDummy, CreatesAndResizesTheScreen) {
 TEST_F(SdlDummy, InjectedEventsArriveAsOurRecords) {
   while (p_->NextEvent(0)) {
   }
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.keysym.scancode = SDL_SCANCODE_Z;
-  e.key.keysym.sym = 'y';  // a German layout: the Z key writes y
-  e.key.keysym.mod = KMOD_LSHIFT;
-  SDL_PushEvent(&e);
-  SDL_Event edit{};
-  edit.type = SDL_TEXTEDITING;
-  SDL_strlcpy(edit.edit.text, "ka", sizeof edit.edit.text);
-  SDL_PushEvent(&edit);
-  SDL_Event commit{};
-  commit.type = SDL_TEXTINPUT;
-  SDL_strlcpy(commit.text.text, "\xE3\x81\x8B", sizeof commit.text.text);
-  SDL_PushEvent(&commit);
-  SDL_Event typed{};
-  typed.type = SDL_TEXTINPUT;
-  SDL_strlcpy(typed.text.text, "x", sizeof typed.text.text);
-  SDL_PushEvent(&typed);
-  SDL_Event click{};
-  click.type = SDL_MOUSEBUTTONDOWN;
-  click.button.button = SDL_BUTTON_LEFT;
-  click.button.x = 7;
-  click.button.y = 9;
-  click.button.clicks = 2;
-  SDL_PushEvent(&click);
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  SDL_PushEvent(&quit);
+  sdltest::PushKeyDown(SDL_SCANCODE_Z, 'y', KMOD_LSHIFT);  // a German layout: the Z key writes y
+  sdltest::PushComposing("ka");
+  sdltest::PushText("\xE3\x81\x8B");
+  sdltest::PushText("x");
+  sdltest::PushLeftButtonDown(7, 9, 2);
+  sdltest::PushQuit();
 
   std::vector<Event> got;
   while (auto ev = p_->NextEvent(50)) got.push_back(*ev);

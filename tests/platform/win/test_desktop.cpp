@@ -12,6 +12,7 @@
 #include "platform/win/farptr.h"
 #include "platform/win/gdi.h"
 #include "platform/win/kernel_global.h"
+#include "sdl_events.h"
 #include "win_test_support.h"
 
 using wintest::WinTest;
@@ -179,21 +180,9 @@ TEST(SdlDesktop, SdlEventsArriveAsMessagesInOurLayout) {
   win::AttachPresenter(1252);
   while (sdl->NextEvent(0)) {
   }
-  SDL_Event key{};
-  key.type = SDL_KEYDOWN;
-  key.key.keysym.scancode = SDL_SCANCODE_Z;  // the key a German keyboard labels Y
-  key.key.keysym.sym = 'y';
-  SDL_PushEvent(&key);
-  SDL_Event click{};
-  click.type = SDL_MOUSEBUTTONDOWN;
-  click.button.button = SDL_BUTTON_LEFT;
-  click.button.x = 7;
-  click.button.y = 9;
-  click.button.clicks = 1;
-  SDL_PushEvent(&click);
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  SDL_PushEvent(&quit);
+  sdltest::PushKeyDown(SDL_SCANCODE_Z, 'y');  // the key a German keyboard labels Y
+  sdltest::PushLeftButtonDown(7, 9, 1);
+  sdltest::PushQuit();
   MSG m;
   while (IsWindow(frame) && GetMessage(&m, 0, 0, 0)) {
     TranslateMessage(&m);
