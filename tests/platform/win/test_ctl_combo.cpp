@@ -3,7 +3,7 @@
 #include "platform/win/farptr.h"
 #include "test_dlg_support.h"
 
-using dlgtest::DlgTest;
+using dlgtest::NotesTest;
 using dlgtest::TextOf;
 
 namespace {
@@ -22,15 +22,11 @@ std::string ComboNote(WORD code) {
   }
 }
 
-class Combos : public DlgTest {
+class Combos : public NotesTest {
  protected:
   void SetUp() override {
-    DlgTest::SetUp();
-    parent = Make("parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, RECT{0, 0, 500, 400});
-    On(parent, WM_COMMAND, [this](HWND, UINT, WPARAM w, LPARAM l) -> LRESULT {
-      if (w == 50) notes.push_back(ComboNote(HIWORD(static_cast<DWORD>(l))));
-      return 0;
-    });
+    NotesTest::SetUp();
+    MakeParent(50, ComboNote, RECT{0, 0, 500, 400});
   }
   HWND Combo(DWORD kind, const std::vector<const char*>& items) {
     HWND c = CreateWindow("ComboBox", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind | CBS_SORT, 10, 10, 150, 100,
@@ -54,8 +50,6 @@ class Combos : public DlgTest {
     SendMessage(combo, CB_GETDROPPEDCONTROLRECT, 0, loan.Token());
     return WindowFromPoint(POINT{r.left + 5, r.top + 5});
   }
-  HWND parent = 0;
-  std::vector<std::string> notes{};
 };
 
 TEST_F(Combos, MessagesOfADropDownList) {

@@ -5,22 +5,17 @@
 #include "platform/win/farptr.h"
 #include "test_dlg_support.h"
 
-using dlgtest::DlgTest;
+using dlgtest::NotesTest;
 using dlgtest::NotificationName;
 using dlgtest::TextOf;
 
 namespace {
 
-class Edits : public DlgTest {
+class Edits : public NotesTest {
  protected:
   void SetUp() override {
-    DlgTest::SetUp();
-    parent = Make("parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, RECT{0, 0, 500, 300});
-    On(parent, WM_COMMAND, [this](HWND, UINT, WPARAM w, LPARAM l) -> LRESULT {
-      EXPECT_EQ(w, 30);
-      notes.push_back(NotificationName(HIWORD(static_cast<DWORD>(l))));
-      return 0;
-    });
+    NotesTest::SetUp();
+    MakeParent(30, NotificationName, RECT{0, 0, 500, 300});
   }
   HWND Edit(const char* text, DWORD style = 0) {
     HWND e = CreateWindow("Edit", text, WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | style, 10, 10, 300, 100,
@@ -40,8 +35,6 @@ class Edits : public DlgTest {
     return std::string(reinterpret_cast<char*>(buffer), static_cast<size_t>(n));
   }
   void Select(HWND e, WORD from, WORD to) { Send(e, EM_SETSEL, 0, MAKELONG(from, to)); }
-  HWND parent = 0;
-  std::vector<std::string> notes{};
 };
 
 TEST_F(Edits, LineMessagesOfAMultiLineEdit) {

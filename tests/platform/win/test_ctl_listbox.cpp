@@ -3,7 +3,7 @@
 #include "platform/win/farptr.h"
 #include "test_dlg_support.h"
 
-using dlgtest::DlgTest;
+using dlgtest::NotesTest;
 
 namespace {
 
@@ -17,16 +17,11 @@ std::string ListNote(WORD code) {
   }
 }
 
-class Lists : public DlgTest {
+class Lists : public NotesTest {
  protected:
   void SetUp() override {
-    DlgTest::SetUp();
-    parent = Make("parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, RECT{0, 0, 500, 400});
-    On(parent, WM_COMMAND, [this](HWND, UINT, WPARAM w, LPARAM l) -> LRESULT {
-      EXPECT_EQ(w, 40);
-      notes.push_back(ListNote(HIWORD(static_cast<DWORD>(l))));
-      return 0;
-    });
+    NotesTest::SetUp();
+    MakeParent(40, ListNote, RECT{0, 0, 500, 400});
   }
   // A list box 5 rows (16 pixels each) high.
   HWND List(DWORD style) {
@@ -54,8 +49,6 @@ class Lists : public DlgTest {
     win::RunPending();
     win::AdvanceClock(2000);  // the next click is no double click
   }
-  HWND parent = 0;
-  std::vector<std::string> notes{};
 };
 
 TEST_F(Lists, SortedListMessages) {

@@ -32,6 +32,23 @@ class DlgTest : public wintest::WinTest {
   }
 };
 
+// A parent window that keeps the notifications (WM_COMMAND) its controls
+// send, by name; those of another control than the one listened for are
+// kept with that control's id in front.
+class NotesTest : public DlgTest {
+ protected:
+  void MakeParent(WORD controlId, std::string (*name)(WORD code), RECT area) {
+    parent = Make("parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, area);
+    On(parent, WM_COMMAND, [this, controlId, name](HWND, UINT, WPARAM w, LPARAM l) -> LRESULT {
+      std::string note = name(HIWORD(static_cast<DWORD>(l)));
+      notes.push_back(w == controlId ? note : std::to_string(w) + ":" + note);
+      return 0;
+    });
+  }
+  HWND parent = 0;
+  std::vector<std::string> notes{};
+};
+
 inline std::string TextOf(HWND hwnd) {
   char buffer[512] = {};
   GetWindowText(hwnd, buffer, sizeof buffer);
