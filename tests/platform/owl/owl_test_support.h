@@ -46,6 +46,25 @@ class OwlTest : public ::testing::Test {
 
 inline constexpr HINSTANCE kInstance = 1;
 
+// A window object that writes into a test's log: a popup when it has no
+// parent, placed at `place` (in its parent, or on the screen).
+class LogWindow : public TWindow {
+ public:
+  LogWindow(TWindowsObject* parent, const std::string& name, Log& log, int id, RECT place)
+      : TWindow(parent, name.c_str()), log_(log) {
+    Attr.Id = id;
+    if (!parent) Attr.Style = WS_POPUP | WS_VISIBLE;
+    Attr.X = place.left;
+    Attr.Y = place.top;
+    Attr.W = place.right - place.left;
+    Attr.H = place.bottom - place.top;
+  }
+  void Note(const std::string& what) { log_.push_back(Title + ":" + what); }
+
+ protected:
+  Log& log_;
+};
+
 // An application and its main window object, a frame of 400 by 300: a test
 // (or a fixture over this one) adds child objects, then MakeFrame() makes
 // the frame's window and with it the children's.

@@ -7,7 +7,7 @@ using owltest::OwlTest;
 
 namespace {
 
-constexpr HINSTANCE kInstance = 1;
+using owltest::kInstance;
 
 class MainWin : public TWindow {
  public:

@@ -16,7 +16,7 @@ using owltest::OwlFrameTest;
 
 namespace {
 
-constexpr HINSTANCE kInstance = 1;
+using owltest::kInstance;
 
 constexpr char kTemplates[] = R"(
 [dialog 300]

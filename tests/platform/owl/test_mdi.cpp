@@ -11,7 +11,7 @@ using owltest::OwlTest;
 
 namespace {
 
-constexpr HINSTANCE kInstance = 1;
+using owltest::kInstance;
 
 class Document : public TWindow {
  public:

@@ -9,24 +9,13 @@ using owltest::OwlTest;
 
 namespace {
 
-constexpr HINSTANCE kInstance = 1;
+using owltest::kInstance;
 
 // A window whose responses log "<name>:<what>".
-class Logged : public TWindow {
+class Logged : public owltest::LogWindow {
  public:
   Logged(TWindowsObject* parent, const std::string& name, Log& log, int id = 0)
-      : TWindow(parent, name.c_str()), log_(log) {
-    Attr.Id = id;
-    if (!parent) Attr.Style = WS_POPUP | WS_VISIBLE;
-    Attr.X = 0;
-    Attr.Y = 0;
-    Attr.W = 200;
-    Attr.H = 100;
-  }
-  void Note(const std::string& what) { log_.push_back(Title + ":" + what); }
-
- protected:
-  Log& log_;
+      : LogWindow(parent, name, log, id, RECT{0, 0, 200, 100}) {}
 };
 
 // The frame answers commands 100, 200 and 300; 300 stores 0.

@@ -8,19 +8,12 @@ using owltest::OwlTest;
 
 namespace {
 
-constexpr HINSTANCE kInstance = 1;
+using owltest::kInstance;
 
-class Node : public TWindow {
+class Node : public owltest::LogWindow {
  public:
   Node(TWindowsObject* parent, const std::string& name, Log& log, int id = 0)
-      : TWindow(parent, name.c_str()), log_(log) {
-    Attr.Id = id;
-    if (!parent) Attr.Style = WS_POPUP | WS_VISIBLE;
-    Attr.X = 5;
-    Attr.Y = 6;
-    Attr.W = 120;
-    Attr.H = 80;
-  }
+      : LogWindow(parent, name, log, id, RECT{5, 6, 125, 86}) {}
   ~Node() override { log_.push_back("~" + Title); }
   LPCSTR GetClassName() override { return "OwlTestNode"; }
   void GetWindowClass(WNDCLASS& wc) override {
@@ -34,9 +27,6 @@ class Node : public TWindow {
   void Paint(HDC dc, PAINTSTRUCT& ps) override {
     log_.push_back("paint " + Title + " dc " + std::to_string(dc != 0) + " rect " + std::to_string(ps.rcPaint.right));
   }
-
- private:
-  Log& log_;
 };
 
 TEST_F(OwlTest, CreationRegistersTheClassAndMakesAutoCreateChildrenInOrder) {
