@@ -2,8 +2,7 @@
 // own responses ahead of the control's processing, and the accessors.
 #include "owl_test_support.h"
 #include "platform/owl/control.h"
-#include "platform/present/headless.h"
-#include "platform/win/desktop.h"
+#include "headless_screen.h"
 #include "platform/win/dlg.h"
 
 using owltest::Log;
@@ -131,9 +130,7 @@ TEST_F(Controls, TheObjectSeesTheControlsMessagesFirstAndTheTextLimitHolds) {
 // A control with an object paints as the control does: the same pixels as
 // a control of the same kind that no object stands for.
 TEST_F(Controls, AControlWithAnObjectPaintsAsTheControl) {
-  present::HeadlessPresenter screen(400, 300);
-  present::SetActive(&screen);
-  win::AttachPresenter(1252);
+  screentest::HeadlessScreen look(400, 300, gdi::FontDevice::FixedMetric);
   frame->Attr.X = 0;
   frame->Attr.Y = 0;
   auto* check = new TCheckBox(frame, 14, "Keep", 10, 10, 80, 14, nullptr);
@@ -157,15 +154,13 @@ TEST_F(Controls, AControlWithAnObjectPaintsAsTheControl) {
     int differing = 0, drawn = 0;
     for (int y = 0; y < a.bottom - a.top; ++y)
       for (int x = 0; x < a.right - a.left; ++x) {
-        uint32_t mine = screen.Screen().Pixel(a.left + x, a.top + y);
-        differing += mine != screen.Screen().Pixel(b.left + x, b.top + y) ? 1 : 0;
-        drawn += mine != screen.Screen().Pixel(a.left, a.top) ? 1 : 0;
+        uint32_t mine = look.Screen().Pixel(a.left + x, a.top + y);
+        differing += mine != look.Screen().Pixel(b.left + x, b.top + y) ? 1 : 0;
+        drawn += mine != look.Screen().Pixel(a.left, a.top) ? 1 : 0;
       }
     EXPECT_EQ(differing, 0) << ClassOf(p.withObject);
     EXPECT_GT(drawn, 20) << ClassOf(p.withObject) << ": nothing drawn";
   }
-  win::DetachPresenter();
-  present::SetActive(nullptr);
 }
 
 }  // namespace

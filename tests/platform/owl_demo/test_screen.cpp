@@ -4,18 +4,14 @@
 // with the controls read into the options.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <memory>
 
 #include "golden_compare.h"
+#include "headless_screen.h"
 #include "platform/owl/demo/demo_app.h"
-#include "platform/present/headless.h"
-#include "platform/render/ft_font.h"
-#include "platform/win/desktop.h"
 #include "platform/win/dlg_script.h"
-#include "platform/win/gdi_fonts.h"
 #include "platform/win/menu_user.h"
 #include "platform/win/res_load.h"
-#include "platform/win/script.h"
 
 namespace {
 
@@ -25,21 +21,17 @@ class DemoScreen : public ::testing::Test {
     win::ResetForTest();
     win::ResetDialogScripts();
     win::SetStallHandler([](const char* what) { ADD_FAILURE() << "stalled: " << what; });
-    present::SetActive(&screen);
-    win::AttachPresenter(1252);
-    win::UseRealClock(false);
-    gdi::SetScreenFontDevice(gdi::FontDevice::FreeType);
+    look = std::make_unique<screentest::HeadlessScreen>(owl_demo::kScreenWidth, owl_demo::kScreenHeight,
+                                                        gdi::FontDevice::FreeType);
     owl_demo::UseDemoResources();
   }
   void TearDown() override {
-    gdi::SetScreenFontDevice(gdi::FontDevice::FixedMetric);
-    win::DetachPresenter();
-    present::SetActive(nullptr);
+    look.reset();
     win::UseProgramResources();
     win::ResetDialogScripts();
     win::ResetForTest();
   }
-  present::HeadlessPresenter screen{owl_demo::kScreenWidth, owl_demo::kScreenHeight};
+  std::unique_ptr<screentest::HeadlessScreen> look{};
 };
 
 std::string TextOf(HWND hwnd) {
@@ -49,8 +41,7 @@ std::string TextOf(HWND hwnd) {
 }
 
 TEST_F(DemoScreen, TheFrameWithTwoDocumentsAndTheOptionsDialog) {
-  auto face = render::FtFont::Open(render::FontRequest{"DejaVu Sans", -13});
-  ASSERT_TRUE(face && face->FamilyName() == "DejaVu Sans") << "the DejaVu fonts are not installed";
+  ASSERT_TRUE(screentest::HaveDejaVu()) << "the DejaVu fonts are not installed";
   bool looked = false;
   win::ScriptNextDialog(win::DialogScript()
                             .Look([&](HWND dialog) {
@@ -66,7 +57,7 @@ TEST_F(DemoScreen, TheFrameWithTwoDocumentsAndTheOptionsDialog) {
                                             MF_BYPOSITION);
                               EXPECT_STREQ(item, "&2 Notes");
                               EXPECT_TRUE(goldentest::MatchesGolden(
-                                  screen.Screen(), goldentest::GoldenPath(__FILE__, "owl_demo.png"),
+                                  look->Screen(), goldentest::GoldenPath(__FILE__, "owl_demo.png"),
                                   goldentest::Tolerance{48, 30}));
                             })
                             .Check(111)

@@ -2,16 +2,14 @@
 // FreeType device's DejaVu Sans: a few controls of one kind on a grey face,
 // each picture compared with the one kept in golden/ (a small tolerance).
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "golden_compare.h"
-#include "platform/present/headless.h"
-#include "platform/render/ft_font.h"
-#include "platform/win/desktop.h"
+#include "headless_screen.h"
 #include "platform/win/farptr.h"
 #include "platform/win/gdi.h"
-#include "platform/win/gdi_fonts.h"
 #include "test_dlg_support.h"
 
 namespace {
@@ -141,26 +139,17 @@ const Kind kKinds[] = {
 
 class ControlLooks : public dlgtest::DlgTest, public ::testing::WithParamInterface<Kind> {
  protected:
-  void SetUp() override {
-    DlgTest::SetUp();
-    win::UseRealClock(false);  // the caret stays on: no blinking in the picture
-    gdi::SetScreenFontDevice(gdi::FontDevice::FreeType);
-  }
   void TearDown() override {
-    gdi::SetScreenFontDevice(gdi::FontDevice::FixedMetric);
-    win::DetachPresenter();
-    present::SetActive(nullptr);
+    look.reset();
     DlgTest::TearDown();
   }
+  std::unique_ptr<screentest::HeadlessScreen> look{};
 };
 
 TEST_P(ControlLooks, AsKept) {
-  auto face = render::FtFont::Open(render::FontRequest{"DejaVu Sans", -12});
-  ASSERT_TRUE(face && face->FamilyName() == "DejaVu Sans") << "the DejaVu fonts are not installed";
+  ASSERT_TRUE(screentest::HaveDejaVu()) << "the DejaVu fonts are not installed";
   const Kind& kind = GetParam();
-  present::HeadlessPresenter screen(kind.width, kind.height);
-  present::SetActive(&screen);
-  win::AttachPresenter(1252);
+  look = std::make_unique<screentest::HeadlessScreen>(kind.width, kind.height, gdi::FontDevice::FreeType);
 
   WNDCLASS faceClass;
   faceClass.lpszClassName = "GreyFace";
@@ -180,7 +169,7 @@ TEST_P(ControlLooks, AsKept) {
   if (kind.prepare) kind.prepare(made);
   win::RunPending();
 
-  EXPECT_TRUE(goldentest::MatchesGolden(screen.Screen(),
+  EXPECT_TRUE(goldentest::MatchesGolden(look->Screen(),
                                         goldentest::GoldenPath(__FILE__, std::string("ctl_") + kind.name + ".png"),
                                         kTolerance));
 }

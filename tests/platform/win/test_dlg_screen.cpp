@@ -1,8 +1,9 @@
 // What a dialog and its controls look like on the headless screen,
 // compared with the picture kept in golden/ (a small tolerance).
+#include <memory>
+
 #include "golden_compare.h"
-#include "platform/present/headless.h"
-#include "platform/win/desktop.h"
+#include "headless_screen.h"
 #include "platform/win/farptr.h"
 #include "test_dlg_support.h"
 
@@ -39,16 +40,14 @@ class Screen : public DlgTest {
  protected:
   void SetUp() override {
     DlgTest::SetUp();
-    present::SetActive(&screen);
-    win::AttachPresenter(1252);
+    look = std::make_unique<screentest::HeadlessScreen>(640, 400, gdi::FontDevice::FixedMetric);
     UseTemplates(kLook);
   }
   void TearDown() override {
-    win::DetachPresenter();
-    present::SetActive(nullptr);
+    look.reset();
     DlgTest::TearDown();
   }
-  present::HeadlessPresenter screen{640, 400};
+  std::unique_ptr<screentest::HeadlessScreen> look{};
 };
 
 TEST_F(Screen, ADialogWithEveryControlKindLooksAsKept) {
@@ -73,7 +72,7 @@ TEST_F(Screen, ADialogWithEveryControlKindLooksAsKept) {
   EXPECT_EQ(GetDlgCtrlID(GetFocus()), 2);
 
   // A few pixels may move with the drawing library; a changed look moves hundreds.
-  EXPECT_TRUE(goldentest::MatchesGolden(screen.Screen(), goldentest::GoldenPath(__FILE__, "dlg_controls.png"),
+  EXPECT_TRUE(goldentest::MatchesGolden(look->Screen(), goldentest::GoldenPath(__FILE__, "dlg_controls.png"),
                                         goldentest::Tolerance{0, 40}));
 }
 

@@ -4,22 +4,18 @@
 // golden/ with a small tolerance.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "golden_compare.h"
-#include "platform/present/headless.h"
-#include "platform/render/ft_font.h"
-#include "platform/win/desktop.h"
+#include "headless_screen.h"
 #include "platform/win/gdi.h"
-#include "platform/win/gdi_fonts.h"
-#include "platform/win/script.h"
 
 namespace {
 
 constexpr char kGoldenName[] = "window_text_caret.png";
-// A pixel counts as the same when no channel moves further than this: room
-// for anti-aliasing that differs between library versions.
+// Room for anti-aliasing that differs between library versions.
 constexpr int kChannelTolerance = 48;
 // Fewer differing pixels than the caret has, so a lost caret still fails.
 constexpr int kDifferingAllowed = 12;
@@ -31,18 +27,13 @@ class WindowGolden : public ::testing::Test {
  protected:
   void SetUp() override {
     win::ResetForTest();
-    present::SetActive(&screen);
-    win::AttachPresenter(1252);
-    win::UseRealClock(false);  // the caret stays on: no blinking in the picture
-    gdi::SetScreenFontDevice(gdi::FontDevice::FreeType);
+    look = std::make_unique<screentest::HeadlessScreen>(320, 180, gdi::FontDevice::FreeType);
   }
   void TearDown() override {
-    gdi::SetScreenFontDevice(gdi::FontDevice::FixedMetric);
-    win::DetachPresenter();
-    present::SetActive(nullptr);
+    look.reset();
     win::ResetForTest();
   }
-  present::HeadlessPresenter screen{320, 180};
+  std::unique_ptr<screentest::HeadlessScreen> look{};
 };
 
 HFONT DejaVu() { return CreateFont(-14, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans"); }
@@ -89,8 +80,7 @@ LRESULT NotesProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 }
 
 TEST_F(WindowGolden, AFrameWithTextAndCaretLooksAsKept) {
-  auto face = render::FtFont::Open(render::FontRequest{"DejaVu Sans", -14});
-  ASSERT_TRUE(face && face->FamilyName() == "DejaVu Sans") << "the DejaVu fonts are not installed";
+  ASSERT_TRUE(screentest::HaveDejaVu()) << "the DejaVu fonts are not installed";
 
   WNDCLASS frameClass;
   frameClass.lpszClassName = "GoldenFrame";
@@ -122,7 +112,7 @@ TEST_F(WindowGolden, AFrameWithTextAndCaretLooksAsKept) {
   ASSERT_EQ(GetFocus(), notes);
   ASSERT_TRUE(win::GetCaretInfo().visibleNow);
 
-  EXPECT_TRUE(goldentest::MatchesGolden(screen.Screen(), goldentest::GoldenPath(__FILE__, kGoldenName),
+  EXPECT_TRUE(goldentest::MatchesGolden(look->Screen(), goldentest::GoldenPath(__FILE__, kGoldenName),
                                         goldentest::Tolerance{kChannelTolerance, kDifferingAllowed}));
 }
 
