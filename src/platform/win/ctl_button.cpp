@@ -34,14 +34,6 @@ bool IsCheck(int type) {
 }
 bool IsRadio(int type) { return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON; }
 
-std::string TextOf(HWND hwnd) {
-  int n = GetWindowTextLength(hwnd);
-  std::string s(static_cast<size_t>(n) + 1, '\0');
-  GetWindowText(hwnd, s.data(), n + 1);
-  s.resize(static_cast<size_t>(n));
-  return s;
-}
-
 void DrawPush(HWND hwnd, HDC dc, const Button& b, const RECT& c, int type) {
   FillSolid(dc, c, kFace);
   RECT r = c;

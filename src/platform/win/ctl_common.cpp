@@ -5,6 +5,14 @@
 
 namespace win::ctl {
 
+std::string TextOf(HWND hwnd) {
+  int n = GetWindowTextLength(hwnd);
+  std::string s(static_cast<size_t>(n) + 1, '\0');
+  GetWindowText(hwnd, s.data(), n + 1);
+  s.resize(static_cast<size_t>(n));
+  return s;
+}
+
 void Notify(HWND control, WORD code) {
   HWND parent = GetParent(control);
   if (parent == 0) return;

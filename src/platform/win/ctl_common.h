@@ -63,6 +63,9 @@ void Bevel(HDC dc, const RECT& r, COLORREF topLeft, COLORREF bottomRight);
 // Dotted rectangle of the keyboard focus.
 void FocusFrame(HDC dc, const RECT& r);
 
+// The whole window text of a control.
+std::string TextOf(HWND hwnd);
+
 // Text without its '&' marks ("&&" stays one '&') and the index of the
 // mnemonic in the result (-1: none).
 std::string StripMnemonic(std::string_view text, int* mnemonicIndex);

@@ -19,14 +19,6 @@ StateTable<Static>& Statics() {
   return table;
 }
 
-std::string TextOf(HWND hwnd) {
-  int n = GetWindowTextLength(hwnd);
-  std::string s(static_cast<size_t>(n) + 1, '\0');
-  GetWindowText(hwnd, s.data(), n + 1);
-  s.resize(static_cast<size_t>(n));
-  return s;
-}
-
 // Breaks `text` into lines that fit `width`: at line ends always, and at
 // blanks when `wrap`; a word wider than the line stands on its own.
 std::vector<std::string> Lines(HDC dc, const std::string& text, int width, bool wrap, bool prefix) {

@@ -23,14 +23,6 @@ std::vector<DialogSeen>& Seen() {
   return seen;
 }
 
-std::string TextOf(HWND hwnd) {
-  int n = GetWindowTextLength(hwnd);
-  std::string s(static_cast<size_t>(n) + 1, '\0');
-  GetWindowText(hwnd, s.data(), n + 1);
-  s.resize(static_cast<size_t>(n));
-  return s;
-}
-
 void ClickCentre(HWND control) {
   RECT c;
   GetClientRect(control, &c);
@@ -133,14 +125,14 @@ size_t PendingDialogScripts() { return Waiting().size(); }
 DialogSeen ReadDialog(HWND dialog) {
   DialogSeen seen;
   if (!IsWindow(dialog)) return seen;
-  seen.caption = TextOf(dialog);
+  seen.caption = ctl::TextOf(dialog);
   for (HWND c : dlg::ControlsOf(dialog)) {
     ControlSeen control;
     control.id = GetDlgCtrlID(c);
     char cls[64] = {};
     GetClassName(c, cls, sizeof cls);
     control.className = cls;
-    control.text = TextOf(c);
+    control.text = ctl::TextOf(c);
     if (control.className == "Edit" && SendMessage(c, EM_GETPASSWORDCHAR, 0, 0) != 0)
       control.text.assign(control.text.size(), static_cast<char>(SendMessage(c, EM_GETPASSWORDCHAR, 0, 0)));
     int type = ctl::ButtonType(c);
