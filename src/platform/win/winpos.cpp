@@ -447,6 +447,12 @@ BOOL PlaceWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
     win::PointerLoan loan(&wp);
     SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, loan.Token());
   }
+  // A child placed without SWP_NOACTIVATE is told so: a document window of
+  // an MDI client becomes the active one.
+  w = Find(hwnd);
+  if (w != nullptr && !w->dead && (w->style & (WS_CHILD | WS_VISIBLE)) == (WS_CHILD | WS_VISIBLE) &&
+      !(flags & SWP_NOACTIVATE))
+    SendMessage(hwnd, WM_CHILDACTIVATE, 0, 0);
   return TRUE;
 }
 }  // namespace win::detail

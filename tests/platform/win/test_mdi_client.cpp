@@ -398,4 +398,19 @@ TEST_F(MdiTest, DestroyingTheFrameTakesItsChildrenAndLeavesNoStaleState) {
   EXPECT_EQ(SendMessage(client, WM_MDIGETACTIVE, 0, 0), 0);
 }
 
+TEST_F(MdiTest, PlacingAChildWithoutNoActivateMakesItTheActiveOne) {
+  HWND a = Open("A");
+  HWND b = Open("B");
+  ASSERT_EQ(Active(), b);
+  SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_EQ(Active(), b);  // told not to
+  activations.clear();
+  SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(Active(), a);
+  EXPECT_EQ(activations, (std::vector<std::string>{"B caption off", "B off +A -B", "A caption on", "A on +A -B",
+                                                   "B focus lost", "A focus"}));
+  SetWindowPos(a, 0, 10, 10, 200, 100, SWP_NOZORDER);  // already active: nothing more
+  EXPECT_EQ(Active(), a);
+}
+
 }  // namespace
