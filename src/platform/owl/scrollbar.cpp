@@ -71,41 +71,25 @@ const TResponseTable& TScrollBar::ResponseTable() {
   return table;
 }
 
-// Each moves the thumb, then lets the parent hear of it by the control's id.
-void TScrollBar::SBLineUp(TMessage& msg) {
-  DeltaPos(-LineMagnitude);
-  DefNotificationProc(msg);
+void TScrollBar::MoveThumb(TMessage& msg, int position) {
+  SetPosition(position);
+  DefNotificationProc(msg);  // the parent hears of it by the control's id
 }
-void TScrollBar::SBLineDown(TMessage& msg) {
-  DeltaPos(LineMagnitude);
-  DefNotificationProc(msg);
-}
-void TScrollBar::SBPageUp(TMessage& msg) {
-  DeltaPos(-PageMagnitude);
-  DefNotificationProc(msg);
-}
-void TScrollBar::SBPageDown(TMessage& msg) {
-  DeltaPos(PageMagnitude);
-  DefNotificationProc(msg);
-}
+
+void TScrollBar::SBLineUp(TMessage& msg) { MoveThumb(msg, GetPosition() - LineMagnitude); }
+void TScrollBar::SBLineDown(TMessage& msg) { MoveThumb(msg, GetPosition() + LineMagnitude); }
+void TScrollBar::SBPageUp(TMessage& msg) { MoveThumb(msg, GetPosition() - PageMagnitude); }
+void TScrollBar::SBPageDown(TMessage& msg) { MoveThumb(msg, GetPosition() + PageMagnitude); }
 // The dragged position travels in the low word, a signed 16-bit value.
-void TScrollBar::SBThumbPosition(TMessage& msg) {
-  SetPosition(static_cast<int16_t>(msg.LP.Lo));
-  DefNotificationProc(msg);
-}
-void TScrollBar::SBThumbTrack(TMessage& msg) {
-  SetPosition(static_cast<int16_t>(msg.LP.Lo));
-  DefNotificationProc(msg);
-}
+void TScrollBar::SBThumbPosition(TMessage& msg) { MoveThumb(msg, static_cast<int16_t>(msg.LP.Lo)); }
+void TScrollBar::SBThumbTrack(TMessage& msg) { MoveThumb(msg, static_cast<int16_t>(msg.LP.Lo)); }
 void TScrollBar::SBTop(TMessage& msg) {
   int low = 0, high = 0;
   GetRange(low, high);
-  SetPosition(low);
-  DefNotificationProc(msg);
+  MoveThumb(msg, low);
 }
 void TScrollBar::SBBottom(TMessage& msg) {
   int low = 0, high = 0;
   GetRange(low, high);
-  SetPosition(high);
-  DefNotificationProc(msg);
+  MoveThumb(msg, high);
 }

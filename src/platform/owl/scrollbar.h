@@ -49,4 +49,9 @@ class TScrollBar : public TControl {
   virtual void SBThumbTrack(TMessage& msg);
   virtual void SBTop(TMessage& msg);
   virtual void SBBottom(TMessage& msg);
+
+ protected:
+  // Moves the thumb to `position` (kept in the range), then passes the
+  // scroll message on to the parent.
+  void MoveThumb(TMessage& msg, int position);
 };
