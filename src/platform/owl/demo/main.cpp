@@ -10,17 +10,10 @@
 #include <cstring>
 #include <string>
 
-#include <SDL.h>
-
 #include "platform/owl/demo/demo_app.h"
-#include "platform/present/sdl.h"
-#include "platform/win/desktop.h"
+#include "platform/present/presenter.h"
+#include "platform/win/demo/desktop_session.h"
 #include "platform/win/dlg_script.h"
-#include "platform/win/gdi_fonts.h"
-
-// SDL keeps a session-bus connection it has no way to release; the leak
-// checker of the sanitizer build is told so.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 namespace {
 
@@ -46,22 +39,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: owl_demo [--screenshot FILE] [--quit-after]\n");
     return 2;
   }
-  // Video stays initialised past the presenter, so the libraries SDL loads
-  // for X stay loaded to the end and what they keep is still reachable.
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "owl_demo: no video: %s\n", SDL_GetError());
-    return 1;
-  }
-  std::string error;
-  auto presenter =
-      present::SdlPresenter::Open("Corvane class library demo", owl_demo::kScreenWidth, owl_demo::kScreenHeight, &error);
-  if (!presenter) {
-    std::fprintf(stderr, "owl_demo: no window: %s\n", error.c_str());
-    return 1;
-  }
-  present::SetActive(presenter.get());
-  win::AttachPresenter(1252);
-  gdi::SetScreenFontDevice(gdi::FontDevice::FreeType);
+  auto desktop = win_demo::DesktopSession::Open("owl_demo", "Corvane class library demo", owl_demo::kScreenWidth,
+                                                owl_demo::kScreenHeight);
+  if (!desktop) return 1;
   owl_demo::UseDemoResources();
 
   bool failed = false;
@@ -82,8 +62,6 @@ int main(int argc, char** argv) {
     });
     status = app.Run();
   }
-  win::DetachPresenter();
-  present::SetActive(nullptr);
-  presenter.reset();
+  desktop.reset();
   return failed || status != 0 ? 1 : 0;
 }

@@ -12,19 +12,12 @@
 #include <cstring>
 #include <string>
 
-#include <SDL.h>
-
-#include "platform/present/sdl.h"
+#include "platform/present/presenter.h"
 #include "platform/render/codepage.h"
+#include "platform/win/demo/desktop_session.h"
 #include "platform/win/demo/key_events.h"
 #include "platform/win/demo/typing_window.h"
-#include "platform/win/desktop.h"
-#include "platform/win/gdi_fonts.h"
 #include "platform/win/script.h"
-
-// SDL keeps a session-bus connection it has no way to release; the leak
-// checker of the sanitizer build is told so.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 namespace {
 
@@ -90,21 +83,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: win_demo [--layout de|us|fr] [--type TEXT] [--screenshot FILE] [--quit-after]\n");
     return 2;
   }
-  // Video stays initialised past the presenter, so the libraries SDL loads
-  // for X stay loaded to the end and what they keep is still reachable.
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "win_demo: no video: %s\n", SDL_GetError());
-    return 1;
-  }
-  std::string error;
-  auto presenter = present::SdlPresenter::Open("Corvane window demo", 480, 300, &error);
-  if (!presenter) {
-    std::fprintf(stderr, "win_demo: no window: %s\n", error.c_str());
-    return 1;
-  }
-  present::SetActive(presenter.get());
-  win::AttachPresenter(1252);
-  gdi::SetScreenFontDevice(gdi::FontDevice::FreeType);
+  auto desktop = win_demo::DesktopSession::Open("win_demo", "Corvane window demo", 480, 300);
+  if (!desktop) return 1;
   win::SetKeyboardLayout(g_Run.options.layout);
 
   HWND frame = win_demo::CreateTypingFrame("Corvane window demo");
@@ -128,8 +108,6 @@ int main(int argc, char** argv) {
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }
-  win::DetachPresenter();
-  present::SetActive(nullptr);
-  presenter.reset();
+  desktop.reset();
   return g_Run.failed ? 1 : 0;
 }
