@@ -109,6 +109,7 @@ class ct_TxtRows : public ct_TxtStrm {
   struct Measure;
   struct Opportunity;
   struct LineScan;
+  struct LineState;
   class StreamKeeper;
 
   uint16_t LineCount() const { return o_LineStarts.GetLen(); }
@@ -126,6 +127,10 @@ class ct_TxtRows : public ct_TxtStrm {
 
   // One line from the stream on; the stream ends where the next begins.
   void ScanLine(LineScan& scan);
+  // Measures a run of plain characters of class cls straight from the row.
+  bool RunOfPlainChars(const int16_t* widths, uint8_t cls, LineState& line);
+  // Next(0) when both scripts step byte by byte.
+  void StepPlain();
   // The records after line i ended, the next line starting at next.
   // false: the line limit stops the layout.
   bool StoreLineEnd(uint16_t i, const ct_TextPos& next, uint16_t markRepaint, ct_TextPos* to);

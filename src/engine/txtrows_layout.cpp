@@ -2,6 +2,8 @@
 // records inserted, replaced or dropped until the new starts meet the old
 // ones, with the repaint marks and row displacements of the text windows.
 #include <algorithm>
+#include <array>
+#include <climits>
 
 #include "engine/reflowprogress.h"
 #include "engine/txtrows.h"
@@ -9,6 +11,7 @@
 #include "kelbrin/assert.h"
 #include "kelbrin/modules.h"
 #include "platform/dusmora/scripts.h"
+#include "windows/displaychar.h"
 
 namespace {
 
@@ -70,10 +73,11 @@ void ct_TxtRows::Layout(ct_TextPos* from, ct_TextPos* to, uint16_t markRepaint, 
 void ct_TxtRows::ScanLine(LineScan& scan) {
   const auto wrap = static_cast<int32_t>(static_cast<uint16_t>(i_WrapWidth));
   const bool words = i_MainScript == -1 || i_AltScript == -1;
-  int32_t width = 0;
-  uint32_t cells = 0;
-  Opportunity opp;
-  bool found = false;
+  LineState line;
+  int32_t& width = line.i_Width;
+  uint32_t& cells = line.u_Cells;
+  Opportunity& opp = line.o_Opp;
+  bool& found = line.b_Found;
   ct_TextPos at = GetPos();
   uint16_t current = at.u_Seg;
   uint32_t wordEnd = 0;
@@ -85,7 +89,21 @@ void ct_TxtRows::ScanLine(LineScan& scan) {
   };
   if (words) startWords(at);
   uint8_t previous = GetAttr(at) & kClassMask;
+  // Single-byte text without word lists: runs of plain characters are
+  // measured straight from the row.
+  const bool plainRuns = !words && i_MainScript <= 0 && i_MainScript != -10;
+  const int16_t* mainWidths = WidthsOf(i_MainFont);
+  const bool plainScripts = plainRuns && i_AltScript <= 0 && i_AltScript != -1 && i_AltScript != -10;
   for (bool first = true;; first = false) {
+    // A new segment takes the full rules first (segment per line).
+    if (plainRuns && GetPos().u_Seg == current && RunOfPlainChars(mainWidths, previous, line)) {
+      if (width > wrap && found) {
+        SetPos(opp.tp_At, 0);
+        scan = {opp.tp_At, opp.i_Width, opp.u_Cells, false};
+        return;
+      }
+      first = false;
+    }
     at = GetPos();
     const ct_Row& row = GetRow(at.u_Seg);
     const char* text = row.GetText();
@@ -119,7 +137,8 @@ void ct_TxtRows::ScanLine(LineScan& scan) {
         wordEnd = next > 0 ? wordEnd + static_cast<uint32_t>(next) : 0;
       }
     }
-    const Measure m = MeasureChar(false);
+    const Measure m = plainRuns && !prefixed ? Measure{mainWidths[DisplayCharMap[static_cast<uint8_t>(shown)]], 1, false}
+                                             : MeasureChar(false);
     if (m.b_Lead && !first) {
       opp = {at, width, cells};
       found = true;
@@ -131,7 +150,10 @@ void ct_TxtRows::ScanLine(LineScan& scan) {
       scan = {opp.tp_At, opp.i_Width, opp.u_Cells, false};
       return;
     }
-    Next(0);
+    if (plainScripts)
+      StepPlain();
+    else
+      Next(0);
     if (shown == '\n' || shown == '\r' || u_EndFlag != 0) {
       scan = {GetPos(), width, cells, u_EndFlag != 0};
       return;
@@ -142,6 +164,94 @@ void ct_TxtRows::ScanLine(LineScan& scan) {
     }
     previous = cls;
   }
+}
+
+namespace {
+
+// What a byte is to a run of plain characters.
+enum : uint8_t { kPlain, kBreakAfter, kNotPlain };
+
+constexpr std::array<uint8_t, 256> MakeRunKinds() {
+  std::array<uint8_t, 256> kinds{};
+  kinds[' '] = kinds['\t'] = kBreakAfter;
+  kinds['\n'] = kinds['\r'] = kinds[0x1C] = kNotPlain;
+  return kinds;
+}
+constexpr std::array<uint8_t, 256> kRunKinds = MakeRunKinds();
+
+}  // namespace
+
+// From the stream on, while the characters are plain, of the previous class
+// and shown, their widths and cells are added, blanks and tabs record their
+// opportunities, and the stream moves on within the row. Stops on the first
+// character that needs the full rules (the stream stands on it) or behind
+// the first that makes the line too wide while an opportunity exists.
+// false when it measured nothing.
+bool ct_TxtRows::RunOfPlainChars(const int16_t* widths, uint8_t cls, LineState& line) {
+  const auto wrap = static_cast<int32_t>(static_cast<uint16_t>(i_WrapWidth));
+  ct_TextPos& pos = o_Marks[u_StreamMark];
+  const ct_Row& row = GetRow(pos.u_Seg);
+  const auto* text = reinterpret_cast<const uint8_t*>(row.GetText());
+  const uint8_t* attrs = row.GetAttrs();
+  const auto last = static_cast<int32_t>(row.GetLen()) - 1;
+  const int32_t start = pos.i_Col;
+  int32_t col = start;
+  if ((attrs[col] & kClassMask) != cls) return false;
+  // Without an opportunity no width ends the line.
+  int32_t limit = line.b_Found ? wrap : INT32_MAX;
+  int32_t width = line.i_Width;
+  // The next character must also be shown and of the class, so the step
+  // onto it is a step of one column.
+  auto run = [&](auto nextJoins) {
+    while (col < last) {
+      const uint8_t b = text[col];
+      const uint8_t kind = kRunKinds[b];
+      if (kind == kNotPlain || !nextJoins(attrs[col + 1])) break;
+      width += widths[DisplayCharMap[b]];
+      ++col;
+      if (width > limit) break;
+      if (kind == kBreakAfter) {
+        line.o_Opp = {{pos.u_Seg, static_cast<int16_t>(col)}, width, line.u_Cells + static_cast<uint32_t>(col - start)};
+        line.b_Found = true;
+        limit = wrap;
+      }
+    }
+  };
+  if (cls == 0)
+    run([](uint8_t attr) { return (attr & kClassMask) == 0; });
+  else
+    run([&](uint8_t attr) { return (attr & kClassMask) == cls && IsVisibleAttr(attr) != 0; });
+  line.i_Width = width;
+  line.u_Cells += static_cast<uint32_t>(col - start);
+  pos.i_Col = static_cast<int16_t>(col);
+  return col != start;
+}
+
+// Next(0) for a text whose two scripts step byte by byte, with the two
+// common steps taken in place: onto the next byte of the row, and onto the
+// first byte of the next segment.
+void ct_TxtRows::StepPlain() {
+  ct_TextPos& pos = o_Marks[u_StreamMark];
+  const ct_Row& row = GetRow(pos.u_Seg);
+  const int32_t next = pos.i_Col + 1;
+  if (row.GetText()[pos.i_Col] != 0x1C) {
+    if (next < row.GetLen()) {
+      const uint8_t attr = row.GetAttr(static_cast<uint16_t>(next));
+      if ((attr & kClassMask) == 0 || IsVisibleAttr(attr) != 0) {
+        pos.i_Col = static_cast<int16_t>(next);
+        return;
+      }
+    } else if (pos.u_Seg < GetSegCount()) {
+      const auto seg = static_cast<uint16_t>(pos.u_Seg + 1);
+      const ct_Row& following = GetRow(seg);
+      const uint8_t attr = following.GetLen() > 0 ? following.GetAttr(0) : 0;
+      if (following.GetLen() > 0 && IsSegHidden(seg) == 0 && ((attr & kClassMask) == 0 || IsVisibleAttr(attr) != 0)) {
+        pos = {seg, 0};
+        return;
+      }
+    }
+  }
+  Next(0);
 }
 
 bool ct_TxtRows::StoreLineEnd(uint16_t i, const ct_TextPos& next, uint16_t markRepaint, ct_TextPos* to) {

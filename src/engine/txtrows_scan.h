@@ -21,6 +21,15 @@ struct ct_TxtRows::Opportunity {
   uint32_t u_Cells = 0;
 };
 
+// A line while it is scanned: its width and cells so far and its last
+// opportunity.
+struct ct_TxtRows::LineState {
+  int32_t i_Width = 0;
+  uint32_t u_Cells = 0;
+  Opportunity o_Opp{};
+  bool b_Found = false;
+};
+
 struct ct_TxtRows::LineScan {
   ct_TextPos tp_Next{};  // where the next line starts
   int32_t i_Width = 0;   // of the line in pixels and cells

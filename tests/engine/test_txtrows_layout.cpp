@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -272,6 +274,44 @@ TEST(LayoutDeath, AShownRangeBeyondTheLinesEndsTheProgram) {
   ct_TextPos from = Pos(1, 0);
   ct_TextPos to = Pos(2, 0);
   EXPECT_INTERNAL_ERROR(text.Layout(&from, &to, 0, 10), "TXTROWS C384");
+}
+
+}  // namespace
+
+namespace {
+
+// Texts without combining marks and delimiters measure the same in the
+// base script and in the mark script -10, whose characters take the
+// character-by-character path of the layout: the lines must agree.
+TEST(Layout, PlainRunsAgreeWithCharacterByCharacterMeasuring) {
+  FontSetup fonts("FixedVaried");
+  std::mt19937 rng(3);
+  const std::string alphabet = "abcdefghij  \t\n\r,.\x1C";
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE(round);
+    std::string bytes;
+    const int segments = 1 + static_cast<int>(rng() % 6);
+    for (int s = 1; s <= segments; ++s) {
+      for (int n = static_cast<int>(rng() % 90); n > 0; --n) bytes += alphabet[rng() % alphabet.size()];
+      if (!bytes.empty() && bytes.back() == '\x1C') bytes += 'k';
+      bytes += "\xAB" + std::to_string(s) + "\xBB";
+    }
+    const int16_t width = static_cast<int16_t>(20 + rng() % 200);
+    const uint16_t segPerLine = rng() % 2;
+    // Markers shown, only their first characters, or hidden.
+    const uint8_t markerFilter = std::array<uint8_t, 3>{1, 0x81, 0xFE}[rng() % 3];
+    RowsText plain(bytes, 0, 0);
+    RowsText marks(bytes, -10, 0);
+    for (RowsText* text : {&plain, &marks}) {
+      text->u_SegPerLine = segPerLine;
+      text->u_MarkerFilter = markerFilter;
+      text->SetWidth(width, 0);
+      text->GetLineCount();
+    }
+    ASSERT_EQ(Starts(plain), Starts(marks)) << ::testing::PrintToString(bytes) << " width " << width;
+    EXPECT_EQ(plain.u_WidestPixels, marks.u_WidestPixels);
+    EXPECT_EQ(plain.u_WidestCells, marks.u_WidestCells);
+  }
 }
 
 }  // namespace
