@@ -51,4 +51,12 @@ inline constexpr char TxtFile[] = "..\\EDITOR\\TXTFILE.CPP";
 inline constexpr char TxtStrm[] = "..\\EDITOR\\TXTSTRM.CPP";
 inline constexpr char TxtRows[] = "..\\EDITOR\\TXTROWS.CPP";
 
+// Views, view positions and the cursor.
+inline constexpr char Views[] = "..\\EDITOR\\VIEWS.CPP";
+inline constexpr char ViewTPH[] = "..\\EDITOR\\VIEWTP.H";
+inline constexpr char ViewTP[] = "..\\EDITOR\\VIEWTP.CPP";
+inline constexpr char ViewPos[] = "..\\EDITOR\\VIEWPOS.CPP";
+inline constexpr char ViewSeg[] = "..\\EDITOR\\VIEWSEG.CPP";
+inline constexpr char Cursor[] = "..\\EDITOR\\CURSOR.CPP";
+
 }  // namespace kb::mod
