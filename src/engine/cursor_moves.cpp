@@ -58,9 +58,9 @@ uint16_t ct_Cursor::CharsRight(uint16_t n) {
 namespace {
 
 // The common part of the two vertical moves; move is Up or Down of the line
-// position, code the check of a negative line length.
+// position.
 template <class Move>
-uint16_t MoveLines(ct_Cursor& cursor, Move move, int code) {
+uint16_t MoveLines(ct_Cursor& cursor, Move move, bool up) {
   uint16_t line = 0;
   uint16_t col = 0;
   cursor.GetText()->LineColOfPos(cursor.GetTextPos(), &line, &col);
@@ -75,7 +75,10 @@ uint16_t MoveLines(ct_Cursor& cursor, Move move, int code) {
   }
   const int16_t last = cursor.GetText()->LineLength(line);
   if (last < wanted) {
-    KB_REQUIRE(last >= 0, kb::mod::Cursor, code);
+    if (up)
+      KB_REQUIRE(last >= 0, kb::mod::Cursor, 251);
+    else
+      KB_REQUIRE(last >= 0, kb::mod::Cursor, 283);
     cursor.i_PrefCol = static_cast<int16_t>(wanted);
     wanted = last;
   }
@@ -86,11 +89,11 @@ uint16_t MoveLines(ct_Cursor& cursor, Move move, int code) {
 }  // namespace
 
 uint16_t ct_Cursor::ViewLinesUp(uint16_t n) {
-  return MoveLines(*this, [n](ct_ViewPos& at) { return at.Up(n); }, 251);
+  return MoveLines(*this, [n](ct_ViewPos& at) { return at.Up(n); }, true);
 }
 
 uint16_t ct_Cursor::ViewLinesDown(uint16_t n) {
-  return MoveLines(*this, [n](ct_ViewPos& at) { return at.Down(n); }, 283);
+  return MoveLines(*this, [n](ct_ViewPos& at) { return at.Down(n); }, false);
 }
 
 uint16_t ct_Cursor::GoLine(uint32_t a, int16_t c) {
