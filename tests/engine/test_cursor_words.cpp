@@ -17,7 +17,8 @@ struct Place {
   ct_TextPos pos;
 };
 
-// Two texts of one line each: "one two  three" and "four five".
+// Two segmented texts, "one two  three«1»" and "four five«1»", each with
+// its final line feed.
 class CursorWordsTest : public ::testing::Test {
  protected:
   void Put(uint16_t part, ct_TextPos pos) { cur.SetPartPos(part, pos.u_Seg, pos.i_Col); }
@@ -26,8 +27,8 @@ class CursorWordsTest : public ::testing::Test {
     EXPECT_EQ(cur.GetTextPos(), pos);
   }
 
-  std::unique_ptr<ct_TxtRows> a = viewtest::LineText({"one two  three"});
-  std::unique_ptr<ct_TxtRows> b = viewtest::LineText({"four five"});
+  std::unique_ptr<ct_TxtRows> a = viewtest::PairText("one two  three\xAB" "1\xBB");
+  std::unique_ptr<ct_TxtRows> b = viewtest::PairText("four five\xAB" "1\xBB");
   ct_Views view{a.get()};
   uint16_t pa = view.First();
   uint16_t pb = view.Add(b.get());
@@ -45,7 +46,7 @@ TEST_F(CursorWordsTest, WordMovesLeftCrossPartsOnTheFirstStep) {
       {"at the view start", pa, Pos(1, 0), 1, 0, pa, Pos(1, 0)},
       {"from inside a word", pa, Pos(1, 6), 1, 1, pa, Pos(1, 4)},
       {"over the blanks", pa, Pos(1, 9), 1, 1, pa, Pos(1, 4)},
-      {"into the previous part", pb, Pos(1, 0), 1, 1, pa, Pos(1, 9)},
+      {"into the previous part", pb, Pos(1, 0), 1, 1, pa, Pos(1, 14)},  // its marker
       {"on to the view start", pb, Pos(1, 5), 9, 5, pa, Pos(1, 0)},
   };
   for (const Case& c : cases) {
@@ -75,7 +76,8 @@ TEST_F(CursorWordsTest, WordMovesRightCrossPartsFromTheSecondStepOn) {
       {"the second step crosses", false, pa, aFinal, 2, 2, pb, Pos(1, 5)},
       {"to a word's end", true, pa, Pos(1, 0), 1, 1, pa, Pos(1, 3)},
       {"from a blank over the next word", true, pa, Pos(1, 3), 1, 1, pa, Pos(1, 7)},
-      {"stopped by the view end", true, pb, Pos(1, 5), 3, 2, pb, bFinal},
+      // five, the marker, the final line feed; then the end stops it
+      {"stopped by the view end", true, pb, Pos(1, 5), 5, 3, pb, bFinal},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,29 +101,35 @@ TEST_F(CursorWordsTest, WordTestsAtTheCursor) {
   }
 }
 
-// Blank skipping in line texts: segments "abc   \n", "   def\n"; then the
-// same across two texts.
+// Blank skipping with the markers hidden, so blanks run on over segment
+// ends: "abc   «1»", "   def«2»" and the final line feed; then the second
+// text "  next«1»".
 TEST(CursorSkipBlanks, StaysInItsSegmentOrGoesOnAcrossSegmentsAndParts) {
-  auto a = viewtest::LineText({"abc   ", "   def"});
-  auto b = viewtest::LineText({"  next"});
+  auto a = viewtest::PairText("abc   \xAB" "1\xBB" "   def\xAB" "2\xBB");
+  auto b = viewtest::PairText("  next\xAB" "1\xBB");
+  a->u_MarkerFilter = 0xFE;
   ct_Views view(a.get());
   const uint16_t pa = view.First();
   const uint16_t pb = view.Add(b.get());
   ct_Cursor cur(view);
-  cur.SetSegCol(1, 3);
-  cur.SkipBlanks(1);
-  EXPECT_EQ(cur.GetTextPos(), Pos(1, 6));  // the segment's last character
-  cur.SetSegCol(1, 3);
-  cur.SkipBlanks(0);
-  EXPECT_EQ(cur.GetTextPos(), Pos(2, 3));
-  cur.SetSegCol(2, 6);
-  cur.SkipBlanks(0);  // over the final line into the next part
-  EXPECT_EQ(cur.u_Part, pb);
-  EXPECT_EQ(cur.GetTextPos(), Pos(1, 2));
-  cur.SetPartPos(pa, 2, 6);
-  cur.SkipBlanks(1);
-  EXPECT_EQ(cur.u_Part, pa);
-  EXPECT_EQ(cur.GetTextPos(), Pos(2, 6));
+  struct Case {
+    const char* name;
+    ct_TextPos from;
+    uint16_t stay, part;
+    ct_TextPos end;
+  } cases[] = {
+      {"stays on its segment's last shown character", Pos(1, 3), 1, pa, Pos(1, 5)},
+      {"goes on into the next segment", Pos(1, 3), 0, pa, Pos(2, 3)},
+      {"stays at the text's end", Pos(3, 0), 1, pa, Pos(3, 0)},
+      {"goes on into the next part", Pos(3, 0), 0, pb, Pos(1, 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cur.SetPartPos(pa, c.from.u_Seg, c.from.i_Col);
+    cur.SkipBlanks(c.stay);
+    EXPECT_EQ(cur.u_Part, c.part);
+    EXPECT_EQ(cur.GetTextPos(), c.end);
+  }
 }
 
 // A segmented text: blanks, a tag, blanks, a word, then the marker.

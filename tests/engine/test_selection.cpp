@@ -22,7 +22,7 @@ class SelectionTest : public ::testing::Test {
     return p;
   }
 
-  std::unique_ptr<ct_TxtRows> a = viewtest::LineText({"the first line of a", "second line"});
+  std::unique_ptr<ct_TxtRows> a = viewtest::LineText({"the first line of a longer text", "second line"});
   std::unique_ptr<ct_TxtRows> b = viewtest::LineText({"line of b", "another"});
   ct_Views view{a.get()};
   uint16_t partA = view.First();

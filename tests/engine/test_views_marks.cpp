@@ -49,8 +49,10 @@ class MarkModel {
         Move();
       else if (op < 50)
         Select();
-      else if (op < 60)
+      else if (op < 60) {
         copies.emplace_back(cur, ShadowOf(cur.GetText()).At(cur.GetTextPos()));
+        ++copiesMade;
+      }
       else if (op < 65 && !copies.empty())
         copies.erase(std::next(copies.begin(), Pick(0, static_cast<int>(copies.size()) - 1)));
       else if (op < 80)
@@ -62,6 +64,9 @@ class MarkModel {
       Check();
       if (testing::Test::HasFailure()) return;
     }
+    // The sequence did edit around held positions.
+    EXPECT_GT(edits, steps / 10);
+    EXPECT_GT(copiesMade, steps / 20);
   }
 
  private:
@@ -113,6 +118,7 @@ class MarkModel {
     if (text->Insert(ct_TextPos{s, c}, chars.c_str(), static_cast<uint16_t>(chars.size()), 1, 0) == 1) {
       Shadow& sh = ShadowOf(text);
       for (size_t i = 0; i < chars.size(); ++i) sh.segs[s].insert(sh.segs[s].begin() + c, sh.next++);
+      ++edits;
     }
     EndEdit(*text);
   }
@@ -137,6 +143,7 @@ class MarkModel {
         return false;
       });
       sh.segs[s].erase(sh.segs[s].begin() + from, sh.segs[s].begin() + to);
+      ++edits;
     }
     EndEdit(*text);
   }
@@ -186,6 +193,8 @@ class MarkModel {
   ct_Cursor cur{view};
   ct_Selection sel{view};
   std::list<Copy> copies;  // a list: its elements never move
+  int edits = 0;
+  int copiesMade = 0;
 };
 
 TEST(ViewsMarks, RandomSequencesLeakNoMarkAndCopiesKeepTheirCharacters) {
