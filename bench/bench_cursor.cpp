@@ -1,7 +1,8 @@
 // The cursor: one display line down, repeated over a text of 65,000 lines,
 // against the line-index lookups that such a move needs (goal: within three
 // times); and word moves over a segment of 32,000 characters against a
-// plain scan of the same bytes for word starts.
+// plain scan of the same bytes for word starts (and the stream's own word
+// steps, to tell the cursor's share).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -103,6 +104,18 @@ void BM_CursorWordsRight(benchmark::State& state) {
   state.counters["words"] = static_cast<double>(words) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CursorWordsRight);
+
+// The stream's own word steps over the same segment, without the cursor.
+void BM_StreamWordRight(benchmark::State& state) {
+  auto text = WordyText();
+  for (auto _ : state) {
+    text->SetPos(ct_TextPos{1, 0}, 1);
+    while (text->GetPos().u_Seg == 1 && (text->GetAttr(text->GetPos()) & engine::kAttrMarker) == 0)
+      text->WordRight(0);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kSegmentLength));
+}
+BENCHMARK(BM_StreamWordRight);
 
 // The peer: the word starts of the same bytes, found by a plain scan.
 void BM_ByteScanWordStarts(benchmark::State& state) {
