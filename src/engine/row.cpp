@@ -85,6 +85,8 @@ void ct_Row::Overwrite(uint16_t col, const char* text) {
 
 void ct_Row::Insert(uint16_t col, const char* chars, uint16_t count) {
   KB_REQUIRE(col <= u_Len && chars != nullptr, kb::mod::Row, 164);
+  // SetLen's own check, made on the full sum: a count that wraps the 16-bit
+  // length would otherwise pass it with a short length.
   KB_REQUIRE(uint32_t{u_Len} + count <= kRowMaxLen, kb::mod::Row, 64);
   // The characters may lie in this buffer, which SetLen may move.
   const std::string copy(chars, count);

@@ -365,6 +365,8 @@ int16_t ct_TxtFile::SaveBookmarks(int16_t onlyIfExists) {
   if (count == 0) return 1;
   const std::string name = GetBookmarksName();
   if (onlyIfExists && !Exists(name)) return 1;
+  // The file holds exactly the pairs written: pairs left behind by a longer
+  // array would come back as bookmarks at the next load.
   const std::optional<int> code = kb::CatchInt([&] {
     engine::ReplaceFile(name, false, [&](engine::ct_LayerOutStream& stream) {
       for (uint16_t i = 1; i <= count; ++i) {
