@@ -63,11 +63,21 @@ int16_t ct_TxtEdit::Insert(ct_TextPos pos, const char* chars, uint16_t count, in
   return 1;
 }
 
+void ct_TxtEdit::SplitForInsert(ct_TextPos at) {
+  // A split at (1, 0) would carry the pinned start of the first display
+  // line into segment 2; an insertion there leaves it where it is.
+  uint16_t pinned = 0;
+  if (at == ct_TextPos{1, 0})
+    while (pinned < o_LineStarts.GetLen() && o_LineStarts[static_cast<uint16_t>(pinned + 1)].tp_Start == at) ++pinned;
+  SplitRow(at.u_Seg, static_cast<uint16_t>(at.i_Col));
+  for (uint16_t i = 1; i <= pinned; ++i) o_LineStarts[i].tp_Start = at;
+}
+
 int16_t ct_TxtEdit::InsertSplitting(ct_TextPos at, const char* chars, uint16_t count) {
   const uint16_t s = at.u_Seg;
   const auto col = static_cast<uint16_t>(at.i_Col);
   if (uint32_t{col} + count > kRowMaxLen) return 0;
-  SplitRow(s, col);
+  SplitForInsert(at);
   // The split-off rest is a row of its own until the parse joins it again.
   Reparse(static_cast<uint16_t>(s + 1));
   o_Rows[s].Insert(col, chars, count);

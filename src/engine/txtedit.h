@@ -88,6 +88,10 @@ class ct_TxtEdit : public ct_TxtCtrl {
   // split at the point first, so the markers among the characters cut them
   // before any row grows beyond the limit.
   int16_t InsertSplitting(ct_TextPos at, const char* chars, uint16_t count);
+  // Splits the segment at the point of an insertion that follows, moving the
+  // held positions as the insertion and the parse's split would: the first
+  // display line keeps its start at (1, 0).
+  void SplitForInsert(ct_TextPos at);
   int16_t ChangeCase(ct_TextPos from, ct_TextPos to, bool upper);
   // Moves every held position of segment s beyond its end onto its last
   // character.

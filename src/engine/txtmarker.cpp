@@ -117,7 +117,7 @@ void ct_TxtEdit::InsertSegMarkAs(ct_TextPos pos, int16_t noUndo, const char* sta
   marker += u_CtrlMode ? engine::kCtrlMarkerClose : engine::kMarkerClose;
   const auto col = static_cast<uint16_t>(pos.i_Col);
   const auto len = static_cast<uint16_t>(marker.size());
-  SplitRow(s, col);
+  SplitForInsert(pos);
   o_Rows[s].Insert(col, marker.data(), len);
   AdjustMarks(pos, len, engine::kMarkInsert);
   Reparse(s);

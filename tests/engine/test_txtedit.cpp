@@ -209,6 +209,23 @@ TEST(TxtEditDelete, UndoOfLongJoinRestoresBothSegments) {
   ExpectConsistent(text, "undone");
 }
 
+// The same at the text's start: the undo puts the long first segment back
+// in front of what is left of the second, and the first display line keeps
+// its start at (1, 0).
+TEST(TxtEditDelete, UndoOfLongFirstSegmentKeepsTheFirstLineStart) {
+  EditText text;
+  FillSegs(text, {std::string(30000, 'h') + "\xAB" "1\xBB", std::string(30000, 'k') + "\xAB" "2\xBB"});
+  const std::string before = Bytes(text);
+  InsertTextMark(text.o_LineStarts, 0, Pos(1, 0));
+  text.u_ProtectedMask = 0;
+  ASSERT_EQ(text.Delete(Pos(1, 0), Pos(2, 15000), 0), 1);
+  text.EndEditStep();
+  Undo(text);
+  EXPECT_EQ(Bytes(text), before);
+  EXPECT_EQ(text.o_LineStarts[1].tp_Start, Pos(1, 0));
+  ExpectConsistent(text, "undone");
+}
+
 TEST(TxtEditDelete, HiddenSegmentStays) {
   EditText text(kManual);
   text.u_ProtectedMask = 0;

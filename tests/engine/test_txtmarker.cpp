@@ -105,6 +105,30 @@ TEST(TxtMarkerInsert, ControlModeAndSegmentStart) {
   ExpectConsistent(text, "inserted");
 }
 
+// A marker put in front of the first character splits off an empty first
+// segment; the first display line still starts at (1, 0) through the edit,
+// its undo and its redo, while every other position moves with its text.
+TEST(TxtMarkerInsert, AtTheTextStartTheFirstLineStartStays) {
+  EditText text("Alpha.\xAB" "1\xBB" "Beta.\xAB" "2\xBB");
+  InsertTextMark(text.o_LineStarts, 0, Pos(1, 0));
+  InsertTextMark(text.o_LineStarts, 1, Pos(2, 0));
+  const uint16_t cursor = SetTextMark(text.o_Marks, 0, Pos(1, 0));
+  ASSERT_EQ(text.InsertSegMark(Pos(1, 0), 0, nullptr), 1);
+  EXPECT_EQ(SegTexts(text), (Strings{"\xAB" "1\xBB", "Alpha.\xAB" "2\xBB", "Beta.\xAB" "3\xBB", "\n"}));
+  const auto lineStarts = [&] { return std::vector<ct_TextPos>{text.o_LineStarts[1].tp_Start, text.o_LineStarts[2].tp_Start}; };
+  EXPECT_EQ(lineStarts(), (std::vector<ct_TextPos>{Pos(1, 0), Pos(3, 0)}));
+  EXPECT_EQ(text.o_Marks[cursor], Pos(2, 0));
+  text.EndEditStep();
+  ct_TextPos out{};
+  ASSERT_EQ(text.Undo(out), engine::kReplayStructure);
+  EXPECT_EQ(lineStarts(), (std::vector<ct_TextPos>{Pos(1, 0), Pos(2, 0)}));
+  EXPECT_EQ(text.o_Marks[cursor], Pos(1, 0));
+  ASSERT_EQ(text.Redo(out), engine::kReplayStructure);
+  EXPECT_EQ(lineStarts(), (std::vector<ct_TextPos>{Pos(1, 0), Pos(3, 0)}));
+  ExpectConsistent(text, "redone");
+  text.o_Marks.Delete(cursor);
+}
+
 TEST(TxtMarkerRemove, RecordsStateAndUndoRestoresIt) {
   EditText text("Erste.\xAB" "1\xBB" "Zweite.\xAB" "2*\xBB" "Dritte.\xAB" "3~\xBB" "Vierte.\xAB" "4!\xBB" "Fuenfte.\xAB" "5\xBB");
   const std::string before = Bytes(text);
