@@ -48,8 +48,10 @@ void ct_TxtRows::ProcessUpdates() {
       const uint16_t b = std::min(LineOfPos(to, 0), u_LastVisible);
       for (uint32_t l = a; l <= b; ++l) MarkLine(static_cast<uint16_t>(l));
     } else if (kind <= 3) {
-      // Lines whose start a deletion moved onto from come after the line
-      // that holds the change.
+      // A deletion moves the starts of the lines it covers onto its from
+      // position (and the following one just behind it); those lines come
+      // after the line that holds the change, whose line before it may
+      // take words from it.
       uint16_t i = LineOfPos(from, 0);
       while (i > 1 && LineStart(i) >= from) --i;
       ct_TextPos start = LineStart(i == 1 ? uint16_t{1} : static_cast<uint16_t>(i - 1));

@@ -103,6 +103,19 @@ INSTANTIATE_TEST_SUITE_P(Scripts, IncrementalLayout,
                                            RandomRun{0, "xyz \n", 11},
                                            RandomRun{-1, "\xA1\xA2\xD4 ab\n", 5}));
 
+// The deletion begins inside the first word of line 2 and takes the start
+// of line 3 with it, which now lies on the deletion point: the change is
+// still in line 2, and line 1 takes the word that now fits.
+TEST(Updates, ADeletionOverALineStartLaysOutFromTheLineBeforeTheChange) {
+  FontSetup fonts;
+  RowsText text("ab efgh ijkl mn op");
+  text.SetWidth(70, 0);
+  ASSERT_EQ(Lines(text), (std::vector<std::string>{"ab ", "efgh ", "ijkl ", "mn op\n"}));
+  ASSERT_EQ(text.Delete(Pos(1, 6), Pos(1, 12), 0), 1);  // "h ijkl"
+  text.EndEditStep();
+  EXPECT_EQ(Lines(text), (std::vector<std::string>{"ab efg ", "mn op\n"}));
+}
+
 // Twelve short lines, lines 5 to 8 shown and painted.
 struct ShownLines : ::testing::Test {
   FontSetup fonts;
