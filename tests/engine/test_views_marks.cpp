@@ -78,7 +78,7 @@ class MarkModel {
 
   void Move() {
     const auto n = static_cast<uint16_t>(Pick(1, 4));
-    switch (Pick(0, 11)) {
+    switch (Pick(0, 12)) {
       case 0: cur.CharsRight(n); break;
       case 1: cur.CharsLeft(n); break;
       case 2: cur.ViewLinesDown(n); break;
@@ -90,13 +90,20 @@ class MarkModel {
       case 8: cur.PrevVisibleSeg(); break;
       case 9: cur.SkipBlanks(static_cast<uint16_t>(Pick(0, 1))); break;
       case 10: cur.GoLine(static_cast<uint32_t>(Pick(1, 40)), static_cast<int16_t>(Pick(0, 30))); break;
+      case 11: {  // a scratch cursor moved on, then taken over
+        ct_Cursor scratch(cur);
+        scratch.ViewLinesDown(n);
+        cur = scratch;
+        break;
+      }
       default: Pick(0, 1) ? cur.GoViewEnd() : cur.GoViewStart(); break;
     }
   }
 
   void Select() {
-    switch (Pick(0, 5)) {
+    switch (Pick(0, 6)) {
       case 0: sel.Start(cur); break;
+      case 6: (void)sel.Contains(cur.u_Part, cur.GetTextPos()); break;
       case 1: sel.Set(cur); break;
       case 2: sel.Extend(cur); break;
       case 3: sel.ExtendKeep(cur); break;
