@@ -12,11 +12,10 @@
 namespace {
 
 using namespace engine;
+using strmtest::M;
 using strmtest::Pos;
 using strmtest::Show;
 using strmtest::StrmText;
-
-std::string M(int n) { return "\xAB" + std::to_string(n) + "\xBB"; }
 
 std::string Seg(const StrmText& text, uint16_t s = 1) { return txttest::SegText(text, s); }
 

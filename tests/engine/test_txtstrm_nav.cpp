@@ -8,6 +8,7 @@
 
 namespace {
 
+using strmtest::M;
 using strmtest::Pos;
 using strmtest::Show;
 using strmtest::StrmText;
@@ -15,8 +16,6 @@ using strmtest::WalkBack;
 using strmtest::WalkNext;
 
 // Marker of segment n, for texts written as one string.
-std::string M(int n) { return "\xAB" + std::to_string(n) + "\xBB"; }
-
 struct ScriptCase {
   const char* name;
   std::string bytes;

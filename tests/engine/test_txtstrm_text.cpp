@@ -9,12 +9,11 @@
 namespace {
 
 using namespace engine;
+using strmtest::M;
 using strmtest::Pos;
 using strmtest::Show;
 using strmtest::StrmText;
 using Text = ct_TxtStrm::Text;
-
-std::string M(int n) { return "\xAB" + std::to_string(n) + "\xBB"; }
 
 std::string Collect(StrmText& text, ct_TextPos from, ct_TextPos to, int16_t lend, int16_t keepPrefix,
                     int16_t* complete = nullptr) {

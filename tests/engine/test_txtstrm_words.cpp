@@ -9,11 +9,10 @@
 namespace {
 
 using namespace engine;
+using strmtest::M;
 using strmtest::Pos;
 using strmtest::Show;
 using strmtest::StrmText;
-
-std::string M(int n) { return "\xAB" + std::to_string(n) + "\xBB"; }
 
 // The class of every character of segment 1, one digit each.
 std::string Classes(StrmText& text) {

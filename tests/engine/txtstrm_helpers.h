@@ -33,6 +33,9 @@ struct StrmText : ct_TxtStrm {
   }
 };
 
+// The end marker of segment n of a pair text.
+inline std::string M(int n) { return "\xAB" + std::to_string(n) + "\xBB"; }
+
 inline ct_TextPos Pos(uint16_t seg, int col) { return ct_TextPos{seg, static_cast<int16_t>(col)}; }
 
 inline std::string Show(ct_TextPos p) { return std::to_string(p.u_Seg) + ":" + std::to_string(p.i_Col); }
