@@ -145,6 +145,19 @@ TEST(LineIndex, APositionInsideACharacterHasNoColumnOfItsOwn) {
   }
 }
 
+TEST(LineIndex, APositionPastItsSegmentCountsWhereTheStreamGoesForIt) {
+  FontSetup fonts;
+  RowsText text("ab\xAB" "1\xBB" "cd\xAB" "2\xBB");
+  text.u_SegPerLine = 1;
+  text.SetWidth(engine::kNoWrap, 0);
+  ASSERT_EQ(text.GetLineCount(), 2);
+  uint16_t line = 0;
+  uint16_t column = 9;
+  text.LineColOfPos(Pos(1, 40), &line, &column);
+  EXPECT_EQ(line, 2);
+  EXPECT_EQ(column, 0);
+}
+
 TEST(LineIndex, EmptyLinesAtOnePositionBelongToTheFirst) {
   FontSetup fonts;
   RowsText text("ab\ncd\nef\n");
