@@ -127,9 +127,10 @@ class ct_TxtRows : public ct_TxtStrm {
 
   // One line from the stream on; the stream ends where the next begins.
   void ScanLine(LineScan& scan);
-  // Measures a run of plain characters of class cls straight from the row.
-  bool RunOfPlainChars(const int16_t* widths, uint8_t cls, LineState& line);
-  // Next(0) when both scripts step byte by byte.
+  // Measures a run of plain characters straight from the row; cls is the
+  // class of the last one measured.
+  bool RunOfPlainChars(const int16_t* widths, uint8_t& cls, LineState& line);
+  // Next(0) when the main script steps byte by byte.
   void StepPlain();
   // The records after line i ended, the next line starting at next.
   // false: the line limit stops the layout.

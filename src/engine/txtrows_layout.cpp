@@ -93,7 +93,6 @@ void ct_TxtRows::ScanLine(LineScan& scan) {
   // measured straight from the row.
   const bool plainRuns = !words && i_MainScript <= 0 && i_MainScript != -10;
   const int16_t* mainWidths = WidthsOf(i_MainFont);
-  const bool plainScripts = plainRuns && i_AltScript <= 0 && i_AltScript != -1 && i_AltScript != -10;
   for (bool first = true;; first = false) {
     // A new segment takes the full rules first (segment per line).
     if (plainRuns && GetPos().u_Seg == current && RunOfPlainChars(mainWidths, previous, line)) {
@@ -150,7 +149,7 @@ void ct_TxtRows::ScanLine(LineScan& scan) {
       scan = {opp.tp_At, opp.i_Width, opp.u_Cells, false};
       return;
     }
-    if (plainScripts)
+    if (plainRuns)
       StepPlain();
     else
       Next(0);
@@ -181,13 +180,13 @@ constexpr std::array<uint8_t, 256> kRunKinds = MakeRunKinds();
 
 }  // namespace
 
-// From the stream on, while the characters are plain, of the previous class
-// and shown, their widths and cells are added, blanks and tabs record their
-// opportunities, and the stream moves on within the row. Stops on the first
-// character that needs the full rules (the stream stands on it) or behind
-// the first that makes the line too wide while an opportunity exists.
-// false when it measured nothing.
-bool ct_TxtRows::RunOfPlainChars(const int16_t* widths, uint8_t cls, LineState& line) {
+// From the stream on, while the characters are plain and shown, their
+// widths and cells are added, blanks and tabs and changes of class record
+// their opportunities (cls follows the class), and the stream steps on
+// within the row. Stops on the first character that needs the full rules
+// (the stream stands on it) or behind the first that makes the line too
+// wide while an opportunity exists. false when it measured nothing.
+bool ct_TxtRows::RunOfPlainChars(const int16_t* widths, uint8_t& cls, LineState& line) {
   const auto wrap = static_cast<int32_t>(static_cast<uint16_t>(i_WrapWidth));
   ct_TextPos& pos = o_Marks[u_StreamMark];
   const ct_Row& row = GetRow(pos.u_Seg);
@@ -200,41 +199,65 @@ bool ct_TxtRows::RunOfPlainChars(const int16_t* widths, uint8_t cls, LineState& 
   // Without an opportunity no width ends the line.
   int32_t limit = line.b_Found ? wrap : INT32_MAX;
   int32_t width = line.i_Width;
-  // The next character must also be shown and of the class, so the step
-  // onto it is a step of one column.
-  auto run = [&](auto nextJoins) {
-    while (col < last) {
-      const uint8_t b = text[col];
-      const uint8_t kind = kRunKinds[b];
-      if (kind == kNotPlain || !nextJoins(attrs[col + 1])) break;
-      width += widths[DisplayCharMap[b]];
-      ++col;
-      if (width > limit) break;
-      if (kind == kBreakAfter) {
-        line.o_Opp = {{pos.u_Seg, static_cast<int16_t>(col)}, width, line.u_Cells + static_cast<uint32_t>(col - start)};
-        line.b_Found = true;
-        limit = wrap;
-      }
+  bool step = false;   // the next shown character lies beyond the row or a hidden one
+  bool blank = false;  // the last character measured was a blank or tab
+  for (;;) {
+    const uint8_t b = text[col];
+    const uint8_t kind = kRunKinds[b];
+    if (kind == kNotPlain) break;
+    width += widths[DisplayCharMap[b]];
+    ++col;
+    const bool over = width > limit;
+    // A blank's opportunity lies on the next shown character.
+    blank = !over && kind == kBreakAfter;
+    if (col > last) {
+      step = true;
+      break;
     }
-  };
-  if (cls == 0)
-    run([](uint8_t attr) { return (attr & kClassMask) == 0; });
-  else
-    run([&](uint8_t attr) { return (attr & kClassMask) == cls && IsVisibleAttr(attr) != 0; });
+    const uint8_t attr = attrs[col];
+    const auto next = static_cast<uint8_t>(attr & kClassMask);
+    if (next != 0 && IsVisibleAttr(attr) == 0) {
+      step = true;
+      break;
+    }
+    if (blank) {
+      line.o_Opp = {{pos.u_Seg, static_cast<int16_t>(col)}, width, line.u_Cells + static_cast<uint32_t>(col - start)};
+      line.b_Found = true;
+      limit = wrap;
+    }
+    if (over) break;
+    if (next != cls) {
+      line.o_Opp = {{pos.u_Seg, static_cast<int16_t>(col)}, width, line.u_Cells + static_cast<uint32_t>(col - start)};
+      line.b_Found = true;
+      limit = wrap;
+      cls = next;
+    }
+  }
   line.i_Width = width;
   line.u_Cells += static_cast<uint32_t>(col - start);
-  pos.i_Col = static_cast<int16_t>(col);
+  if (step) {
+    pos.i_Col = static_cast<int16_t>(col - 1);
+    StepPlain();
+    if (blank) {
+      line.o_Opp = {GetPos(), width, line.u_Cells};
+      line.b_Found = true;
+    }
+  } else {
+    pos.i_Col = static_cast<int16_t>(col);
+  }
   return col != start;
 }
 
-// Next(0) for a text whose two scripts step byte by byte, with the two
-// common steps taken in place: onto the next byte of the row, and onto the
-// first byte of the next segment.
+// Next(0) for a text whose main script steps byte by byte, with the two
+// common steps from a character of that script taken in place: onto the
+// next byte of the row, and onto the first byte of the next segment.
 void ct_TxtRows::StepPlain() {
   ct_TextPos& pos = o_Marks[u_StreamMark];
   const ct_Row& row = GetRow(pos.u_Seg);
+  const char* text = row.GetText();
   const int32_t next = pos.i_Col + 1;
-  if (row.GetText()[pos.i_Col] != 0x1C) {
+  const bool alternate = pos.i_Col > 0 && text[pos.i_Col - 1] == 0x1C;
+  if (text[pos.i_Col] != 0x1C && !alternate) {
     if (next < row.GetLen()) {
       const uint8_t attr = row.GetAttr(static_cast<uint16_t>(next));
       if ((attr & kClassMask) == 0 || IsVisibleAttr(attr) != 0) {
