@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/win/frame_look.h"
 #include "platform/win/gdi.h"
 #include "platform/win/state.h"
 
@@ -20,7 +21,6 @@ std::function<void(HWND, HDC, const RECT&)> g_MenuBarPainter;
 
 constexpr COLORREF kDesktop = RGB(0x00, 0x80, 0x80);
 constexpr COLORREF kFace = RGB(0xC0, 0xC0, 0xC0);
-constexpr COLORREF kShadow = RGB(0x80, 0x80, 0x80);
 constexpr COLORREF kActiveCaption = RGB(0x00, 0x00, 0x80);
 constexpr COLORREF kInactiveCaption = RGB(0xFF, 0xFF, 0xFF);
 
@@ -77,27 +77,10 @@ void Frame(HDC dc, const RECT& r, COLORREF colour) {
   DeleteObject(b);
 }
 
-void DrawScrollBar(HDC dc, const RECT& bar, const ScrollBar& sb, bool vertical) {
-  if (Empty(bar)) return;
-  Fill(dc, bar, kFace);
-  Frame(dc, bar, kShadow);
-  int arrow = vertical ? GetSystemMetrics(SM_CYVSCROLL) : GetSystemMetrics(SM_CXHSCROLL);
-  int length = vertical ? bar.bottom - bar.top : bar.right - bar.left;
-  RECT first = vertical ? RECT{bar.left, bar.top, bar.right, bar.top + arrow}
-                        : RECT{bar.left, bar.top, bar.left + arrow, bar.bottom};
-  RECT last = vertical ? RECT{bar.left, bar.bottom - arrow, bar.right, bar.bottom}
-                       : RECT{bar.right - arrow, bar.top, bar.right, bar.bottom};
-  Frame(dc, first, RGB(0, 0, 0));
-  Frame(dc, last, RGB(0, 0, 0));
-  int track = std::max(0, length - 2 * arrow);
-  int thumb = std::min(track, arrow);
-  int range = sb.max - sb.min;
-  if (range <= 0 || track <= thumb) return;
-  int at = arrow + (track - thumb) * (sb.pos - sb.min) / range;
-  RECT t = vertical ? RECT{bar.left, bar.top + at, bar.right, bar.top + at + thumb}
-                    : RECT{bar.left + at, bar.top, bar.left + at + thumb, bar.bottom};
-  Fill(dc, t, RGB(0xFF, 0xFF, 0xFF));
-  Frame(dc, t, RGB(0, 0, 0));
+// The glyph of the caption button a style bit asks for.
+win::ctl::CaptionGlyph GlyphOf(DWORD bit, DWORD frameStyle) {
+  if (bit == WS_MINIMIZEBOX) return win::ctl::CaptionGlyph::Minimize;
+  return (frameStyle & WS_MAXIMIZE) ? win::ctl::CaptionGlyph::Restore : win::ctl::CaptionGlyph::Maximize;
 }
 
 }  // namespace
@@ -137,16 +120,14 @@ void DrawFrame(HWND hwnd) {
       int textLeft = cap.left + 4;
       if (w->frameStyle & WS_SYSMENU) {
         RECT sys{cap.left, cap.top, cap.left + box, cap.bottom};
-        Fill(dc, sys, kFace);
-        Frame(dc, sys, RGB(0, 0, 0));
+        win::ctl::DrawCaptionButton(dc, sys, win::ctl::CaptionGlyph::SystemMenu);
         textLeft = sys.right + 4;
       }
       int right = cap.right;
       for (DWORD bit : {WS_MAXIMIZEBOX, WS_MINIMIZEBOX}) {
         if (!(w->frameStyle & bit)) continue;
         RECT b{right - box, cap.top, right, cap.bottom};
-        Fill(dc, b, kFace);
-        Frame(dc, b, RGB(0, 0, 0));
+        win::ctl::DrawCaptionButton(dc, b, GlyphOf(bit, w->frameStyle));
         right -= box;
       }
       SelectObject(dc, GetStockObject(SYSTEM_FONT));
@@ -165,8 +146,8 @@ void DrawFrame(HWND hwnd) {
       Fill(dc, bar, RGB(0xFF, 0xFF, 0xFF));
       if (g_MenuBarPainter) g_MenuBarPainter(hwnd, dc, bar);
     }
-    DrawScrollBar(dc, Offset(l.vscroll, wr.left, wr.top), w->vscroll, true);
-    DrawScrollBar(dc, Offset(l.hscroll, wr.left, wr.top), w->hscroll, false);
+    win::ctl::DrawScrollBar(dc, Offset(l.vscroll, wr.left, wr.top), true, w->vscroll);
+    win::ctl::DrawScrollBar(dc, Offset(l.hscroll, wr.left, wr.top), false, w->hscroll);
     if (!Empty(l.growBox)) Fill(dc, Offset(l.growBox, wr.left, wr.top), kFace);
   }
   ReleaseDC(0, dc);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/win/ctl_common.h"
+#include "platform/win/frame_look.h"
 #include "platform/win/state.h"
 
 namespace win::ctl {
@@ -33,25 +34,11 @@ win::detail::ScrollBar Range(HWND hwnd) {
   return b != nullptr ? b->range : win::detail::ScrollBar{0, 0, 0, true};
 }
 
-struct Parts {
-  int length = 0;     // along the bar
-  int thickness = 0;  // across it
-  int thumbStart = 0;
-  int thumbSize = 0;
-};
-
-Parts Measure(HWND hwnd) {
+ScrollBarParts Measure(HWND hwnd) {
   RECT c;
   GetClientRect(hwnd, &c);
-  Parts p;
-  p.length = Vertical(hwnd) ? c.bottom : c.right;
-  p.thickness = Vertical(hwnd) ? c.right : c.bottom;
-  p.thumbSize = std::min(p.thickness, std::max(0, p.length - 2 * p.thickness));
-  win::detail::ScrollBar r = Range(hwnd);
-  int track = std::max(0, p.length - 2 * p.thickness - p.thumbSize);
-  int span = std::max(1, r.max - r.min);
-  p.thumbStart = p.thickness + MulDiv(std::clamp(r.pos, r.min, r.max) - r.min, track, span);
-  return p;
+  bool v = Vertical(hwnd);
+  return MeasureScrollBar(v ? c.bottom : c.right, v ? c.right : c.bottom, Range(hwnd));
 }
 
 void Tell(HWND hwnd, WPARAM code, int pos) {
@@ -61,22 +48,10 @@ void Tell(HWND hwnd, WPARAM code, int pos) {
               MAKELONG(static_cast<WORD>(static_cast<int16_t>(pos)), hwnd));
 }
 
+// The thumb follows the mouse by its middle.
 int PosAt(HWND hwnd, int along) {
-  Parts p = Measure(hwnd);
-  win::detail::ScrollBar r = Range(hwnd);
-  int track = std::max(1, p.length - 2 * p.thickness - p.thumbSize);
-  return std::clamp(r.min + MulDiv(along - p.thickness - p.thumbSize / 2, r.max - r.min, track), r.min, r.max);
-}
-
-void Arrow(HDC dc, const RECT& box, bool vertical, bool forward) {
-  FillSolid(dc, box, kFace);
-  Bevel(dc, box, kLight, kShadow);
-  int cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
-  for (int i = 0; i < 4; ++i) {
-    int d = forward ? i : 3 - i;
-    if (vertical) FillSolid(dc, RECT{cx - 3 + d, cy - 2 + i, cx + 4 - d, cy - 1 + i}, kText);
-    else FillSolid(dc, RECT{cx - 2 + i, cy - 3 + d, cx - 1 + i, cy + 4 - d}, kText);
-  }
+  ScrollBarParts p = Measure(hwnd);
+  return ScrollPosForThumb(p, Range(hwnd), along - p.thumbSize / 2);
 }
 
 void Paint(HWND hwnd) {
@@ -84,20 +59,7 @@ void Paint(HWND hwnd) {
   HDC dc = BeginPaint(hwnd, &ps);
   RECT c;
   GetClientRect(hwnd, &c);
-  FillSolid(dc, c, RGB(0xE0, 0xE0, 0xE0));
-  Parts p = Measure(hwnd);
-  bool v = Vertical(hwnd);
-  auto box = [&](int from, int size) {
-    return v ? RECT{0, from, p.thickness, from + size} : RECT{from, 0, from + size, p.thickness};
-  };
-  Arrow(dc, box(0, p.thickness), v, false);
-  Arrow(dc, box(p.length - p.thickness, p.thickness), v, true);
-  win::detail::ScrollBar r = Range(hwnd);
-  if (r.max > r.min && p.thumbSize > 0) {
-    RECT thumb = box(p.thumbStart, p.thumbSize);
-    FillSolid(dc, thumb, kFace);
-    Bevel(dc, thumb, kLight, kShadow);
-  }
+  DrawScrollBar(dc, c, Vertical(hwnd), Range(hwnd));
   EndPaint(hwnd, &ps);
 }
 
@@ -132,12 +94,9 @@ LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (GetWindowLong(hwnd, GWL_STYLE) & WS_TABSTOP) SetFocus(hwnd);
       POINT pt = MAKEPOINT(lParam);
       int along = Vertical(hwnd) ? pt.y : pt.x;
-      Parts p = Measure(hwnd);
+      WPARAM part = ScrollBarPartAt(Measure(hwnd), along);
       SetCapture(hwnd);
-      if (along < p.thickness) Tell(hwnd, SB_LINEUP, 0);
-      else if (along >= p.length - p.thickness) Tell(hwnd, SB_LINEDOWN, 0);
-      else if (along < p.thumbStart) Tell(hwnd, SB_PAGEUP, 0);
-      else if (along >= p.thumbStart + p.thumbSize) Tell(hwnd, SB_PAGEDOWN, 0);
+      if (part != SB_THUMBTRACK) Tell(hwnd, part, 0);
       else {
         b->thumbDrag = true;
         b->dragPos = Range(hwnd).pos;

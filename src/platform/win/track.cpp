@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/win/frame_look.h"
 #include "platform/win/state.h"
 
 using namespace win::detail;
@@ -43,31 +44,23 @@ bool DragLoop(HWND hwnd, int filterCode, const std::function<void(POINT screen)>
   return done;
 }
 
-struct BarGeometry {
-  int arrow = 0;
-  int length = 0;  // the whole bar, arrows included
-  int track = 0;   // between the arrows
-  int thumb = 0;
-  int thumbAt = 0;  // offset of the thumb from the bar's start
-  int origin = 0;   // screen coordinate of the bar's start
+// A frame's scroll bar as it is drawn, and where it starts on the screen.
+struct BarPlace {
+  win::ctl::ScrollBarParts parts{};
+  int origin = 0;
 };
 
-BarGeometry Geometry(HWND hwnd, bool vertical) {
-  BarGeometry g;
-  Window* w = Find(hwnd);
-  if (w == nullptr) return g;
-  const ScrollBar& bar = vertical ? w->vscroll : w->hscroll;
+BarPlace PlaceOf(const Window& w, bool vertical) {
+  BarPlace b;
   RECT wr{};
-  GetWindowRect(hwnd, &wr);
-  RECT c = ClientRectInWindow(*w);
-  g.arrow = vertical ? GetSystemMetrics(SM_CYVSCROLL) : GetSystemMetrics(SM_CXHSCROLL);
-  g.length = vertical ? c.bottom - c.top : c.right - c.left;
-  g.origin = vertical ? wr.top + c.top : wr.left + c.left;
-  g.track = std::max(0, g.length - 2 * g.arrow);
-  g.thumb = std::min(g.track, g.arrow);
-  int range = bar.max - bar.min;
-  g.thumbAt = g.arrow + (range > 0 ? (g.track - g.thumb) * (bar.pos - bar.min) / range : 0);
-  return g;
+  GetWindowRect(w.handle, &wr);
+  NonClientLayout l = LayoutNonClient(w);
+  const RECT& bar = vertical ? l.vscroll : l.hscroll;
+  int length = vertical ? bar.bottom - bar.top : bar.right - bar.left;
+  int thickness = vertical ? bar.right - bar.left : bar.bottom - bar.top;
+  b.parts = win::ctl::MeasureScrollBar(length, thickness, vertical ? w.vscroll : w.hscroll);
+  b.origin = vertical ? wr.top + bar.top : wr.left + bar.left;
+  return b;
 }
 
 }  // namespace
@@ -79,28 +72,24 @@ void ScrollBarClick(HWND hwnd, int ht, POINT screen) {
   if (w == nullptr) return;
   bool vertical = ht == HTVSCROLL;
   UINT msg = vertical ? WM_VSCROLL : WM_HSCROLL;
-  BarGeometry g = Geometry(hwnd, vertical);
-  int at = (vertical ? screen.y : screen.x) - g.origin;
-  WPARAM code;
-  if (at < g.arrow) code = SB_LINEUP;
-  else if (at >= g.length - g.arrow) code = SB_LINEDOWN;
-  else if (at < g.thumbAt) code = SB_PAGEUP;
-  else if (at >= g.thumbAt + g.thumb) code = SB_PAGEDOWN;
-  else code = SB_THUMBTRACK;
+  BarPlace place = PlaceOf(*w, vertical);
+  const win::ctl::ScrollBarParts& g = place.parts;
+  int at = (vertical ? screen.y : screen.x) - place.origin;
+  WPARAM code = win::ctl::ScrollBarPartAt(g, at);
   if (code != SB_THUMBTRACK) {
     SendMessage(hwnd, msg, code, 0);
     SendMessage(hwnd, msg, SB_ENDSCROLL, 0);
     return;
   }
-  // Dragging the thumb: the position follows the mouse in the bar's range.
+  // Dragging the thumb: the position follows the mouse in the bar's range;
+  // a thumb back at its own place keeps the position it had.
   const ScrollBar bar = vertical ? w->vscroll : w->hscroll;
-  int grab = at - g.thumbAt;
+  int grab = at - g.thumbStart;
   int pos = bar.pos;
   SendMessage(hwnd, msg, SB_THUMBTRACK, MAKELONG(static_cast<WORD>(pos), 0));
   bool done = DragLoop(hwnd, MSGF_SCROLLBAR, [&](POINT p) {
-    int top = std::clamp((vertical ? p.y : p.x) - g.origin - grab, g.arrow, g.arrow + g.track - g.thumb);
-    int span = g.track - g.thumb;
-    int now = span > 0 ? bar.min + (top - g.arrow) * (bar.max - bar.min) / span : bar.pos;
+    int top = (vertical ? p.y : p.x) - place.origin - grab;
+    int now = top == g.thumbStart ? bar.pos : win::ctl::ScrollPosForThumb(g, bar, top);
     if (now != pos) {
       pos = now;
       SendMessage(hwnd, msg, SB_THUMBTRACK, MAKELONG(static_cast<WORD>(pos), 0));
