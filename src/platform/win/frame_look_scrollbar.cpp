@@ -26,9 +26,9 @@ ScrollBarParts MeasureScrollBar(int length, int thickness, const win::detail::Sc
   p.arrow = std::clamp(thickness, 0, p.length / 2);
   int between = p.length - 2 * p.arrow;
   p.thumbSize = std::min(p.arrow, between);
-  int free = between - p.thumbSize;
+  int travel = between - p.thumbSize;
   int span = std::max(1, range.max - range.min);
-  p.thumbStart = p.arrow + MulDiv(std::clamp(range.pos, range.min, range.max) - range.min, free, span);
+  p.thumbStart = p.arrow + MulDiv(std::clamp(range.pos, range.min, range.max) - range.min, travel, span);
   p.thumbShown = range.max > range.min && p.thumbSize > 0;
   return p;
 }
@@ -42,8 +42,8 @@ WPARAM ScrollBarPartAt(const ScrollBarParts& p, int along) {
 }
 
 int ScrollPosForThumb(const ScrollBarParts& p, const win::detail::ScrollBar& range, int thumbStart) {
-  int free = std::max(1, p.length - 2 * p.arrow - p.thumbSize);
-  return std::clamp(range.min + MulDiv(thumbStart - p.arrow, range.max - range.min, free), range.min, range.max);
+  int travel = std::max(1, p.length - 2 * p.arrow - p.thumbSize);
+  return std::clamp(range.min + MulDiv(thumbStart - p.arrow, range.max - range.min, travel), range.min, range.max);
 }
 
 void DrawScrollBar(HDC dc, const RECT& bar, bool vertical, const win::detail::ScrollBar& range) {

@@ -85,35 +85,45 @@ TEST_F(FrameLook, EachCaptionButtonIsDrawnWhereItIsHit) {
 }
 
 TEST_F(FrameLook, APressOnTheDrawnThumbOfTheWindowsBarDragsIt) {
-  HWND h = Make("t", WS_POPUP | WS_VSCROLL | WS_VISIBLE, 0, RECT{0, 0, 116, 200});
-  // 152 pixels of travel over 7 steps: position 4 lies 86.9 pixels down.
-  SetScrollRange(h, SB_VERT, 0, 7, FALSE);
-  SetScrollPos(h, SB_VERT, 4, TRUE);
-  std::vector<std::pair<WPARAM, int>> got;
-  On(h, WM_VSCROLL, [&](HWND, UINT, WPARAM wp, LPARAM lp) -> LRESULT {
-    got.push_back({wp, LOWORD(static_cast<DWORD>(lp))});
-    return 0;
-  });
-  win::RunPending();
-  // The thumb's lit top edge between the arrows, down the bar's middle.
-  constexpr int kX = 108;
-  int top = -1;
-  for (int y = 17; y < 183 && top < 0; ++y)
-    if (At(kX, y) == kLight) top = y;
-  ASSERT_EQ(top, 16 + 87);
-  auto press = [&](int y) {
-    got.clear();
-    win::InjectMouse(WM_LBUTTONDOWN, POINT{kX, y});
-    win::InjectMouse(WM_LBUTTONUP, POINT{kX, y});
-    win::RunPending();
-    return got;
+  // The bar has 152 pixels of travel: fewer steps than pixels, then more.
+  struct Case {
+    int max = 0;
+    int pos = 0;
+    int thumbTop = 0;  // 16 + pos * 152 / max, to the nearest pixel
   };
-  using Told = std::vector<std::pair<WPARAM, int>>;
-  EXPECT_EQ(press(top - 1), (Told{{SB_PAGEUP, 0}, {SB_ENDSCROLL, 0}}));
-  EXPECT_EQ(press(top + 15), (Told{{SB_THUMBTRACK, 4}, {SB_THUMBPOSITION, 4}, {SB_ENDSCROLL, 0}}));
-  EXPECT_EQ(press(top + 16), (Told{{SB_PAGEDOWN, 0}, {SB_ENDSCROLL, 0}}));
-  // Pressed and let go in place, the thumb keeps its position.
-  EXPECT_EQ(press(top), (Told{{SB_THUMBTRACK, 4}, {SB_THUMBPOSITION, 4}, {SB_ENDSCROLL, 0}}));
+  for (const Case& c : {Case{7, 4, 16 + 87}, Case{1000, 333, 16 + 51}}) {
+    SCOPED_TRACE(c.max);
+    HWND h = Make("t", WS_POPUP | WS_VSCROLL | WS_VISIBLE, 0, RECT{0, 0, 116, 200});
+    SetScrollRange(h, SB_VERT, 0, c.max, FALSE);
+    SetScrollPos(h, SB_VERT, c.pos, TRUE);
+    std::vector<std::pair<WPARAM, int>> got;
+    On(h, WM_VSCROLL, [&](HWND, UINT, WPARAM wp, LPARAM lp) -> LRESULT {
+      got.push_back({wp, LOWORD(static_cast<DWORD>(lp))});
+      return 0;
+    });
+    win::RunPending();
+    // The thumb's lit top edge between the arrows, down the bar's middle.
+    constexpr int kX = 108;
+    int top = -1;
+    for (int y = 17; y < 183 && top < 0; ++y)
+      if (At(kX, y) == kLight) top = y;
+    ASSERT_EQ(top, c.thumbTop);
+    auto press = [&](int y) {
+      got.clear();
+      win::InjectMouse(WM_LBUTTONDOWN, POINT{kX, y});
+      win::InjectMouse(WM_LBUTTONUP, POINT{kX, y});
+      win::RunPending();
+      return got;
+    };
+    using Told = std::vector<std::pair<WPARAM, int>>;
+    // Pressed and let go in place, the thumb keeps its position.
+    const Told kept{{SB_THUMBTRACK, c.pos}, {SB_THUMBPOSITION, c.pos}, {SB_ENDSCROLL, 0}};
+    EXPECT_EQ(press(top - 1), (Told{{SB_PAGEUP, 0}, {SB_ENDSCROLL, 0}}));
+    EXPECT_EQ(press(top), kept);
+    EXPECT_EQ(press(top + 15), kept);
+    EXPECT_EQ(press(top + 16), (Told{{SB_PAGEDOWN, 0}, {SB_ENDSCROLL, 0}}));
+    DestroyWindow(h);
+  }
 }
 
 }  // namespace
