@@ -229,9 +229,13 @@ void ct_Row::MarkRegExpr(ct_RegExpr& expr) {
     unsigned len = 0;
     expr.Search(pc_Buf, pos, len, 1);
     if (pos < 0 || len == 0) break;
-    SetAttr(static_cast<uint16_t>(pos), static_cast<uint16_t>(len), engine::kAttrTag, engine::kAttrMarker);
-    SetAttr(static_cast<uint16_t>(pos), 1, engine::kAttrFirst, engine::kAttrMarker);
+    MarkTagMatch(static_cast<uint16_t>(pos), static_cast<uint16_t>(len));
     from = pos + static_cast<int>(len);
   }
   expr.UseOldPosis(0);
+}
+
+void ct_Row::MarkTagMatch(uint16_t col, uint16_t count) {
+  SetAttr(col, count, engine::kAttrTag, engine::kAttrMarker);
+  SetAttr(col, 1, engine::kAttrFirst, engine::kAttrMarker);
 }

@@ -68,6 +68,8 @@ struct ct_Row {
   void MarkRegExprs(gDLi<ct_RegExpr, S, I>& exprs);
   // The same for one expression.
   void MarkRegExpr(ct_RegExpr& expr);
+  // Marks one match as MarkRegExpr does.
+  void MarkTagMatch(uint16_t col, uint16_t count);
 };
 
 KB_DECLARE_RELOCATABLE(ct_Row);

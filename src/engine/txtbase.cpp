@@ -165,10 +165,25 @@ int16_t ct_TxtBase::FindMarker(uint16_t s, bool& joined) {
 void ct_TxtBase::MarkTags(uint16_t s) {
   if (!u_Segmented) return;
   ParseTags(s);
+  MarkTagExprs(s);
   ct_Row& row = o_Rows[s];
-  row.MarkRegExprs(o_TagExprs);
   if (s == o_Rows.GetLen() && row.GetLen() != 0)
     row.ClearAttr(static_cast<uint16_t>(row.GetLen() - 1), 1, kAttrFirst | kAttrTag);
+}
+
+void ct_TxtBase::MarkTagExprs(uint16_t s) {
+  ct_Row& row = o_Rows[s];
+  std::size_t n = 0;
+  for (auto h = o_TagExprs.First(); h != decltype(h){}; h = o_TagExprs.Next(h), ++n) {
+    ct_RegExpr& expr = o_TagExprs[h];
+    if (!ct_RegExprScan::Supports(expr)) {
+      row.MarkRegExpr(expr);
+      continue;
+    }
+    if (a_TagScans.size() <= n) a_TagScans.resize(n + 1);
+    for (const ct_RegExprScan::Match& m : a_TagScans[n].Scan(expr, row.GetText(), row.GetLen()))
+      row.MarkTagMatch(static_cast<uint16_t>(m.i_Pos), static_cast<uint16_t>(m.i_Len));
+  }
 }
 
 int16_t ct_TxtBase::ParseMarker(uint16_t s) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "coll/array.h"
 #include "coll/dlist.h"
@@ -17,6 +18,7 @@
 #include "engine/updlist.h"
 #include "kelbrin/bin/policy.h"
 #include "kelbrin/regexpr.h"
+#include "kelbrin/regexpr_scan.h"
 
 // Segment n is element n.
 using ct_SegRows = gPAr<ct_Row, Bn_Bl>;
@@ -100,6 +102,13 @@ class ct_TxtBase {
   // The runs and tag-pattern matches of a segmented text's row s.
   void MarkTags(uint16_t s);
   void SetState(uint16_t s, uint16_t state);
+  // The tag-pattern matches of row s, each expression's through its scan
+  // where the scan supports it.
+  void MarkTagExprs(uint16_t s);
+
+  // One scan per tag pattern, in list order: each remembers the last row it
+  // was given, so a parse after an edit searches only near the edit.
+  std::vector<ct_RegExprScan> a_TagScans{};
 };
 
 template <class S, class I>
