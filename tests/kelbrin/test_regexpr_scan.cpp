@@ -85,6 +85,29 @@ TEST(RegExprScan, EqualsPlainScanAlongEdits) {
   }
 }
 
+// Edits right at the edge of what a search read: the byte behind a match,
+// the one a later search starts on, the one that ends a repetition.
+TEST(RegExprScan, EditsAtTheEdgeOfASearch) {
+  const struct {
+    const char* before;
+    const char* after;
+  } kEdits[] = {
+      {"<a>b<c>", "<a><<c>"},    // a later search now starts one byte earlier
+      {"<a>b<c>", "<a>b<<c>"},   // an opener in front of the next tag
+      {"<a>b<c>", "<a>bc>"},     // the next tag loses its opener
+      {"<a b<c>", "<a>b<c>"},    // a repetition now stops earlier
+      {"<a>b<c> <d>", "<a>b<c <d>"},  // a closer lost: the next tag joins
+      {"x<a", "x<a>"},           // an open tag closed at the text's end
+      {"x<a>", "x<a"},
+  };
+  ct_RegExpr tags("<[!>]*>", 0, 0);
+  for (const auto& e : kEdits) {
+    ct_RegExprScan scan;
+    Scanned(scan, tags, e.before);
+    EXPECT_EQ(Scanned(scan, tags, e.after), Reference(tags, e.after)) << e.before << " -> " << e.after;
+  }
+}
+
 TEST(RegExprScan, FollowsOtherTextsAndPatterns) {
   ct_RegExpr tags("<[!>]*>", 0, 0);
   ct_RegExpr braces("\\{[0-9]\\}", 1, 0);
