@@ -46,16 +46,14 @@ bool ct_RegExprScan::Supports(const ct_RegExpr& expr) {
   return true;
 }
 
-// Everything the matching of a supported term depends on.
-std::string ct_RegExprScan::Signature(const ct_RegExpr& expr) {
-  std::string sig;
+void ct_RegExprScan::Signature(const ct_RegExpr& expr, std::string& sig) {
+  sig.clear();
   for (const ct_SimpleExpr* e = expr.po_Elements; e; e = e->po_Next) {
     const int16_t fields[] = {e->i_Kind, e->i_Repeat, e->i_CSens, e->i_Type, e->c_Char};
     sig.append(reinterpret_cast<const char*>(fields), sizeof fields);
     if (e->i_Kind == ct_SimpleExpr::kSet) sig.append(e->pc_Text, 256);
     if (e->i_Kind == ct_SimpleExpr::kString) sig.append(e->pc_Text, std::strlen(e->pc_Text) + 1);
   }
-  return sig;
 }
 
 // One forward search as ct_RegExpr::Search makes it for such a term: each
@@ -124,9 +122,9 @@ void ct_RegExprScan::AppendFrom(const ct_SimpleExpr* first, const char* text, in
 
 const std::vector<ct_RegExprScan::Match>& ct_RegExprScan::Scan(const ct_RegExpr& expr, const char* text,
                                                                std::size_t len) {
-  std::string signature = Signature(expr);
-  if (signature != s_Signature) {
-    s_Signature = std::move(signature);
+  Signature(expr, s_Probe);
+  if (s_Probe != s_Signature) {
+    s_Signature.swap(s_Probe);
     s_Text.clear();
     a_Steps.clear();
     i_Width = 1;

@@ -50,7 +50,8 @@ class ct_RegExprScan {
 
   // text holds size bytes, its NUL the last.
   Step SearchFrom(const ct_SimpleExpr* first, const char* text, int32_t from, int32_t size) const;
-  static std::string Signature(const ct_RegExpr& expr);
+  // Writes into out everything the matching of a supported term depends on.
+  static void Signature(const ct_RegExpr& expr, std::string& out);
   // Appends the searches of the new scan from `from` on to a_Work, until one
   // ends the scan or the old steps from oldFirst on can be taken over: those
   // that began at or after suffixFrom, in the common tail, shifted by delta.
@@ -58,6 +59,7 @@ class ct_RegExprScan {
                   int32_t delta, int32_t suffixFrom);
 
   std::string s_Signature{};  // the expression the steps belong to
+  std::string s_Probe{};      // the signature of the expression asked about
   int32_t i_Width = 1;        // bytes one repetition of an element may read: the longest string's
   std::string s_Text{};       // the last text with its NUL
   std::vector<Step> a_Steps{};
