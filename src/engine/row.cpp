@@ -235,7 +235,13 @@ void ct_Row::MarkRegExpr(ct_RegExpr& expr) {
   expr.UseOldPosis(0);
 }
 
+// SetAttr for the run and for its first character, in one pass: a parse
+// marks every match of every row this way.
 void ct_Row::MarkTagMatch(uint16_t col, uint16_t count) {
-  SetAttr(col, count, engine::kAttrTag, engine::kAttrMarker);
-  SetAttr(col, 1, engine::kAttrFirst, engine::kAttrMarker);
+  KB_REQUIRE(col <= u_Len && col + count <= u_Len, kb::mod::Row, 231);
+  if (count == 0) return;
+  uint8_t* a = GetAttrs() + col;
+  if (a[0] & engine::kAttrMarker) return;
+  a[0] |= engine::kAttrTag | engine::kAttrFirst;
+  for (uint16_t i = 1; i < count && !(a[i] & engine::kAttrMarker); ++i) a[i] |= engine::kAttrTag;
 }

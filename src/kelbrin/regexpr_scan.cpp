@@ -103,6 +103,7 @@ void ct_RegExprScan::AppendFrom(const ct_SimpleExpr* first, const char* text, in
       while (k < a_Steps.size() && a_Steps[k].i_From < oldFrom) ++k;
       if (k < a_Steps.size() && a_Steps[k].i_From == oldFrom) {
         u_Reused += a_Steps.size() - k;
+        a_Work.reserve(a_Work.size() + a_Steps.size() - k);
         for (; k < a_Steps.size(); ++k) {
           Step st = a_Steps[k];
           st.i_From += delta;
@@ -138,10 +139,9 @@ const std::vector<ct_RegExprScan::Match>& ct_RegExprScan::Scan(const ct_RegExpr&
   const std::size_t tail = CommonTail(s_Text.data() + s_Text.size(), text + len + 1, shorter - head);
 
   // The searches that read nothing behind the common head hold as they were.
-  a_Work.clear();
-  u_Reused = 0;
   std::size_t j = 0;
-  while (j < a_Steps.size() && a_Steps[j].i_Reach <= static_cast<int32_t>(head)) a_Work.push_back(a_Steps[j++]);
+  while (j < a_Steps.size() && a_Steps[j].i_Reach <= static_cast<int32_t>(head)) ++j;
+  a_Work.assign(a_Steps.begin(), a_Steps.begin() + static_cast<std::ptrdiff_t>(j));
   u_Reused = j;
   const bool ended = !a_Work.empty() && (a_Work.back().i_Start < 0 || a_Work.back().i_Start == a_Work.back().i_End);
   if (!ended) {
