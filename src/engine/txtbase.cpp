@@ -139,7 +139,10 @@ int16_t ct_TxtBase::FindMarker(uint16_t s, bool& joined) {
   for (;;) {
     int pos = 0;
     unsigned len = 0;
-    po_MarkerExpr->Search(o_Rows[s].GetText(), pos, len, 1);
+    if (ct_RegExprScan::Supports(*po_MarkerExpr))
+      ct_RegExprScan::First(*po_MarkerExpr, o_Rows[s].GetText(), pos, len);
+    else
+      po_MarkerExpr->Search(o_Rows[s].GetText(), pos, len, 1);
     if (pos >= 0) {
       ct_Row& row = o_Rows[s];
       const auto p = static_cast<uint16_t>(pos);

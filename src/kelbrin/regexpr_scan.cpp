@@ -61,7 +61,7 @@ void ct_RegExprScan::Signature(const ct_RegExpr& expr, std::string& sig) {
 // reads from its start up to where its last element stopped, and at most one
 // repetition's bytes beyond; a candidate scan up to the candidate found.
 ct_RegExprScan::Step ct_RegExprScan::SearchFrom(const ct_SimpleExpr* first, const char* text, int32_t from,
-                                                int32_t size) const {
+                                                int32_t size, int32_t width) {
   Step step;
   step.i_From = from;
   step.i_Reach = from;
@@ -81,7 +81,7 @@ ct_RegExprScan::Step ct_RegExprScan::SearchFrom(const ct_SimpleExpr* first, cons
       }
       q = next;
     }
-    step.i_Reach = std::max(step.i_Reach, static_cast<int32_t>(q - text) + i_Width);
+    step.i_Reach = std::max(step.i_Reach, static_cast<int32_t>(q - text) + width);
     if (matched) {
       step.i_Start = static_cast<int32_t>(candidate - text);
       step.i_End = static_cast<int32_t>(q - text);
@@ -90,6 +90,12 @@ ct_RegExprScan::Step ct_RegExprScan::SearchFrom(const ct_SimpleExpr* first, cons
     if (*candidate == '\0') return step;
     p = candidate + 1;
   }
+}
+
+void ct_RegExprScan::First(const ct_RegExpr& expr, const char* text, int& pos, unsigned& len) {
+  const Step step = SearchFrom(expr.po_Elements, text, 0, 0, 1);  // how far it read is not asked for
+  pos = step.i_Start;
+  len = step.i_Start < 0 ? 0u : static_cast<unsigned>(step.i_End - step.i_Start);
 }
 
 void ct_RegExprScan::AppendFrom(const ct_SimpleExpr* first, const char* text, int32_t size, int32_t from,
@@ -114,7 +120,7 @@ void ct_RegExprScan::AppendFrom(const ct_SimpleExpr* first, const char* text, in
         return;
       }
     }
-    const Step st = SearchFrom(first, text, from, size);
+    const Step st = SearchFrom(first, text, from, size, i_Width);
     a_Work.push_back(st);
     if (st.i_Start < 0 || st.i_End == st.i_Start) return;
     from = st.i_End;

@@ -28,6 +28,10 @@ class ct_RegExprScan {
 
   static bool Supports(const ct_RegExpr& expr);
 
+  // The first match in text, as expr.Search(text, pos = 0, len, 1) finds it
+  // for an expression Supports accepts: pos -1 when there is none.
+  static void First(const ct_RegExpr& expr, const char* text, int& pos, unsigned& len);
+
   // The non-empty matches of expr (which Supports accepts) in the text of
   // length len, which must be followed by a NUL; a NUL inside it ends the
   // text as it ends every search.
@@ -48,8 +52,8 @@ class ct_RegExprScan {
     int32_t i_Reach = 0;
   };
 
-  // text holds size bytes, its NUL the last.
-  Step SearchFrom(const ct_SimpleExpr* first, const char* text, int32_t from, int32_t size) const;
+  // text holds size bytes, its NUL the last; width is i_Width.
+  static Step SearchFrom(const ct_SimpleExpr* first, const char* text, int32_t from, int32_t size, int32_t width);
   // Writes into out everything the matching of a supported term depends on.
   static void Signature(const ct_RegExpr& expr, std::string& out);
   // Appends the searches of the new scan from `from` on to a_Work, until one

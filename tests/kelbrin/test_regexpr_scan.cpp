@@ -67,6 +67,28 @@ std::string RandomText(std::mt19937& rng, std::size_t n) {
   return s;
 }
 
+// The first match from the start, also where it is empty.
+void ExpectSameFirst(ct_RegExpr& expr, const std::string& text) {
+  int want = 0;
+  unsigned wantLen = 0;
+  expr.Search(text.c_str(), want, wantLen, 1);
+  int pos = 0;
+  unsigned len = 99;
+  ct_RegExprScan::First(expr, text.c_str(), pos, len);
+  EXPECT_EQ(pos, want) << text;
+  EXPECT_EQ(len, wantLen) << text;
+}
+
+TEST(RegExprScan, FirstEqualsSearch) {
+  ct_RegExpr marker("\xAB[0-9]+[!\xAB\xBB]*\xBB", 0, 0);
+  ct_RegExpr empty("x*", 1, 0);
+  const std::string texts[] = {"", "text \xAB" "12+\xBB rest", "\xAB \xAB" "3\xBB", "\xAB" "4", "no marker", "xx", "ax"};
+  for (const std::string& text : texts) {
+    ExpectSameFirst(marker, text);
+    ExpectSameFirst(empty, text);
+  }
+}
+
 // Random insertions, deletions and replacements, each followed by a scan
 // that must equal the plain scan of the new text.
 TEST(RegExprScan, EqualsPlainScanAlongEdits) {
@@ -78,6 +100,7 @@ TEST(RegExprScan, EqualsPlainScanAlongEdits) {
     std::string text = RandomText(rng, 300);
     for (int step = 0; step < 300; ++step) {
       ASSERT_EQ(Scanned(scan, expr, text), Reference(expr, text)) << c.pattern << " step " << step;
+      ExpectSameFirst(expr, text);
       const std::size_t at = std::uniform_int_distribution<std::size_t>(0, text.size())(rng);
       const std::size_t cut = std::min<std::size_t>(text.size() - at, rng() % 4);
       text.replace(at, step % 3 == 0 ? cut : 0, RandomText(rng, step % 3 == 1 ? 0 : rng() % 4));
