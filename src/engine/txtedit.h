@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/txtctrl.h"
 #include "engine/undo.h"
@@ -130,4 +131,12 @@ class ct_TxtEdit : public ct_TxtCtrl {
   // Writes the characters of [from, to).
   int16_t WriteRange(ct_TextPos& from, ct_TextPos& to, ct_TextStream& stream);
   // ---- end of reading and writing ----
+
+ private:
+  // ReadSegment when a digit follows the opener: the marker's rest is read
+  // and everything behind out goes on in one piece.
+  int16_t ReadMarkerRest(ct_TextStream& stream, Text& out, char opener, char closer);
+  // Kept from one read to the next, so a load allocates them once.
+  Text o_ReadPiece{};
+  std::string s_ReadTail{};
 };

@@ -49,6 +49,7 @@ int16_t ct_TxtEdit::ReadSegment(ct_TextStream& stream, Text& out) {
   stream.Read(out, engine::kMaxSegChars - 1, opener);
   CheckRead(stream);
   if (!stream.DelimFound()) return 0;
+  if (IsDecimalDigit(stream.Look())) return ReadMarkerRest(stream, out, opener, closer);
   out.Append(opener);
   Text tmp;
   // An opener without a digit behind it is text: read on to the next one.
@@ -67,6 +68,25 @@ int16_t ct_TxtEdit::ReadSegment(ct_TextStream& stream, Text& out) {
   if (!stream.DelimFound()) return 0;
   out.Append(closer);
   return 1;
+}
+
+// The same steps as ReadSegment's: the marker's rest up to the closer, the
+// length checked with the opener and the rest counted, the closer added when
+// it was found.
+int16_t ct_TxtEdit::ReadMarkerRest(ct_TextStream& stream, Text& out, char opener, char closer) {
+  stream.Read(o_ReadPiece, engine::kMarkerChunk, closer);
+  CheckRead(stream);
+  if (out.GetLen() + 1u + o_ReadPiece.GetLen() > engine::kMaxSegChars - 1u) {
+    out.Append(opener);
+    out.Append(o_ReadPiece);
+    RaiseError(engine::kFileTooLarge);
+  }
+  const bool closed = stream.DelimFound();
+  s_ReadTail.assign(1, opener);
+  s_ReadTail.append(o_ReadPiece.GetStr(), o_ReadPiece.GetLen());
+  if (closed) s_ReadTail += closer;
+  out.Append(s_ReadTail.data(), static_cast<unsigned>(s_ReadTail.size()));
+  return closed ? 1 : 0;
 }
 
 int16_t ct_TxtEdit::ReadFrom(ct_TextPos& pos, ct_TextStream& stream) {
