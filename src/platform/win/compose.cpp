@@ -102,8 +102,7 @@ void DrawFrame(HWND hwnd) {
   }
   IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
   if (w->frameStyle & WS_MINIMIZE) {
-    Fill(dc, wr, kFace);
-    Frame(dc, wr, RGB(0, 0, 0));
+    win::ctl::DrawIconicWindow(dc, wr, w->text, w->frameActive);
   } else {
     if (l.frame > 1) {
       RECT inner{wr.left + l.frame, wr.top + l.frame, wr.right - l.frame, wr.bottom - l.frame};

@@ -1,8 +1,11 @@
 // Our 3-D look for the parts of a window's frame: the scroll bars (drawn
-// alike in the frame and by the scroll-bar control) and the caption buttons.
+// alike in the frame and by the scroll-bar control), the caption buttons and
+// a minimised window's tile.
 // The same measures serve drawing and hit testing, so a press lands on the
 // part that is drawn under it.
 #pragma once
+
+#include <string>
 
 #include "platform/win/gdi.h"
 
@@ -39,5 +42,9 @@ void DrawTriangle(HDC dc, POINT centre, Pointing direction);
 enum class CaptionGlyph { SystemMenu, Minimize, Maximize, Restore };
 // A raised caption button in `box` with its glyph, outlined in black.
 void DrawCaptionButton(HDC dc, const RECT& box, CaptionGlyph glyph);
+
+// A minimised window filling `box`: a small framed window picture and the
+// title below it, on the caption's colour when the window is active.
+void DrawIconicWindow(HDC dc, const RECT& box, const std::string& title, bool active);
 
 }  // namespace win::ctl

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/win/farptr.h"
+#include "platform/win/frame_look.h"
 #include "platform/win/mdi_internal.h"
 #include "platform/win/menu_user.h"
 
@@ -39,8 +40,10 @@ void RemoveList(Client& c) {
   c.listSeparator = false;
 }
 
-// Something that opens and draws the system menu of a maximised child in the
-// frame's bar: a box at the bar's left end and a restore button at its right.
+// The items that open the system menu of a maximised child and restore it,
+// drawn in the frame's bar as the child's caption buttons: its system box at
+// the bar's left end and its restore button at the right. The texts are only
+// read back (the system box is known by its text once the child is gone).
 constexpr const char kSystemBoxText[] = "-";
 constexpr const char kRestoreText[] = "\xAB\xBB";
 
@@ -83,9 +86,10 @@ void Merge(Client& c, HWND child) {
       set(SC_SIZE, false);
       set(SC_MINIMIZE, (style & WS_MINIMIZEBOX) != 0);
       set(SC_MAXIMIZE, false);
-      InsertMenu(bar, 0, MF_BYPOSITION | MF_POPUP, sys, kSystemBoxText);
+      win::InsertGlyphMenuItem(bar, 0, MF_BYPOSITION | MF_POPUP, sys, kSystemBoxText, win::ctl::CaptionGlyph::SystemMenu);
     }
-    AppendMenu(bar, MF_STRING | MF_HELP, SC_RESTORE, kRestoreText);
+    win::InsertGlyphMenuItem(bar, 0xFFFF, MF_BYPOSITION | MF_STRING | MF_HELP, SC_RESTORE, kRestoreText,
+                             win::ctl::CaptionGlyph::Restore);
   }
   ShowFrameTitle(c);
   DrawMenuBar(c.frame);

@@ -1,6 +1,7 @@
 // Layout and drawing of menu bars and popups: black text on white, the
 // selected item inverted in the caption colours, greyed texts grey, the
-// mnemonic underlined, the text after a tab right-aligned.
+// mnemonic underlined, the text after a tab right-aligned. Glyph items of a
+// bar are caption buttons; MF_HELP items go to the bar's right end.
 #include <algorithm>
 
 #include "platform/win/gdi.h"
@@ -182,9 +183,21 @@ std::vector<RECT> MenuBarItemRects(HWND hwnd) {
   GetWindowRect(hwnd, &wr);
   RECT bar{wr.left + l.menu.left, wr.top + l.menu.top, wr.left + l.menu.right, wr.top + l.menu.bottom};
   Metrics mt = GetMetrics();
+  auto widthOf = [&mt](const Item& it) {
+    if (it.flags & MF_SEPARATOR) return 0;
+    if (it.glyph) return GetSystemMetrics(SM_CXSIZE);  // a caption button's width
+    return TextWidth(LeftPart(it.text)) + 2 * mt.barItemPad;
+  };
+  // From the first MF_HELP item on, the items sit against the bar's right
+  // end, unless the items before them already reach further.
+  size_t help = 0;
+  while (help < m->items.size() && !(m->items[help].flags & MF_HELP)) ++help;
+  int tail = 0;
+  for (size_t i = help; i < m->items.size(); ++i) tail += widthOf(m->items[i]);
   int x = bar.left;
-  for (const Item& it : m->items) {
-    int width = (it.flags & MF_SEPARATOR) ? 0 : TextWidth(LeftPart(it.text)) + 2 * mt.barItemPad;
+  for (size_t i = 0; i < m->items.size(); ++i) {
+    if (i == help) x = std::max(x, bar.right - tail);
+    int width = widthOf(m->items[i]);
     out.push_back(RECT{x, bar.top, x + width, bar.bottom - 1});
     x += width;
   }
@@ -219,6 +232,12 @@ void PaintMenuBar(HDC dc, HWND hwnd) {
     const Item& it = m->items[i];
     if (it.flags & MF_SEPARATOR) continue;
     bool selected = static_cast<int>(i) == hot;
+    if (it.glyph) {  // selected, the button shows pressed: its inside inverted
+      win::ctl::DrawCaptionButton(dc, rects[i], *it.glyph);
+      RECT inside{rects[i].left + 1, rects[i].top + 1, rects[i].right - 1, rects[i].bottom - 1};
+      if (selected) InvertRect(dc, &inside);
+      continue;
+    }
     if (selected) Fill(dc, rects[i], kHighlight);
     COLORREF ink = (it.flags & MF_GRAYED) ? kGrayText : selected ? kHighlightText : kMenuText;
     DrawItemText(dc, rects[i].left + mt.barItemPad, rects[i].top + (rects[i].bottom - rects[i].top - tm.tmHeight) / 2,

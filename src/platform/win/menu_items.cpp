@@ -205,7 +205,10 @@ UINT CheckMenuItem(HMENU menu, UINT item, UINT flags) {
   return before;
 }
 
-BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT newItem, LPCSTR text) {
+namespace {
+
+BOOL InsertItem(HMENU menu, UINT position, UINT flags, UINT newItem, LPCSTR text,
+                std::optional<win::ctl::CaptionGlyph> glyph) {
   HMENU into = menu;
   size_t at = 0;
   Menu* m = Get(menu);
@@ -220,9 +223,19 @@ BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT newItem, LPCSTR text
   }
   Item item;
   if (!MakeItem(into, flags, newItem, text, &item)) return FALSE;
+  if (glyph) {
+    item.flags |= MF_BITMAP;
+    item.glyph = glyph;
+  }
   Menu* target = Get(into);
   target->items.insert(target->items.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
   return TRUE;
+}
+
+}  // namespace
+
+BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT newItem, LPCSTR text) {
+  return InsertItem(menu, position, flags, newItem, text, std::nullopt);
 }
 
 BOOL AppendMenu(HMENU menu, UINT flags, UINT newItem, LPCSTR text) {
@@ -244,6 +257,10 @@ BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) { return Take(menu, posit
 BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) { return Take(menu, position, flags, false); }
 
 namespace win {
+
+BOOL InsertGlyphMenuItem(HMENU menu, UINT position, UINT flags, UINT newItem, LPCSTR text, ctl::CaptionGlyph glyph) {
+  return InsertItem(menu, position, flags & ~MF_BITMAP, newItem, text, glyph);
+}
 
 std::vector<MenuItemView> ReadMenu(HMENU menu) {
   std::vector<MenuItemView> out;

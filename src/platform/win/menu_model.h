@@ -2,9 +2,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/win/frame_look.h"
 #include "platform/win/handle_table.h"
 #include "platform/win/menu_user.h"
 
@@ -15,6 +17,9 @@ struct Item {
   UINT id = 0;         // command; 0 for separators
   HMENU popup = 0;     // with MF_POPUP
   std::string text{};  // bytes of the item's code page
+  // A bar item drawn as a caption button (flags hold MF_BITMAP); the text
+  // stays for the calls that read it.
+  std::optional<win::ctl::CaptionGlyph> glyph{};
 };
 
 struct Menu {

@@ -42,7 +42,16 @@ BOOL RemoveMenu(HMENU menu, UINT position, UINT flags);  // leaves the popup ali
 // Maximize, Close), made on first use; revert drops the copy and returns 0.
 HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 
+namespace win::ctl {
+enum class CaptionGlyph;  // frame_look.h
+}
+
 namespace win {
+
+// InsertMenu for a menu-bar item shown as a caption button with `glyph`
+// in place of its text (a maximised MDI child's system box and restore
+// button). The item reports MF_BITMAP; its text is still read back.
+BOOL InsertGlyphMenuItem(HMENU menu, UINT position, UINT flags, UINT newItem, LPCSTR text, ctl::CaptionGlyph glyph);
 
 // What a user would see of one item.
 struct MenuItemView {
