@@ -13,6 +13,7 @@
 #include "platform/present/headless.h"
 #include "platform/render/surface.h"
 #include "platform/win/farptr.h"
+#include "platform/win/frame_look.h"
 #include "platform/win/gdi.h"
 
 namespace {
@@ -305,6 +306,54 @@ TEST_F(MenuTrack, TheMouseOpensAndChooses) {
   EXPECT_TRUE(commands.empty());
   EXPECT_FALSE(win::InMenuLoop());
   EXPECT_EQ(GetCapture(), 0);
+}
+
+TEST_F(MenuTrack, HelpItemsSitAtTheBarsEndAndAGlyphItemIsHitAndReportedAsABitmap) {
+  ASSERT_TRUE(win::InsertGlyphMenuItem(bar, 0xFFFF, MF_BYPOSITION | MF_STRING | MF_HELP, 50, "x",
+                                       win::ctl::CaptionGlyph::Restore));
+  EXPECT_EQ(GetMenuState(bar, 50, MF_BYCOMMAND), MF_BITMAP | MF_HELP);
+  char text[4] = {};
+  EXPECT_EQ(GetMenuString(bar, 50, text, sizeof text, MF_BYCOMMAND), 1);  // the text stays for readers
+  auto barRight = [this] {
+    RECT cr{};
+    GetClientRect(frame, &cr);
+    POINT p{cr.right, 0};
+    ClientToScreen(frame, &p);
+    return p.x;
+  };
+  std::vector<RECT> items = win::MenuBarItemRects(frame);
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(items[3].right, barRight());
+  EXPECT_EQ(items[3].right - items[3].left, GetSystemMetrics(SM_CXSIZE));  // a caption button's width
+  EXPECT_LT(items[2].right, items[3].left);  // "&Help" has no MF_HELP: it stays with File and Edit
+
+  // Every item from the first MF_HELP one on goes to the right end.
+  ASSERT_TRUE(ModifyMenu(bar, 2, MF_BYPOSITION | MF_STRING | MF_HELP, 40, "&Help"));
+  items = win::MenuBarItemRects(frame);
+  EXPECT_EQ(items[2].right, items[3].left);
+  EXPECT_EQ(items[3].right, barRight());
+  EXPECT_GT(items[2].left, items[1].right);
+
+  // Left from the first bar item wraps to the glyph item, which reports what it is.
+  menuLog.clear();
+  Alt('F');
+  for (BYTE k : {VK_LEFT, VK_RETURN}) user.Press(k);
+  win::RunPending();
+  EXPECT_EQ(commands, std::vector<WPARAM>{50});
+  EXPECT_NE(std::find(menuLog.begin(), menuLog.end(), "SELECT 50 4084 bar"), menuLog.end());
+
+  // A press lands on the button where it is drawn.
+  commands.clear();
+  POINT centre{(items[3].left + items[3].right) / 2, (items[3].top + items[3].bottom) / 2};
+  win::InjectMouse(WM_LBUTTONDOWN, centre);
+  win::InjectMouse(WM_LBUTTONUP, centre);
+  win::RunPending();
+  EXPECT_EQ(commands, std::vector<WPARAM>{50});
+
+  // Too narrow for both groups, the right one follows the left without overlapping it.
+  MoveWindow(frame, 20, 20, 140, 200, TRUE);
+  items = win::MenuBarItemRects(frame);
+  for (size_t i = 1; i < items.size(); ++i) EXPECT_EQ(items[i].left, items[i - 1].right) << i;
 }
 
 TEST_F(MenuTrack, TheScriptedUserChoosesByTexts) {
