@@ -1,10 +1,12 @@
 // An MDI frame on the headless screen: the workspace, two children with
-// their captions, and a maximised child's caption and buttons in the frame.
+// their captions, a maximised child's caption and buttons in the frame, and
+// minimised children as icons.
 #include <string>
 
 #include "platform/present/headless.h"
 #include "platform/render/surface.h"
 #include "platform/win/desktop.h"
+#include "platform/win/frame_look.h"
 #include "test_mdi_support.h"
 
 namespace {
@@ -32,6 +34,26 @@ class MdiScreen : public mditest::MdiTest {
     std::string path = ::testing::TempDir() + name;
     EXPECT_TRUE(screen.WritePng(path));
     return path;
+  }
+  // Pixels of `box` on the screen that differ from a caption button with
+  // `glyph` drawn alone in a box of the same size.
+  int DiffersFromButton(const RECT& box, win::ctl::CaptionGlyph glyph) {
+    int w = box.right - box.left, h = box.bottom - box.top;
+    HDC mem = CreateCompatibleDC(0);
+    HBITMAP pixels = CreateCompatibleBitmap(mem, w, h);
+    HGDIOBJ old = SelectObject(mem, pixels);
+    win::ctl::DrawCaptionButton(mem, RECT{0, 0, w, h}, glyph);
+    int differ = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        COLORREF c = GetPixel(mem, x, y);
+        uint32_t want = (static_cast<uint32_t>(c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+        if (At(POINT{box.left + x, box.top + y}) != want) ++differ;
+      }
+    SelectObject(mem, old);
+    DeleteObject(pixels);
+    DeleteDC(mem);
+    return differ;
   }
   present::HeadlessPresenter screen{640, 480};
 };
@@ -61,6 +83,52 @@ TEST_F(MdiScreen, TwoChildrenOnTheWorkspaceThenOneMaximised) {
   EXPECT_EQ(At(OnScreen(client, area.right - 5, area.bottom - 5)), kWhite);  // the workspace is covered
   std::vector<RECT> bar = win::MenuBarItemRects(frame);
   ASSERT_EQ(bar.size(), 4u);  // system box, File, Window, restore
+}
+
+TEST_F(MdiScreen, AMaximisedChildsButtonsSitAtTheEndsOfTheFramesBarAndAct) {
+  Open("notes.txt");
+  HWND doc = Open("glossary.txt");
+  SendMessage(client, WM_MDIMAXIMIZE, doc, 0);
+  win::RunPending();
+  Shot("mdi_maximised_bar.png");
+  std::vector<RECT> items = win::MenuBarItemRects(frame);
+  ASSERT_EQ(items.size(), 4u);  // system box, File, Window, restore
+  RECT cr{};
+  GetClientRect(frame, &cr);
+  POINT barLeft{0, 0}, barRight{cr.right, 0};
+  ClientToScreen(frame, &barLeft);
+  ClientToScreen(frame, &barRight);
+  EXPECT_EQ(items[0].left, barLeft.x);
+  EXPECT_EQ(items[3].right, barRight.x);
+  EXPECT_EQ(items[0].right, items[1].left);
+  EXPECT_LT(items[2].right, items[3].left);
+  EXPECT_EQ(DiffersFromButton(items[0], win::ctl::CaptionGlyph::SystemMenu), 0);
+  EXPECT_EQ(DiffersFromButton(items[3], win::ctl::CaptionGlyph::Restore), 0);
+
+  // A click on the drawn restore button restores the child and takes both buttons away.
+  POINT restore{(items[3].left + items[3].right) / 2, (items[3].top + items[3].bottom) / 2};
+  win::InjectMouse(WM_LBUTTONDOWN, restore);
+  win::InjectMouse(WM_LBUTTONUP, restore);
+  win::RunPending();
+  EXPECT_EQ(frameCommands, std::vector<WPARAM>{SC_RESTORE});
+  EXPECT_FALSE(IsZoomed(doc));
+  EXPECT_EQ(win::MenuBarItemRects(frame).size(), 2u);
+  EXPECT_GT(DiffersFromButton(items[0], win::ctl::CaptionGlyph::SystemMenu), 0);  // the bar's own items again
+}
+
+TEST_F(MdiScreen, MinimisedChildrenShowAPictureAndTheirTitle) {
+  HWND open = Open("open.txt");
+  MoveWindow(open, 10, 10, 260, 180, TRUE);
+  HWND icon = Open("draft", WS_MINIMIZE);
+  win::RunPending();
+  Shot("mdi_iconic.png");
+  ASSERT_TRUE(IsIconic(icon));
+  RECT box{};
+  GetWindowRect(icon, &box);
+  EXPECT_EQ(At(POINT{box.left, box.top}), 0x000000u);  // the outline
+  EXPECT_EQ(At(POINT{box.left + 2, box.top + 2}), 0xC0C0C0u);  // the tile's face
+  POINT page{(box.left + box.right) / 2, box.top + 2 + 5 + 3};  // inside the window picture
+  EXPECT_EQ(At(page), kWhite);
 }
 
 }  // namespace
