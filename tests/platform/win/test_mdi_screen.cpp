@@ -6,6 +6,7 @@
 #include "platform/present/headless.h"
 #include "platform/render/surface.h"
 #include "platform/win/desktop.h"
+#include "platform/win/farptr.h"
 #include "platform/win/frame_look.h"
 #include "test_mdi_support.h"
 
@@ -36,23 +37,18 @@ class MdiScreen : public mditest::MdiTest {
     return path;
   }
   // Pixels of `box` on the screen that differ from a caption button with
-  // `glyph` drawn alone in a box of the same size.
+  // `glyph` drawn alone in a box of the same size on the
+  // desktop beside the frame.
   int DiffersFromButton(const RECT& box, win::ctl::CaptionGlyph glyph) {
     int w = box.right - box.left, h = box.bottom - box.top;
-    HDC mem = CreateCompatibleDC(0);
-    HBITMAP pixels = CreateCompatibleBitmap(mem, w, h);
-    HGDIOBJ old = SelectObject(mem, pixels);
-    win::ctl::DrawCaptionButton(mem, RECT{0, 0, w, h}, glyph);
+    const POINT spare{610, 420};
+    HDC dc = GetDC(0);
+    win::ctl::DrawCaptionButton(dc, RECT{spare.x, spare.y, spare.x + w, spare.y + h}, glyph);
+    ReleaseDC(0, dc);
     int differ = 0;
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        COLORREF c = GetPixel(mem, x, y);
-        uint32_t want = (static_cast<uint32_t>(c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-        if (At(POINT{box.left + x, box.top + y}) != want) ++differ;
-      }
-    SelectObject(mem, old);
-    DeleteObject(pixels);
-    DeleteDC(mem);
+      for (int x = 0; x < w; ++x)
+        if (At(POINT{box.left + x, box.top + y}) != At(POINT{spare.x + x, spare.y + y})) ++differ;
     return differ;
   }
   present::HeadlessPresenter screen{640, 480};
@@ -105,6 +101,39 @@ TEST_F(MdiScreen, AMaximisedChildsButtonsSitAtTheEndsOfTheFramesBarAndAct) {
   EXPECT_EQ(DiffersFromButton(items[0], win::ctl::CaptionGlyph::SystemMenu), 0);
   EXPECT_EQ(DiffersFromButton(items[3], win::ctl::CaptionGlyph::Restore), 0);
 
+  auto pixelsOf = [this](const RECT& r) {
+    std::vector<uint32_t> out;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) out.push_back(At(POINT{x, y}));
+    return out;
+  };
+  const std::vector<uint32_t> plainBox = pixelsOf(items[0]);
+
+  // Alt selects the system box first, and it shows pressed: inverted inside its outline.
+  int pressedDiffer = -1;
+  uint32_t pressedOutline = 0xFFFFFFu;
+  HHOOK hook = SetWindowsHookEx(
+      WH_MSGFILTER,
+      [&](int, WPARAM, LPARAM l) -> LRESULT {
+        const MSG* m = win::FarPointer<const MSG>(l);
+        if (m->message == WM_KEYDOWN && m->wParam == VK_ESCAPE && pressedDiffer < 0) {
+          std::vector<uint32_t> now = pixelsOf(items[0]);
+          pressedDiffer = 0;
+          for (size_t i = 0; i < now.size(); ++i) pressedDiffer += now[i] != plainBox[i];
+          pressedOutline = At(POINT{items[0].left, items[0].top});
+        }
+        return 0;
+      },
+      0, 0);
+  user.Press(VK_MENU);
+  user.Press(VK_ESCAPE);
+  win::RunPending();
+  UnhookWindowsHookEx(hook);
+  EXPECT_GT(pressedDiffer, 0);
+  EXPECT_EQ(pressedOutline, 0x000000u);
+  EXPECT_FALSE(win::InMenuLoop());
+  EXPECT_EQ(pixelsOf(items[0]), plainBox);  // plain again once closed
+
   // A click on the drawn restore button restores the child and takes both buttons away.
   POINT restore{(items[3].left + items[3].right) / 2, (items[3].top + items[3].bottom) / 2};
   win::InjectMouse(WM_LBUTTONDOWN, restore);
@@ -113,7 +142,7 @@ TEST_F(MdiScreen, AMaximisedChildsButtonsSitAtTheEndsOfTheFramesBarAndAct) {
   EXPECT_EQ(frameCommands, std::vector<WPARAM>{SC_RESTORE});
   EXPECT_FALSE(IsZoomed(doc));
   EXPECT_EQ(win::MenuBarItemRects(frame).size(), 2u);
-  EXPECT_GT(DiffersFromButton(items[0], win::ctl::CaptionGlyph::SystemMenu), 0);  // the bar's own items again
+  EXPECT_NE(pixelsOf(items[0]), plainBox);  // the bar's own items again
 }
 
 TEST_F(MdiScreen, MinimisedChildrenShowAPictureAndTheirTitle) {
