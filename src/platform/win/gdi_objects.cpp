@@ -11,7 +11,16 @@ win::HandleTable<GdiObject, 12>& Table() {
   return table;
 }
 
-HGDIOBJ Add(GdiObject object) { return Table().Add(std::make_unique<GdiObject>(std::move(object))); }
+// Where a brush is expected, 1 to 21 name a system colour (its index + 1,
+// see FillRect), so no object gets such a handle: the slot is given back,
+// to come again with a later generation, and another one taken.
+constexpr HGDIOBJ kLastSystemColourBrush = 21;
+
+HGDIOBJ Add(GdiObject object) {
+  HGDIOBJ h = Table().Add(std::make_unique<GdiObject>(std::move(object)));
+  while (h != 0 && h <= kLastSystemColourBrush) h = Table().Add(Table().Remove(h));
+  return h;
+}
 
 void Free(HGDIOBJ h) {
   std::unique_ptr<GdiObject> o = Table().Remove(h);

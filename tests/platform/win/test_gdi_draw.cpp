@@ -210,6 +210,24 @@ TEST(GdiObjects, StaleAndForeignHandlesAreRefused) {
   DeleteDC(other);
 }
 
+// Brushes made and deleted over and over cycle every handle through all
+// its generations; none may come out as a value that names a system colour.
+TEST(GdiObjects, ABrushAlwaysFillsWithItsOwnColour) {
+  Bits b(1, 1);
+  RECT r{0, 0, 1, 1};
+  int wrong = 0;
+  for (int i = 0; i < 4096 * 16 + 64; ++i) {
+    HBRUSH brush = CreateSolidBrush(kRed);
+    FillRect(b.dc, &r, brush);
+    DeleteObject(brush);
+    if (GetPixel(b.dc, 0, 0) != kRed) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0);
+  // A system colour's value still fills with that colour: the window colour's index + 1, white.
+  FillRect(b.dc, &r, static_cast<HBRUSH>(5 + 1));
+  EXPECT_EQ(GetPixel(b.dc, 0, 0), RGB(255, 255, 255));
+}
+
 TEST(GdiScreen, ScreenDcDrawsOnThePresenterAndMarksItDirty) {
   present::HeadlessPresenter screen(20, 10);
   present::SetActive(&screen);

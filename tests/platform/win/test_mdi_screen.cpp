@@ -158,6 +158,15 @@ TEST_F(MdiScreen, MinimisedChildrenShowAPictureAndTheirTitle) {
   EXPECT_EQ(At(POINT{box.left + 2, box.top + 2}), 0xC0C0C0u);  // the tile's face
   POINT page{(box.left + box.right) / 2, box.top + 2 + 5 + 3};  // inside the window picture
   EXPECT_EQ(At(page), kWhite);
+
+  // The active child minimised stays active: its title sits on the caption's colour.
+  ShowWindow(open, SW_MINIMIZE);
+  win::RunPending();
+  Shot("mdi_iconic_active.png");
+  ASSERT_TRUE(IsIconic(open));
+  RECT active{};
+  GetWindowRect(open, &active);
+  EXPECT_EQ(At(POINT{active.left + 1, active.bottom - 2}), Active() == open ? 0x000080u : 0xC0C0C0u);
 }
 
 }  // namespace
