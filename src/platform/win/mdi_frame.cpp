@@ -86,7 +86,8 @@ void Merge(Client& c, HWND child) {
       set(SC_SIZE, false);
       set(SC_MINIMIZE, (style & WS_MINIMIZEBOX) != 0);
       set(SC_MAXIMIZE, false);
-      win::InsertGlyphMenuItem(bar, 0, MF_BYPOSITION | MF_POPUP, sys, kSystemBoxText, win::ctl::CaptionGlyph::SystemMenu);
+      win::InsertGlyphMenuItem(bar, 0, MF_BYPOSITION | MF_POPUP, sys, kSystemBoxText,
+                               win::ctl::CaptionGlyph::SystemMenu);
     }
     win::InsertGlyphMenuItem(bar, 0xFFFF, MF_BYPOSITION | MF_STRING | MF_HELP, SC_RESTORE, kRestoreText,
                              win::ctl::CaptionGlyph::Restore);
