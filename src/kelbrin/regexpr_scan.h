@@ -33,8 +33,8 @@ class ct_RegExprScan {
   static void First(const ct_RegExpr& expr, const char* text, int& pos, unsigned& len);
 
   // The non-empty matches of expr (which Supports accepts) in the text of
-  // length len, which must be followed by a NUL; a NUL inside it ends the
-  // text as it ends every search.
+  // length len (below 2^31 - 64: offsets are 32-bit), which must be followed
+  // by a NUL; a NUL inside it ends the text as it ends every search.
   const std::vector<Match>& Scan(const ct_RegExpr& expr, const char* text, std::size_t len);
 
   // Searches made by the last scan, the ones taken over included.
