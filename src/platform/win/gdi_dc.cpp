@@ -133,7 +133,11 @@ HDC CreateCompatibleDC(HDC like) {
   Take(dc.bitmap);
   dc.visible = {0, 0, 1, 1};
   HDC h = NewDc(std::move(dc));
-  if (DcObj* d = Dc(h)) Get<BitmapObj>(d->bitmap)->selectedInto = h;
+  if (DcObj* d = Dc(h)) {
+    BitmapObj* starting = Get<BitmapObj>(d->bitmap);
+    starting->selectedInto = h;
+    starting->startedIn = h;
+  }
   return h;
 }
 
@@ -221,6 +225,7 @@ HGDIOBJ SelectObject(HDC h, HGDIOBJ object) {
   if (Get<RegionObj>(object)) return static_cast<HGDIOBJ>(SelectClipRgn(h, object));
   if (BitmapObj* bm = Get<BitmapObj>(object)) {
     if (dc->kind != DcKind::Memory || (bm->selectedInto && bm->selectedInto != h)) return 0;
+    if (bm->startedIn && bm->startedIn != h) return 0;  // another DC frees it when it goes
     if (BitmapObj* old = GetSelected<BitmapObj>(dc->bitmap)) old->selectedInto = 0;
     bm->selectedInto = h;
     dc->visible = bm->pixels->Bounds();

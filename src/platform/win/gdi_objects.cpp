@@ -180,6 +180,9 @@ BOOL DeleteObject(HGDIOBJ h) {
   GdiObject* o = Table().Get(h);
   if (!o || o->deletePending || std::holds_alternative<DcObj>(o->v)) return FALSE;
   if (o->stock) return TRUE;  // stock objects outlive every caller
+  // A memory DC's starting bitmap goes with the DC: freed now, DeleteDC would
+  // free whatever object its handle names by then.
+  if (auto* bm = std::get_if<BitmapObj>(&o->v); bm && bm->startedIn) return TRUE;
   if (o->selections > 0) {
     o->deletePending = true;  // the DC keeps drawing with it until it lets go
     return TRUE;

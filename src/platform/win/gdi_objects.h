@@ -37,6 +37,7 @@ struct PenObj {
 struct BitmapObj {
   std::unique_ptr<render::Surface> pixels{};
   HDC selectedInto = 0;
+  HDC startedIn = 0;  // the memory DC it came with: it stays there and goes with that DC
 };
 struct RegionObj {
   Box box{};

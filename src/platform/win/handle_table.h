@@ -1,11 +1,14 @@
 // 16-bit handles with a generation check.
 //
-// A handle is (generation << IndexBits) | slot. Freed slots go to the back of
-// a FIFO so a slot is reused as late as possible, and its generation moves
-// on, so a stale handle names a dead generation and is refused. Values that
-// callers give a special meaning (0, 1, 0xFFFE, 0xFFFF) are never handed out.
+// A handle is (generation << IndexBits) | slot. Every slot is used once
+// before any is reused; freed slots then come back in FIFO order. So a slot
+// is reused as late as possible and its generation moves on: a stale handle
+// names a dead generation and is refused until the generations come round.
+// Values that callers give a special meaning (0, 1, 0xFFFE, 0xFFFF) are
+// never handed out.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -21,10 +24,16 @@ class HandleTable {
 
   // Stores the object and returns its handle, 0 when the table is full.
   uint16_t Add(std::unique_ptr<T> object) {
-    if (m_Free.empty()) Grow();
-    if (m_Free.empty()) return 0;
-    uint16_t slot = m_Free.front();
-    m_Free.pop_front();
+    uint16_t slot = 0;
+    if (m_Unused < kSlots) {  // before reusing one, so stale handles stay dead longer
+      slot = static_cast<uint16_t>(m_Unused++);
+      if (slot >= m_Slots.size()) m_Slots.resize(std::min<size_t>(kSlots, slot == 0 ? 64 : m_Slots.size() * 2));
+    } else if (!m_Free.empty()) {
+      slot = m_Free.front();
+      m_Free.pop_front();
+    } else {
+      return 0;
+    }
     Slot& s = m_Slots[slot];
     uint16_t handle = MakeHandle(slot, s.generation);
     while (IsReserved(handle)) {
@@ -75,16 +84,9 @@ class HandleTable {
   }
   static bool IsReserved(uint16_t h) { return h == 0 || h == 1 || h == 0xFFFE || h == 0xFFFF; }
 
-  void Grow() {
-    size_t old = m_Slots.size();
-    size_t wanted = old == 0 ? 64 : old * 2;
-    if (wanted > kSlots) wanted = kSlots;
-    for (size_t i = old; i < wanted; ++i) m_Free.push_back(static_cast<uint16_t>(i));
-    m_Slots.resize(wanted);
-  }
-
   std::vector<Slot> m_Slots{};
   std::deque<uint16_t> m_Free{};
+  size_t m_Unused = 0;  // slots from here on were never handed out
   size_t m_Count = 0;
 };
 
