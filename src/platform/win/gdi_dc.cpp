@@ -182,6 +182,7 @@ int SaveDC(HDC h) {
   DcObj* dc = Dc(h);
   if (!dc) return 0;
   dc->saved.push_back(dc->st);
+  TakeState(dc->saved.back());  // a saved state keeps its objects alive
   return static_cast<int>(dc->saved.size());
 }
 
@@ -191,14 +192,10 @@ BOOL RestoreDC(HDC h, int saved) {
   const int depth = static_cast<int>(dc->saved.size());
   const int level = saved < 0 ? depth + 1 + saved : saved;
   if (level < 1 || level > depth) return FALSE;
-  DcState st = dc->saved[static_cast<size_t>(level - 1)];
+  DcState st = dc->saved[static_cast<size_t>(level - 1)];  // its objects pass to the DC
+  for (size_t i = static_cast<size_t>(level); i < dc->saved.size(); ++i) DropState(dc->saved[i]);
   dc->saved.resize(static_cast<size_t>(level - 1));
-  Take(st.font);
-  Take(st.brush);
-  Take(st.pen);
-  Drop(dc->st.font);
-  Drop(dc->st.brush);
-  Drop(dc->st.pen);
+  DropState(dc->st);
   dc->st = st;
   return TRUE;
 }

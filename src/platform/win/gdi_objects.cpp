@@ -26,9 +26,8 @@ void Free(HGDIOBJ h) {
   std::unique_ptr<GdiObject> o = Table().Remove(h);
   if (!o) return;
   if (auto* dc = std::get_if<DcObj>(&o->v)) {
-    Drop(dc->st.font);
-    Drop(dc->st.brush);
-    Drop(dc->st.pen);
+    DropState(dc->st);
+    for (const DcState& st : dc->saved) DropState(st);
     if (auto* bm = GetSelected<BitmapObj>(dc->bitmap)) bm->selectedInto = 0;
     Drop(dc->bitmap);
     if (dc->ownBitmap) Free(dc->ownBitmap);
@@ -82,6 +81,18 @@ void Drop(HGDIOBJ h) {
   if (!o) return;
   if (o->selections > 0) --o->selections;
   if (o->selections == 0 && o->deletePending) Free(h);
+}
+
+void TakeState(const DcState& st) {
+  Take(st.font);
+  Take(st.brush);
+  Take(st.pen);
+}
+
+void DropState(const DcState& st) {
+  Drop(st.font);
+  Drop(st.brush);
+  Drop(st.pen);
 }
 
 gdi::RealFont& FontOf(DcObj& dc) {

@@ -115,6 +115,8 @@ const PenObj& PenOf(const DcObj& dc);
 // Selection bookkeeping: Take when a DC selects, Drop when it lets go.
 void Take(HGDIOBJ h);
 void Drop(HGDIOBJ h);
+void TakeState(const DcState& st);
+void DropState(const DcState& st);
 
 // The pixels a DC draws on; null for the printer.
 render::Surface* PixelsOf(DcObj& dc);

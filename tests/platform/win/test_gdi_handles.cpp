@@ -154,4 +154,27 @@ TEST(GdiHandles, DeletingADcSparesTheBitmapsOfOtherDcs) {
   DeleteObject(bitmap);
 }
 
+// A brush deleted while only a saved state still has it: RestoreDC brings
+// that brush back, not a stock one nor whatever took its handle.
+TEST(GdiHandles, RestoreDcBringsBackTheSavedBrushThoughItWasDeleted) {
+  HDC mem = CreateCompatibleDC(0);
+  HBITMAP bitmap = CreateCompatibleBitmap(mem, kSide, kSide);
+  HGDIOBJ starting = SelectObject(mem, bitmap);
+  HBRUSH red = CreateSolidBrush(kRed);
+  HGDIOBJ oldBrush = SelectObject(mem, red);
+  ASSERT_EQ(SaveDC(mem), 1);
+  SelectObject(mem, oldBrush);
+  EXPECT_TRUE(DeleteObject(red));
+  ASSERT_TRUE(RestoreDC(mem, -1));
+  SelectObject(mem, GetStockObject(NULL_PEN));
+  Rectangle(mem, 0, 0, kSide + 1, kSide + 1);
+  EXPECT_EQ(GetPixel(mem, kSide - 1, kSide - 1), kRed);
+  // Let go of at last, it is gone.
+  SelectObject(mem, oldBrush);
+  EXPECT_EQ(SelectObject(mem, red), 0);
+  SelectObject(mem, starting);
+  DeleteObject(bitmap);
+  DeleteDC(mem);
+}
+
 }  // namespace
