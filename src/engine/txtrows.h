@@ -110,7 +110,6 @@ class ct_TxtRows : public ct_TxtStrm {
   struct Opportunity;
   struct LineScan;
   struct LineState;
-  class StreamKeeper;
 
   uint16_t LineCount() const { return o_LineStarts.GetLen(); }
   ct_TextPos LineStart(uint16_t line) const { return o_LineStarts[line].tp_Start; }

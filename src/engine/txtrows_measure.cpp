@@ -76,8 +76,7 @@ void ct_TxtRows::AddMarks(Measure& m, int16_t script, const int16_t* widths) con
   const char* text = row.GetText();
   for (uint32_t k = static_cast<uint16_t>(at.i_Col) + 1u; k < row.GetLen(); ++k) {
     const auto b = static_cast<uint8_t>(text[k]);
-    const int mark = script == -1 ? GetBreakScript().IsMark(b) : GetMarkScript().IsMark(b);
-    if (mark == 0) break;
+    if (!IsMarkOf(script, b)) break;
     m.i_Width += ShownWidth(widths, b);
     m.u_Cells += 1;
   }

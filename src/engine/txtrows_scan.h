@@ -1,6 +1,5 @@
 // The private pieces shared by the layout's source files: what measuring one
-// character gives, a break opportunity, one line's scan and the guard that
-// sets the stream back.
+// character gives, a break opportunity and one line's scan.
 #pragma once
 
 #include <cstdint>
@@ -35,28 +34,4 @@ struct ct_TxtRows::LineScan {
   int32_t i_Width = 0;   // of the line in pixels and cells
   uint32_t u_Cells = 0;
   bool b_AtEnd = false;  // the line holds the text's last character
-};
-
-// Saves the stream's position and end flag and puts both back.
-class ct_TxtRows::StreamKeeper {
- public:
-  explicit StreamKeeper(ct_TxtRows& text)
-      : r_Text(text), tp_Saved(text.GetPos()), u_SavedEnd(text.u_EndFlag) {}
-  ~StreamKeeper() {
-    if (!b_Released) Restore();
-  }
-  StreamKeeper(const StreamKeeper&) = delete;
-  StreamKeeper& operator=(const StreamKeeper&) = delete;
-  void Restore() {
-    r_Text.o_Marks[r_Text.u_StreamMark] = tp_Saved;
-    r_Text.u_EndFlag = u_SavedEnd;
-  }
-  // The operation leaves the stream where it ends.
-  void Release() { b_Released = true; }
-
- private:
-  ct_TxtRows& r_Text;
-  ct_TextPos tp_Saved{};
-  uint16_t u_SavedEnd = 0;
-  bool b_Released = false;
 };

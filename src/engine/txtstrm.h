@@ -114,6 +114,33 @@ class ct_TxtStrm : public ct_TxtFile {
   uint16_t u_StreamMark = 0;  // handle of the stream's entry in o_Marks
   uint16_t u_EndFlag = 0;     // 1 after a forward step met the text's end
 
+ protected:
+  // Saves the stream's position and end flag and puts both back.
+  class StreamKeeper {
+   public:
+    explicit StreamKeeper(ct_TxtStrm& text)
+        : r_Text(text), tp_Saved(text.GetPos()), u_SavedEnd(text.u_EndFlag) {}
+    ~StreamKeeper() {
+      if (!b_Released) Restore();
+    }
+    StreamKeeper(const StreamKeeper&) = delete;
+    StreamKeeper& operator=(const StreamKeeper&) = delete;
+    void Restore() {
+      r_Text.Pos() = tp_Saved;
+      r_Text.u_EndFlag = u_SavedEnd;
+    }
+    // The operation leaves the stream where it ends.
+    void Release() { b_Released = true; }
+
+   private:
+    ct_TxtStrm& r_Text;
+    ct_TextPos tp_Saved{};
+    uint16_t u_SavedEnd = 0;
+    bool b_Released = false;
+  };
+  // A combining mark of one of the two scripts whose clusters carry marks.
+  static bool IsMarkOf(int16_t script, uint8_t ch);
+
  private:
   ct_TextPos& Pos() { return o_Marks[u_StreamMark]; }
   const ct_TextPos& Pos() const { return o_Marks[u_StreamMark]; }
@@ -127,8 +154,6 @@ class ct_TxtStrm : public ct_TxtFile {
   int16_t ScriptAt(ct_TextPos p) const { return ScriptOf(IsAltChar(p)); }
   // The column of the character's first byte (its 0x1C for a pair).
   int16_t FirstCol(ct_TextPos p) const { return IsAltChar(p) ? static_cast<int16_t>(p.i_Col - 1) : p.i_Col; }
-  // A combining mark of one of the two scripts whose clusters carry marks.
-  static bool IsMarkOf(int16_t script, uint8_t ch);
   // Script kinds that PrevChar cannot step back over byte by byte.
   bool HasMultiByteChars() const;
   // The stream is on a valid, shown character of a shown segment.

@@ -32,21 +32,20 @@ void ct_TxtStrm::AppendChar(std::string& out) {
     const ct_TextPos trail = ct_TxtBase::Advance(at, 1);
     if (trail != at) out += static_cast<char>(ByteAt(trail));
   } else if ((script == -1 || script == -10) && ch != '\n') {
-    const uint16_t endFlag = u_EndFlag;
+    // Back onto the base character afterwards: the caller's step passes
+    // the marks.
+    const StreamKeeper keep(*this);
     Advance(1);
     while (!u_EndFlag && IsMarkOf(script, ByteAt(Pos()))) {
       out += static_cast<char>(ByteAt(Pos()));
       Advance(1);
     }
-    // Back onto the base character: the caller's step passes the marks.
-    Pos() = at;
-    u_EndFlag = endFlag;
   }
 }
 
 int16_t ct_TxtStrm::GetText(ct_TextPos end, Text& out, int16_t lendFilters, int16_t keepPrefix) {
+  const StreamKeeper keep(*this);
   const ct_TextPos saved = Pos();
-  const uint16_t savedEnd = u_EndFlag;
   if (lendFilters) PushFilters();
   if (Pos() > end) {
     Pos() = end;
@@ -82,8 +81,6 @@ int16_t ct_TxtStrm::GetText(ct_TextPos end, Text& out, int16_t lendFilters, int1
     complete = false;
   }
   if (!collected.empty()) out.Append(collected.data(), static_cast<unsigned>(collected.size()));
-  Pos() = saved;
-  u_EndFlag = savedEnd;
   if (lendFilters) PopFilters();
   return complete ? 1 : 0;
 }

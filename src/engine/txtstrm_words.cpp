@@ -96,17 +96,14 @@ int16_t ct_TxtStrm::WordRight(int16_t ignoreGaps) {
 }
 
 int16_t ct_TxtStrm::IsWordEnd() {
-  const ct_TextPos at = Pos();
-  const uint16_t endFlag = u_EndFlag;
-  const int16_t first = FirstCol(at);
+  const StreamKeeper keep(*this);  // back onto the character asked about
+  const int16_t first = FirstCol(Pos());
   if (first == 0) return 1;
   const int16_t c = CharClass();
   if (c == kClassLead) return 1;
   PrevChar();
   const int16_t p = CharClass();
   const int16_t pk = Pos().i_Col;
-  Pos() = at;  // back onto the character asked about
-  u_EndFlag = endFlag;
   return (c == p || c == kClassBlank) && pk + 1 == first ? 0 : 1;
 }
 
