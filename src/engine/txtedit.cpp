@@ -173,7 +173,9 @@ int16_t ct_TxtEdit::DeleteChar(ct_TextPos pos) {
   const uint16_t start = alt ? static_cast<uint16_t>(c - 1) : c;
   uint16_t count = static_cast<uint16_t>(c - start + 1);
   const int16_t script = alt ? i_AltScript : i_MainScript;
-  if (script > 0 && IsDBCSLeadByte(text[c], script) && c + 1 < row.GetLen()) ++count;
+  // The text's final line feed is no trail byte: it never goes.
+  const bool trailIsFinalLf = s == GetSegCount() && c + 2 == row.GetLen();
+  if (script > 0 && IsDBCSLeadByte(text[c], script) && c + 1 < row.GetLen() && !trailIsFinalLf) ++count;
   const std::string removed(text + start, count);
   const ct_TextPos at{s, Col(start)};
   const uint16_t before = AddTempMark(Retreat(at, 1));

@@ -312,6 +312,23 @@ TEST(TxtFile, ABackupThatCannotBePutInPlaceIsShownAndStays) {
   EXPECT_EQ(ReadBytes(backup), "backup");
 }
 
+// A lone lead byte in front of the final line feed of a double-byte text
+// goes alone: the save keeps every other byte, and undo brings it back.
+TEST(TxtFile, DeletingALeadByteBeforeTheFinalLineFeedKeepsTheLineFeed) {
+  ScratchDir dir;
+  const std::string path = dir / "LINES.TXT";
+  WriteBytes(path, "ab\x8A");
+  auto text = txttest::LoadText(path, 0);
+  text->i_MainScript = 1;
+  ASSERT_EQ(txttest::SegTexts(*text), std::vector<std::string>{"ab\x8A\n"});
+  ASSERT_EQ(text->DeleteChar(ct_TextPos{1, 2}), 1);
+  text->EndEditStep();
+  EXPECT_EQ(Written(*text, dir), "ab");
+  ct_TextPos at{};
+  EXPECT_EQ(text->Undo(at), engine::kReplayChars);
+  EXPECT_EQ(Written(*text, dir), "ab\x8A");
+}
+
 TEST(TxtFile, BookmarksAreReadFromTheirFileAndInvalidPairsFallBack) {
   struct Case {
     const char* name;
