@@ -352,6 +352,62 @@ TEST(TxtFile, BookmarksAreReadFromTheirFileAndInvalidPairsFallBack) {
   }
 }
 
+// Pairs as a bookmarks file holds them: n times (segment, column).
+std::string Pairs(std::size_t n, uint16_t seg, uint16_t col) {
+  std::string pair{static_cast<char>(seg & 0xFF), static_cast<char>(seg >> 8), static_cast<char>(col & 0xFF),
+                   static_cast<char>(col >> 8)};
+  std::string out;
+  out.reserve(4 * n);
+  for (std::size_t i = 0; i < n; ++i) out += pair;
+  return out;
+}
+
+// Bookmark numbers are 16 bits: a file names at most 65,535 of them. A file
+// of that many pairs or more loads them all, saves them back and lets the
+// text be cleared; the pairs behind them are never read.
+TEST(TxtFile, ABookmarksFileOfEveryNumberLoadsSavesAndClears) {
+  constexpr std::size_t kMost = 65535;
+  ScratchDir dir;
+  const std::string idx = dir / "GUIDE.idx";
+  WriteBytes(dir / "GUIDE.DEU", kGuide);
+  WriteBytes(idx, Pairs(kMost, 2, 5) + Pairs(3, 4, 0));
+  auto text = txttest::LoadText(dir / "GUIDE.DEU", 1);
+  text->LoadBookmarks();
+  EXPECT_EQ(text->o_Bookmarks.GetLen(), kMost);
+  EXPECT_EQ(text->GetBookmark(kMost), (ct_TextPos{2, 5}));
+  EXPECT_EQ(text->SaveBookmarks(0), 1);
+  EXPECT_EQ(ReadBytes(idx), Pairs(kMost, 2, 5));
+  ASSERT_EQ(text->ReplaceSegText(2, "x"), 1);  // brings the marks inside the shorter segment
+  EXPECT_EQ(text->GetBookmark(kMost).u_Seg, 2);
+}
+
+// The bytes a process has read through the host's read calls so far; -1
+// when the host does not tell.
+int64_t BytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  int64_t value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
+}
+
+TEST(TxtFile, AHugeBookmarksFileIsReadOnlyAsFarAsItCanNameBookmarks) {
+  ScratchDir dir;
+  const std::string idx = dir / "GUIDE.idx";
+  WriteBytes(dir / "GUIDE.DEU", kGuide);
+  WriteBytes(idx, Pairs(2, 2, 5));
+  constexpr off_t kHuge = off_t{256} << 20;  // sparse: takes no room on disk
+  ASSERT_EQ(::truncate(idx.c_str(), kHuge), 0);
+  auto text = txttest::LoadText(dir / "GUIDE.DEU", 1);
+  const int64_t before = BytesRead();
+  if (before < 0) GTEST_SKIP() << "the host does not count the bytes read";
+  text->LoadBookmarks();
+  EXPECT_LT(BytesRead() - before, int64_t{2} << 20);
+  EXPECT_EQ(text->GetBookmark(2), (ct_TextPos{2, 5}));
+  EXPECT_EQ(text->GetBookmark(3), (ct_TextPos{0, 0}));  // (0, 0) names no position
+}
+
 TEST(TxtFile, BookmarksFileHoldsExactlyThePairsWritten) {
   ScratchDir dir;
   const std::string idx = dir / "GUIDE.idx";
