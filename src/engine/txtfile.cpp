@@ -304,6 +304,8 @@ int16_t ct_TxtFile::Save(int16_t final) {
       u_BackupWritten = 0;
       return 0;
     }
+    // Saves straight over the file write temporaries of its own name.
+    engine::RemoveLeftoverTemps(file);
   }
   u_BackupWritten = 0;
   o_Undo.Clear();

@@ -1,6 +1,7 @@
 // A text and its files: safe saving through the backup, the questions
 // around it, the bookmarks file, and the names of a text's files.
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -57,6 +58,60 @@ TEST(TxtFile, FinalSaveReplacesTheFileThroughItsBackupWithItsPermissions) {
   EXPECT_EQ(text->u_ModifiedSinceAutosave, 0);
   EXPECT_EQ(text->o_Undo.CanUndo(), 0);
   EXPECT_EQ(text->u_BackupWritten, 0);
+}
+
+// A save cut off by a crash leaves its temporary, named after the backup or
+// the file itself; the next save of the file removes such leftovers:
+// temporaries of those names' pattern that no save holds and that are not
+// brand new (a save locks its temporary a moment after making it). Other
+// files stay, whatever their names.
+TEST(TxtFile, ASaveRemovesTheTemporariesThatNoRunningSaveHolds) {
+  ScratchDir dir;
+  auto text = LoadEdited(dir);
+  const char* const stale[] = {"TEXT.DEU.4242-1.tmp", "TEXT.DE$.7-19.tmp"};
+  const char* const kept[] = {"TEXT.DEU.4242-x.tmp", "TEXT.DEU.4242-1.tmp.keep", "TEXT.DEX.4242-1.tmp",
+                              "XTEXT.DEU.4242-1.tmp", "TEXT.DEU.-1.tmp"};
+  const std::string heldName = dir / "TEXT.DE$.4242-2.tmp";
+  for (const char* name : stale) WriteBytes(dir / name, "cut off");
+  for (const char* name : kept) WriteBytes(dir / name, "someone else's");
+  WriteBytes(heldName, "a save still writing");
+  WriteBytes(dir / "TEXT.DEU.4242-3.tmp", "just made");
+  for (const char* name : stale) txttest::Age(dir / name, 3600);
+  for (const char* name : kept) txttest::Age(dir / name, 3600);
+  txttest::Age(heldName, 3600);
+  const int held = ::open(heldName.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  ASSERT_EQ(text->Save(1), 1);
+  EXPECT_EQ(ReadBytes(dir / "TEXT.DEU"), kGuideEdited);
+  const std::string others =
+      "TEXT.DEU.-1.tmp TEXT.DEU.4242-1.tmp.keep TEXT.DEU.4242-3.tmp TEXT.DEU.4242-x.tmp TEXT.DEX.4242-1.tmp "
+      "XTEXT.DEU.4242-1.tmp";
+  EXPECT_EQ(dir.List(), "TEXT.DE$.4242-2.tmp TEXT.DEU " + others);
+
+  // Once its save is gone, the held one is a leftover like the others.
+  ::close(held);
+  ASSERT_EQ(text->Insert({5, 1}, "Noch ", 5, 1, 0), 1);
+  ASSERT_EQ(text->Save(1), 1);
+  EXPECT_EQ(dir.List(), "TEXT.DEU " + others);
+}
+
+// The lock of a running save is what keeps its temporary: another save's
+// clean-up in the middle of the writing leaves it, however old it looks.
+TEST(TxtFile, ARunningSaveKeepsItsTemporaryFromOtherSaves) {
+  ScratchDir dir;
+  const std::string target = dir / "NOTES.TXT";
+  engine::ReplaceFile(target, false, [&](engine::ct_LayerOutStream& stream) {
+    const std::string temp = dir / dir.List();
+    ASSERT_NE(temp.find("NOTES.TXT."), std::string::npos) << temp;
+    txttest::Age(temp, 3600);
+    engine::RemoveLeftoverTemps(target);
+    EXPECT_TRUE(FileExists(temp));
+    stream.Write("kept", '\0');
+  });
+  EXPECT_EQ(ReadBytes(target), "kept");
+  EXPECT_EQ(dir.List(), "NOTES.TXT");
 }
 
 TEST(TxtFile, AutosaveWritesACompleteBackupThatTheObjectErasesWhenClosed) {
