@@ -73,11 +73,12 @@ void ResetTextMarks(ct_MarkList& marks) {
 }
 
 void ResetTextMarks(ct_LineStarts& lines) {
-  for (uint16_t i = 1; i <= lines.GetLen(); ++i) lines[i].tp_Start = kTextStart;
+  // A full array holds as many entries as a 16-bit index names.
+  for (unsigned i = 1; i <= lines.GetLen(); ++i) lines[static_cast<uint16_t>(i)].tp_Start = kTextStart;
 }
 
 void ResetTextMarks(ct_Bookmarks& marks) {
-  for (uint16_t i = 1; i <= marks.GetLen(); ++i) marks[i] = kTextStart;
+  for (unsigned i = 1; i <= marks.GetLen(); ++i) marks[static_cast<uint16_t>(i)] = kTextStart;
 }
 
 uint16_t InsertTextMark(ct_MarkList& marks, uint16_t k, ct_TextPos pos) {

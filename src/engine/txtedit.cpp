@@ -173,7 +173,9 @@ int16_t ct_TxtEdit::DeleteChar(ct_TextPos pos) {
   const uint16_t start = alt ? static_cast<uint16_t>(c - 1) : c;
   uint16_t count = static_cast<uint16_t>(c - start + 1);
   const int16_t script = alt ? i_AltScript : i_MainScript;
-  if (script > 0 && IsDBCSLeadByte(text[c], script) && c + 1 < row.GetLen()) ++count;
+  // The text's final line feed is no trail byte: it never goes.
+  const bool trailIsFinalLf = s == GetSegCount() && c + 2 == row.GetLen();
+  if (script > 0 && IsDBCSLeadByte(text[c], script) && c + 1 < row.GetLen() && !trailIsFinalLf) ++count;
   const std::string removed(text + start, count);
   const ct_TextPos at{s, Col(start)};
   const uint16_t before = AddTempMark(Retreat(at, 1));
@@ -281,8 +283,9 @@ void ct_TxtEdit::ClampMarksToSeg(uint16_t s) {
     if (q.u_Seg == s && q.i_Col > last) q.i_Col = last;
   };
   for (auto h = o_Marks.First(); h != 0; h = o_Marks.Next(h)) clamp(o_Marks[h]);
-  for (uint16_t i = 1; i <= o_LineStarts.GetLen(); ++i) clamp(o_LineStarts[i].tp_Start);
-  for (uint16_t i = 1; i <= o_Bookmarks.GetLen(); ++i) clamp(o_Bookmarks[i]);
+  // Wider indexes: a full array's last entry is number 65,535.
+  for (unsigned i = 1; i <= o_LineStarts.GetLen(); ++i) clamp(o_LineStarts[static_cast<uint16_t>(i)].tp_Start);
+  for (unsigned i = 1; i <= o_Bookmarks.GetLen(); ++i) clamp(o_Bookmarks[static_cast<uint16_t>(i)]);
 }
 
 int16_t ct_TxtEdit::ReplaceSegText(uint16_t s, const char* newText) {

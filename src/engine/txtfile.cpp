@@ -2,9 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -302,6 +304,8 @@ int16_t ct_TxtFile::Save(int16_t final) {
       u_BackupWritten = 0;
       return 0;
     }
+    // Saves straight over the file write temporaries of its own name.
+    engine::RemoveLeftoverTemps(file);
   }
   u_BackupWritten = 0;
   o_Undo.Clear();
@@ -341,9 +345,12 @@ void ct_TxtFile::LoadBookmarks() {
   ct_BinFile file;
   file.Assign(name.c_str());
   file.Open(1);
+  // Only the pairs that bookmark numbers can name are read, whatever the
+  // file's size.
+  constexpr int64_t kMostBytes = int64_t{4} * std::numeric_limits<uint16_t>::max();
   std::vector<unsigned char> bytes;
   if (file.GetStatus() == 1) {
-    bytes.resize(static_cast<std::size_t>(file.GetSize()));
+    bytes.resize(static_cast<std::size_t>(std::clamp<int64_t>(file.GetSize(), 0, kMostBytes)));
     if (!bytes.empty()) file.Get(bytes.data(), static_cast<int64_t>(bytes.size()));
     if (file.GetStatus() != 1) bytes.clear();
   }
@@ -369,8 +376,8 @@ int16_t ct_TxtFile::SaveBookmarks(int16_t onlyIfExists) {
   // array would come back as bookmarks at the next load.
   const std::optional<int> code = kb::CatchInt([&] {
     engine::ReplaceFile(name, false, [&](engine::ct_LayerOutStream& stream) {
-      for (uint16_t i = 1; i <= count; ++i) {
-        const ct_TextPos pos = o_Bookmarks[i];
+      for (unsigned i = 1; i <= count; ++i) {
+        const ct_TextPos pos = o_Bookmarks[static_cast<uint16_t>(i)];
         const auto col = static_cast<uint16_t>(pos.i_Col);
         const char pair[4] = {static_cast<char>(pos.u_Seg & 0xFF), static_cast<char>(pos.u_Seg >> 8),
                               static_cast<char>(col & 0xFF), static_cast<char>(col >> 8)};

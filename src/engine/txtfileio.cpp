@@ -1,12 +1,15 @@
 #include "engine/txtfileio.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "engine/txtformat.h"
 #include "kelbrin/except.h"
@@ -70,6 +73,36 @@ mode_t ModeFor(const std::string& target, int mode) {
   if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
   return DefaultMode();
 }
+
+std::string BaseOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The names of a save's temporaries: the target's name, '.', the process
+// number, '-', a counter and ".tmp".
+std::string TempName(const std::string& target, unsigned counter) {
+  return target + "." + std::to_string(::getpid()) + "-" + std::to_string(counter) + ".tmp";
+}
+
+bool IsTempOf(const std::string& name, const std::string& base) {
+  static constexpr char kSuffix[] = ".tmp";
+  constexpr std::size_t kSuffixLen = sizeof kSuffix - 1;
+  if (name.size() <= base.size() + 1 + kSuffixLen || name.compare(0, base.size(), base) != 0 ||
+      name[base.size()] != '.' || name.compare(name.size() - kSuffixLen, kSuffixLen, kSuffix) != 0)
+    return false;
+  const std::string middle = name.substr(base.size() + 1, name.size() - base.size() - 1 - kSuffixLen);
+  const auto dash = middle.find('-');
+  const auto digits = [](const std::string& part) {
+    return !part.empty() && part.find_first_not_of("0123456789") == std::string::npos;
+  };
+  return dash != std::string::npos && digits(middle.substr(0, dash)) && digits(middle.substr(dash + 1));
+}
+
+// A temporary this young may belong to a save that made it a moment ago and
+// has not locked it yet.
+constexpr time_t kTempGraceSeconds = 60;
+
 }  // namespace
 
 FileLayer& GetFileLayer() { return *po_Layer; }
@@ -85,6 +118,35 @@ std::string DirOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
+}
+
+// Removes the temporaries of earlier saves of target that were cut off:
+// those no running save holds locked and that are not brand new. A save
+// holds its temporary locked until the temporary is renamed or removed.
+void RemoveLeftoverTemps(const std::string& target) {
+  const std::string dir = DirOf(target);
+  const std::string base = BaseOf(target);
+  const std::string prefix = target.substr(0, target.size() - base.size());
+  DIR* listing = ::opendir(dir.c_str());
+  if (!listing) return;
+  const time_t now = ::time(nullptr);
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (!IsTempOf(name, base)) continue;
+    const std::string path = prefix + name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat held = {};
+    struct stat named = {};
+    // Only a regular file of ours that no save holds, and still the one of
+    // that name once locked.
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+        held.st_mtime + kTempGraceSeconds < now && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+      GetFileLayer().Remove(path);
+    ::close(fd);
+  }
+  ::closedir(listing);
 }
 
 bool ct_LayerOutStream::Flush() {
@@ -133,14 +195,26 @@ void ReplaceFile(const std::string& target, bool textMode, const std::function<v
                  int mode) {
   FileLayer& layer = GetFileLayer();
   const mode_t bits = ModeFor(target, mode);
+  RemoveLeftoverTemps(target);
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = target + "." + std::to_string(::getpid()) + "-" + std::to_string(++u_TempCounter) + ".tmp";
+    temp = TempName(target, ++u_TempCounter);
     fd = layer.Create(temp, bits);
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) RaiseError(kFileCannotOpen);
+  // The lock tells other saves that this temporary is in use: it lives on a
+  // duplicate of the descriptor, so it lasts past the close until the
+  // temporary is renamed or removed.
+  const int lockFd = ::dup(fd);
+  if (lockFd >= 0) ::flock(lockFd, LOCK_EX | LOCK_NB);
+  struct Unlock {
+    int fd = -1;
+    ~Unlock() {
+      if (fd >= 0) ::close(fd);
+    }
+  } unlock{lockFd};
   bool closed = false;
   bool removed = false;
   auto abandon = [&] {

@@ -89,9 +89,16 @@ class ct_LayerOutStream : public ct_TextStream {
 // target (else the default for new files). On failure the temporary is
 // removed, target is untouched, and the int code is raised: 1 when the
 // temporary cannot be made, 4 for every later step. An error raised by body
-// passes on after the temporary is removed.
+// passes on after the temporary is removed. The temporary is held locked
+// (flock) until it is renamed or removed, so that another save's
+// RemoveLeftoverTemps leaves it alone.
 void ReplaceFile(const std::string& target, bool textMode, const std::function<void(ct_LayerOutStream&)>& body,
                  int mode = -1);
+
+// Removes what saves of target that were cut off left behind: temporaries
+// of its name that no running save holds and that are not brand new.
+// ReplaceFile does this for its own target before it writes.
+void RemoveLeftoverTemps(const std::string& target);
 
 // Renames from over to in one step and syncs the directory; false on failure.
 bool RenameOver(const std::string& from, const std::string& to);

@@ -88,6 +88,25 @@ bool HasFollowedBy(const ct_RegExpr* expr) {
   return HasTerm(expr, [](const ct_RegExpr* t) { return t->i_Connector == ct_RegExpr::kFollowedBy; });
 }
 
+// Whether a term's candidate start from a position depends on more than the
+// bytes from that position on: a negated term's does (its rules look back,
+// and treat the first bytes of the text apart), a double-byte term's does
+// (its scans step character by character from where they begin, so a start
+// inside a character sees other characters), and so does that of a term
+// whose candidates come from a group with such an alternative. An answer for
+// an earlier position then says nothing about a later one.
+bool CandidatesLookBack(const ct_RegExpr* term) {
+  if (term->StartsNeg()) return true;
+  if (term->po_Elements && IsDoubleByteType(term->po_Elements->i_Type)) return true;
+  for (const ct_SimpleExpr* e = term->po_Elements; e; e = e->po_Next) {
+    if (e->i_Kind == ct_SimpleExpr::kGroup && e->po_Group)
+      for (const ct_RegExpr* alt = e->po_Group; alt; alt = alt->GetOrExpr())
+        if (CandidatesLookBack(alt)) return true;
+    if (e->i_Repeat != ct_SimpleExpr::kOptional && e->i_Repeat != ct_SimpleExpr::kAnyCount) break;
+  }
+  return false;
+}
+
 }  // namespace
 
 // --- ct_SimpleExpr ---------------------------------------------------------
@@ -398,6 +417,7 @@ void ct_RegExpr::MarkFailMemo() {
       if (HasFollowedBy(e->po_Group) && (negation || doubleByte)) pure = predicates = false;
     }
     t->i_Plain = pure;
+    t->i_CacheStarts = !CandidatesLookBack(t);
     t->i_FailMemo = predicates && followersOk;
     followersOk = t->i_FailMemo;
   }
@@ -414,6 +434,7 @@ void ct_RegExpr::Copy(const ct_RegExpr& other) {
     dst->i_UseOldPosis = src->i_UseOldPosis;
     dst->i_Plain = src->i_Plain;
     dst->i_FailMemo = src->i_FailMemo;
+    dst->i_CacheStarts = src->i_CacheStarts;
     dst->pc_CacheText = dst->pc_CacheFrom = dst->pc_CacheStart = nullptr;
     if (src->po_Elements) {
       dst->po_Elements = new (std::nothrow) ct_SimpleExpr(*src->po_Elements);

@@ -160,6 +160,11 @@ class ct_RegExpr {
   // (i_FailMemo).
   int16_t i_Plain = 0;
   int16_t i_FailMemo = 0;
+  // The cached candidate start answers a later question only for a term
+  // whose candidates depend on the position alone (no negated term decides
+  // them, no double-byte scan finds them); others are searched afresh every
+  // time.
+  int16_t i_CacheStarts = 0;
   uint64_t u_FailSearch = 0;
   const char* pc_FailFrom = nullptr;
 

@@ -201,8 +201,17 @@ void MarkRepetition(const ct_SimpleExpr* e, const char* from, const char* stop, 
   }
 }
 
+// Zero-width anchors before the run match at a later start inside it only
+// where the run from there ends at the same place; any other element before
+// it may take characters there and so start the run elsewhere.
+bool OnlyAnchorsBefore(const ct_RegExpr* term, const ct_SimpleExpr* run) {
+  for (const ct_SimpleExpr* e = term->po_Elements; e != run; e = e->po_Next)
+    if (e->i_Kind != ct_SimpleExpr::kLineStart && e->i_Kind != ct_SimpleExpr::kLineEnd) return false;
+  return true;
+}
+
 // TestMatchSeq for a plain term, consulting and extending the marks. When
-// the term fails on a run that is its first element, runTo is set to the
+// the term fails on a run that only anchors precede, runTo is set to the
 // run's end: every start up to there fails as well.
 int TestPlainSeq(ct_RegExpr* term, const char* p, const char*& end, FailMarks& marks, const char*& runTo) {
   runTo = nullptr;
@@ -229,7 +238,7 @@ int TestPlainSeq(ct_RegExpr* term, const char* p, const char*& end, FailMarks& m
     end = q;
     return 1;
   }
-  if (from == p && IsByteRun(unbounded, from, stop))
+  if (from == p && OnlyAnchorsBefore(term, unbounded) && IsByteRun(unbounded, from, stop))
     runTo = stop;  // no later start of this scan comes back here
   else
     MarkRepetition(unbounded, from, stop, marks);

@@ -148,13 +148,16 @@ const char* ct_SimpleExpr::StartNeg(const char* s) const {
 }
 
 // Candidates are cached per term: a later question from a position that the
-// last answer still covers gets the same answer.
+// last answer still covers gets the same answer. That holds only where the
+// answer is the first of a fixed set of positions at or after the one asked
+// from, which a negated term's is not.
 const char* ct_RegExpr::StartMatchSeq(const char* p) {
   KB_REQUIRE(po_Elements != nullptr, kb::mod::RegExpr, 1240);
+  if (!i_CacheStarts) return StartsNeg() ? po_Elements->StartNeg(p) : po_Elements->StartNormal(p);
   if (pc_CacheText == pc_Start && pc_CacheText != nullptr && p >= pc_CacheFrom &&
       (pc_CacheStart == nullptr || pc_CacheStart >= p))
     return pc_CacheStart;
-  const char* r = StartsNeg() ? po_Elements->StartNeg(p) : po_Elements->StartNormal(p);
+  const char* r = po_Elements->StartNormal(p);
   pc_CacheText = pc_Start;
   pc_CacheFrom = p;
   pc_CacheStart = r;

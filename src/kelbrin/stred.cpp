@@ -1,5 +1,6 @@
 #include "kelbrin/stred.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -177,18 +178,48 @@ void ct_StrEd::Replace() {
   i_Found = 0;
 }
 
+namespace {
+
+// The longest string element anywhere in the expression: a negated string
+// looks back as many bytes as it has, and treats a position within that
+// many bytes of the text's start apart.
+std::size_t LongestString(const ct_RegExpr* expr) {
+  std::size_t longest = 0;
+  for (const ct_RegExpr* t = expr; t; t = t->po_NextTerm)
+    for (const ct_SimpleExpr* e = t->po_Elements; e; e = e->po_Next) {
+      if (e->i_Kind == ct_SimpleExpr::kString && e->pc_Text) longest = std::max(longest, std::strlen(e->pc_Text));
+      if (e->i_Kind == ct_SimpleExpr::kGroup) longest = std::max(longest, LongestString(e->po_Group));
+    }
+  return longest;
+}
+
+}  // namespace
+
+// How many bytes before its position a search may read: one for line starts
+// and negated characters, a negated string's length.
+std::size_t ct_StrEd::LookBack() const {
+  std::size_t back = 1;
+  if (i_Kind == kRegExpr && po_RegExpr) back = std::max(back, LongestString(po_RegExpr));
+  if (i_Kind == kSubstExpr && po_SubstExpr)
+    for (const auto* e = po_SubstExpr->po_Search; e; e = e->po_Next)
+      if (e->po_Expr) back = std::max(back, LongestString(e->po_Expr));
+  return back;
+}
+
 // Search and Replace in one pass over a copy of the string: the part before
 // the search position is finished (done), the part from it on is still the
 // original text (rest). Replacing in place would move the rest once per
 // replacement. Each search sees what it would see in the edited string:
-// the text from the position on, the one byte before it (written in front
-// of the rest), and whether the position is the start of the text.
+// the text from the position on, as many bytes before it as the search may
+// read (written in front of the rest), and whether the position is within
+// that many bytes of the text's start.
 void ct_StrEd::ReplaceAll() {
   KB_REQUIRE(Searchable(), kb::mod::StrEd, 226);
   const size_t length = po_Str->GetLen();
-  std::string copy(length + 1, '\0');  // one byte of room in front of the text
-  std::memcpy(copy.data() + 1, po_Str->GetStr(), length);
-  char* const original = copy.data() + 1;
+  const size_t back = LookBack();
+  std::string copy(back + length + 1, '\0');  // room in front of the text
+  std::memcpy(copy.data() + back, po_Str->GetStr(), length);
+  char* const original = copy.data() + back;
   size_t restAt = 0;  // offset in original of the first byte of rest
   std::string done;
   done.reserve(length);
@@ -202,12 +233,11 @@ void ct_StrEd::ReplaceAll() {
     const size_t total = done.size() + (length - restAt);
     if (!Advance(static_cast<int>(total))) break;
     finishTo(i_Pos);
+    // The bytes in front of rest were read into done already.
     char* rest = original + restAt;
-    const char* text = rest;
-    if (!done.empty()) {
-      rest[-1] = done.back();
-      text = rest - 1;
-    }
+    const size_t before = std::min(back, done.size());
+    std::memcpy(rest - before, done.data() + done.size() - before, before);
+    const char* text = rest - before;
     const int at = Find(text, static_cast<int>(rest - text));
     SetFound(at < 0 ? -1 : static_cast<int>(done.size()) + at - static_cast<int>(rest - text));
     if (!i_Found) break;

@@ -75,4 +75,5 @@ class ct_StrEd {
   int Find(const char* text, int from);
   void SetFound(int pos);
   void RequireReplacement() const;
+  std::size_t LookBack() const;
 };

@@ -243,6 +243,15 @@ TEST(RowAttributes, TagPatternsMarkMatchesBeforeTheMarker) {
   EXPECT_EQ(Attrs(r.row), expected);
 }
 
+// The marking scans each row with old positions on; a negated term's
+// candidates must not come from an earlier search's cache.
+TEST(RowAttributes, NegatedTagPatternsMarkWhatFreshSearchesFind) {
+  TestRow r("ab");
+  ct_RegExpr tags("a|(!ab)b", 1, 0);  // a at 0, then b at 1: not where "ab" begins
+  r.row.MarkRegExpr(tags);
+  EXPECT_EQ(Attrs(r.row), (Bytes{130, 130}));
+}
+
 TEST(RowLimits, TheLongestRow) {
   const std::string longest(engine::kRowMaxLen, 'x');
   TestRow r(longest);

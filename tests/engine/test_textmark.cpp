@@ -19,12 +19,12 @@ std::vector<ct_TextPos> Positions(const ct_MarkList& marks) {
 }
 std::vector<ct_TextPos> Positions(const ct_LineStarts& lines) {
   std::vector<ct_TextPos> out;
-  for (uint16_t i = 1; i <= lines.GetLen(); ++i) out.push_back(lines[i].tp_Start);
+  for (unsigned i = 1; i <= lines.GetLen(); ++i) out.push_back(lines[static_cast<uint16_t>(i)].tp_Start);
   return out;
 }
 std::vector<ct_TextPos> Positions(const ct_Bookmarks& marks) {
   std::vector<ct_TextPos> out;
-  for (uint16_t i = 1; i <= marks.GetLen(); ++i) out.push_back(marks[i]);
+  for (unsigned i = 1; i <= marks.GetLen(); ++i) out.push_back(marks[static_cast<uint16_t>(i)]);
   return out;
 }
 
@@ -172,6 +172,21 @@ TEST(TextMarks, ResetSetsEveryPositionToTheTextStart) {
   EXPECT_EQ(Positions(bookmarks), start);
   EXPECT_EQ(lines[1].u_Word, 0x8000);
   EXPECT_EQ(lines[2].u_Word, 0x0005);
+}
+
+// An array may hold 65,535 entries, as many as its 16-bit index can name:
+// a walk over all of them ends at the last one.
+TEST(TextMarks, ResetReachesTheLastEntryOfAFullArray) {
+  constexpr uint16_t kFull = 65535;
+  ct_LineStarts lines;
+  ct_Bookmarks bookmarks;
+  SetTextMark(lines, kFull, {3, 4});
+  SetTextMark(bookmarks, kFull, {3, 4});
+  ResetTextMarks(lines);
+  ResetTextMarks(bookmarks);
+  const std::vector<ct_TextPos> start(kFull, ct_TextPos{1, 0});
+  EXPECT_EQ(Positions(lines), start);
+  EXPECT_EQ(Positions(bookmarks), start);
 }
 
 TEST(TextMarks, InsertAfterAnEntry) {

@@ -268,6 +268,8 @@ TEST(TxtEditDeleteChar, TakesPrefixAndDoubleByteTrail) {
       {"0x1C pair", "a\x1C" "bc.\xAB" "1\xBB", 0, 2, "ac.\xAB" "1\xBB"},
       {"double-byte pair", "a\x82\xA0" "c.\xAB" "1\xBB", 1, 1, "ac.\xAB" "1\xBB"},
       {"lead byte in a single-byte script", "a\x82\xA0" "c.\xAB" "1\xBB", 0, 1, "a\xA0" "c.\xAB" "1\xBB"},
+      // The text's final line feed is no trail byte: it stays.
+      {"lead byte before the final line feed", "ab\x8A", 1, 2, "ab\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -276,6 +278,7 @@ TEST(TxtEditDeleteChar, TakesPrefixAndDoubleByteTrail) {
     const std::string before = Bytes(text);
     ASSERT_EQ(text.DeleteChar(Pos(1, c.col)), 1);
     EXPECT_EQ(SegText(text, 1), c.left);
+    ExpectConsistent(text, "deleted");
     text.EndEditStep();
     Undo(text);
     EXPECT_EQ(Bytes(text), before);

@@ -1,6 +1,7 @@
 // A text and its files: safe saving through the backup, the questions
 // around it, the bookmarks file, and the names of a text's files.
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -57,6 +58,60 @@ TEST(TxtFile, FinalSaveReplacesTheFileThroughItsBackupWithItsPermissions) {
   EXPECT_EQ(text->u_ModifiedSinceAutosave, 0);
   EXPECT_EQ(text->o_Undo.CanUndo(), 0);
   EXPECT_EQ(text->u_BackupWritten, 0);
+}
+
+// A save cut off by a crash leaves its temporary, named after the backup or
+// the file itself; the next save of the file removes such leftovers:
+// temporaries of those names' pattern that no save holds and that are not
+// brand new (a save locks its temporary a moment after making it). Other
+// files stay, whatever their names.
+TEST(TxtFile, ASaveRemovesTheTemporariesThatNoRunningSaveHolds) {
+  ScratchDir dir;
+  auto text = LoadEdited(dir);
+  const char* const stale[] = {"TEXT.DEU.4242-1.tmp", "TEXT.DE$.7-19.tmp"};
+  const char* const kept[] = {"TEXT.DEU.4242-x.tmp", "TEXT.DEU.4242-1.tmp.keep", "TEXT.DEX.4242-1.tmp",
+                              "XTEXT.DEU.4242-1.tmp", "TEXT.DEU.-1.tmp"};
+  const std::string heldName = dir / "TEXT.DE$.4242-2.tmp";
+  for (const char* name : stale) WriteBytes(dir / name, "cut off");
+  for (const char* name : kept) WriteBytes(dir / name, "someone else's");
+  WriteBytes(heldName, "a save still writing");
+  WriteBytes(dir / "TEXT.DEU.4242-3.tmp", "just made");
+  for (const char* name : stale) txttest::Age(dir / name, 3600);
+  for (const char* name : kept) txttest::Age(dir / name, 3600);
+  txttest::Age(heldName, 3600);
+  const int held = ::open(heldName.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  ASSERT_EQ(text->Save(1), 1);
+  EXPECT_EQ(ReadBytes(dir / "TEXT.DEU"), kGuideEdited);
+  const std::string others =
+      "TEXT.DEU.-1.tmp TEXT.DEU.4242-1.tmp.keep TEXT.DEU.4242-3.tmp TEXT.DEU.4242-x.tmp TEXT.DEX.4242-1.tmp "
+      "XTEXT.DEU.4242-1.tmp";
+  EXPECT_EQ(dir.List(), "TEXT.DE$.4242-2.tmp TEXT.DEU " + others);
+
+  // Once its save is gone, the held one is a leftover like the others.
+  ::close(held);
+  ASSERT_EQ(text->Insert({5, 1}, "Noch ", 5, 1, 0), 1);
+  ASSERT_EQ(text->Save(1), 1);
+  EXPECT_EQ(dir.List(), "TEXT.DEU " + others);
+}
+
+// The lock of a running save is what keeps its temporary: another save's
+// clean-up in the middle of the writing leaves it, however old it looks.
+TEST(TxtFile, ARunningSaveKeepsItsTemporaryFromOtherSaves) {
+  ScratchDir dir;
+  const std::string target = dir / "NOTES.TXT";
+  engine::ReplaceFile(target, false, [&](engine::ct_LayerOutStream& stream) {
+    const std::string temp = dir / dir.List();
+    ASSERT_NE(temp.find("NOTES.TXT."), std::string::npos) << temp;
+    txttest::Age(temp, 3600);
+    engine::RemoveLeftoverTemps(target);
+    EXPECT_TRUE(FileExists(temp));
+    stream.Write("kept", '\0');
+  });
+  EXPECT_EQ(ReadBytes(target), "kept");
+  EXPECT_EQ(dir.List(), "NOTES.TXT");
 }
 
 TEST(TxtFile, AutosaveWritesACompleteBackupThatTheObjectErasesWhenClosed) {
@@ -312,6 +367,23 @@ TEST(TxtFile, ABackupThatCannotBePutInPlaceIsShownAndStays) {
   EXPECT_EQ(ReadBytes(backup), "backup");
 }
 
+// A lone lead byte in front of the final line feed of a double-byte text
+// goes alone: the save keeps every other byte, and undo brings it back.
+TEST(TxtFile, DeletingALeadByteBeforeTheFinalLineFeedKeepsTheLineFeed) {
+  ScratchDir dir;
+  const std::string path = dir / "LINES.TXT";
+  WriteBytes(path, "ab\x8A");
+  auto text = txttest::LoadText(path, 0);
+  text->i_MainScript = 1;
+  ASSERT_EQ(txttest::SegTexts(*text), std::vector<std::string>{"ab\x8A\n"});
+  ASSERT_EQ(text->DeleteChar(ct_TextPos{1, 2}), 1);
+  text->EndEditStep();
+  EXPECT_EQ(Written(*text, dir), "ab");
+  ct_TextPos at{};
+  EXPECT_EQ(text->Undo(at), engine::kReplayChars);
+  EXPECT_EQ(Written(*text, dir), "ab\x8A");
+}
+
 TEST(TxtFile, BookmarksAreReadFromTheirFileAndInvalidPairsFallBack) {
   struct Case {
     const char* name;
@@ -333,6 +405,62 @@ TEST(TxtFile, BookmarksAreReadFromTheirFileAndInvalidPairsFallBack) {
     text->LoadBookmarks();
     for (uint16_t n = 1; n <= c.expected.size(); ++n) EXPECT_EQ(text->GetBookmark(n), c.expected[n - 1]) << n;
   }
+}
+
+// Pairs as a bookmarks file holds them: n times (segment, column).
+std::string Pairs(std::size_t n, uint16_t seg, uint16_t col) {
+  std::string pair{static_cast<char>(seg & 0xFF), static_cast<char>(seg >> 8), static_cast<char>(col & 0xFF),
+                   static_cast<char>(col >> 8)};
+  std::string out;
+  out.reserve(4 * n);
+  for (std::size_t i = 0; i < n; ++i) out += pair;
+  return out;
+}
+
+// Bookmark numbers are 16 bits: a file names at most 65,535 of them. A file
+// of that many pairs or more loads them all, saves them back and lets the
+// text be cleared; the pairs behind them are never read.
+TEST(TxtFile, ABookmarksFileOfEveryNumberLoadsSavesAndClears) {
+  constexpr std::size_t kMost = 65535;
+  ScratchDir dir;
+  const std::string idx = dir / "GUIDE.idx";
+  WriteBytes(dir / "GUIDE.DEU", kGuide);
+  WriteBytes(idx, Pairs(kMost, 2, 5) + Pairs(3, 4, 0));
+  auto text = txttest::LoadText(dir / "GUIDE.DEU", 1);
+  text->LoadBookmarks();
+  EXPECT_EQ(text->o_Bookmarks.GetLen(), kMost);
+  EXPECT_EQ(text->GetBookmark(kMost), (ct_TextPos{2, 5}));
+  EXPECT_EQ(text->SaveBookmarks(0), 1);
+  EXPECT_EQ(ReadBytes(idx), Pairs(kMost, 2, 5));
+  ASSERT_EQ(text->ReplaceSegText(2, "x"), 1);  // brings the marks inside the shorter segment
+  EXPECT_EQ(text->GetBookmark(kMost).u_Seg, 2);
+}
+
+// The bytes a process has read through the host's read calls so far; -1
+// when the host does not tell.
+int64_t BytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  int64_t value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
+}
+
+TEST(TxtFile, AHugeBookmarksFileIsReadOnlyAsFarAsItCanNameBookmarks) {
+  ScratchDir dir;
+  const std::string idx = dir / "GUIDE.idx";
+  WriteBytes(dir / "GUIDE.DEU", kGuide);
+  WriteBytes(idx, Pairs(2, 2, 5));
+  constexpr off_t kHuge = off_t{256} << 20;  // sparse: takes no room on disk
+  ASSERT_EQ(::truncate(idx.c_str(), kHuge), 0);
+  auto text = txttest::LoadText(dir / "GUIDE.DEU", 1);
+  const int64_t before = BytesRead();
+  if (before < 0) GTEST_SKIP() << "the host does not count the bytes read";
+  text->LoadBookmarks();
+  EXPECT_LT(BytesRead() - before, int64_t{2} << 20);
+  EXPECT_EQ(text->GetBookmark(2), (ct_TextPos{2, 5}));
+  EXPECT_EQ(text->GetBookmark(3), (ct_TextPos{0, 0}));  // (0, 0) names no position
 }
 
 TEST(TxtFile, BookmarksFileHoldsExactlyThePairsWritten) {

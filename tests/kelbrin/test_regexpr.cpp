@@ -6,6 +6,7 @@
 
 #include "internal_error.h"
 #include "kelbrin/regexpr.h"
+#include "random_patterns.h"
 
 namespace {
 
@@ -105,6 +106,9 @@ TEST(RegExprSearch, RepetitionNeverGivesBack) {
       // A term that may be empty is still tried only where an element can begin.
       {"x*", 1, 0, "abc", 0, 1, -1, 0},
       {"x*y", 1, 0, "abyc", 0, 1, 2, 1},
+      // An optional element may match at a start inside the run that failed.
+      {"a?b+c", 1, 0, "babc", 0, 1, 1, 3},
+      {"[x]?a+c", 1, 0, "axaac", 0, 1, 1, 4},
   });
 }
 
@@ -385,6 +389,66 @@ TEST(RegExprCache, OldPositionsFindTheSameMatchesOnAnUnchangedText) {
     EXPECT_EQ(found[0], found[1]) << pattern;
     EXPECT_FALSE(found[0].empty()) << pattern;
   }
+}
+
+using Matches = std::vector<std::pair<int, unsigned>>;
+
+// Every match of a scan over one unchanged text that searches on behind each
+// match, one byte on behind an empty one.
+Matches ScanMatches(ct_RegExpr& expr, const std::string& text, int old) {
+  Matches found;
+  expr.UseOldPosis(old);
+  for (int from = 0; from <= static_cast<int>(text.size());) {
+    int pos = from;
+    unsigned len = 0;
+    expr.Search(text.c_str(), pos, len, 1);
+    if (pos < 0) break;
+    found.emplace_back(pos, len);
+    from = pos + (len ? static_cast<int>(len) : 1);
+  }
+  return found;
+}
+
+// A negated term's candidate from a position depends on the bytes before it,
+// so an answer given for an earlier position says nothing about a later one.
+TEST(RegExprCache, NegatedTermsFindTheSameMatchesWithOldPositions) {
+  const struct {
+    const char* pattern;
+    const char* text;
+    Matches want;
+  } cases[] = {
+      {"a|!ab", "aba", {{0, 1}, {1, 0}, {2, 1}}},
+      {"a|(!ab)b", "ab", {{0, 1}, {1, 1}}},
+      {"x|(a|!ab)", "aba", {{0, 1}, {1, 0}, {2, 1}}},
+  };
+  for (const auto& c : cases) {
+    ct_RegExpr expr(c.pattern, 1, 0);
+    ASSERT_EQ(expr.i_Valid, 1) << c.pattern;
+    EXPECT_EQ(ScanMatches(expr, c.text, 0), c.want) << c.pattern << " on " << c.text;
+    ct_RegExpr cached(c.pattern, 1, 0);
+    EXPECT_EQ(ScanMatches(cached, c.text, 1), c.want) << c.pattern << " on " << c.text << " with old positions";
+  }
+}
+
+// The caches only save work: random patterns scanned over random texts find
+// the same matches with old positions on as with fresh searches.
+TEST(RegExprCache, OldPositionsNeverChangeAResult) {
+  patterntest::Random rnd(2024);
+  int compared = 0;
+  for (int round = 0; round < 6000; ++round) {
+    const std::string pattern = rnd.Pattern();
+    const int type = rnd.Below(4) == 0 ? 1 : 0;  // type 1: 0x82 is a lead byte
+    ct_RegExpr fresh(pattern.c_str(), 1, type);
+    if (!fresh.i_Valid) continue;
+    ct_RegExpr cached(fresh);
+    for (int t = 0; t < 4; ++t) {
+      const std::string text = rnd.Text(type ? "aab\n\x82" : "aab\n", 12);
+      ASSERT_EQ(ScanMatches(cached, text, 1), ScanMatches(fresh, text, 0))
+          << pattern << " type " << type << " on \"" << text << "\"";
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 5000);
 }
 
 TEST(RegExprCache, ClearOldPosisReachesFollowersAndGroups) {

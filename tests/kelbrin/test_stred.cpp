@@ -8,6 +8,7 @@
 #include "kelbrin/regexpr.h"
 #include "kelbrin/stred.h"
 #include "kelbrin/subst.h"
+#include "random_patterns.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ TEST(StrEdReplace, AllAndRecursive) {
       {By::RegExpr, "^", ">", 1, "ab\ncd", ">ab\n>cd", ">ab\n>cd"},
       {By::RegExpr, "x*", "-", 1, "abc", "abc", "abc"},  // its candidates are x's
       {By::RegExpr, "[0-9]+", "#", 1, "a12b345", "a#b#", "a#b#"},
+      {By::RegExpr, "a?b+c", "X", 1, "babc", "bX", "bX"},
+      {By::RegExpr, "!aa", "X", 1, "a", "Xa", nullptr},  // the text's start lies two bytes back
       {By::Subst, "[\\s\\t\\n]+", "\\s", 1, "a  \t b\n\nc ", "a b c ", nullptr},  // a blank for a blank
       {By::Subst, "<#1>", "#1", 1, "<<a>>", "<a>", "a"},
       {By::Subst, "\x9B#0\x8B", "#0", 1, "x\x9B" "a\x9B" "b\x8B" "c\x8By", "xa\x9B" "bc\x8By", "xabcy"},
@@ -78,6 +81,41 @@ TEST(StrEdReplace, AllAndRecursive) {
     EXPECT_EQ(rec.ed.ReplaceAllRecursive(), 1) << c.what;
     EXPECT_STREQ(rec.str.GetStr(), c.recursive) << c.what << " -> " << c.repl << " in " << c.text;
   }
+}
+
+// ReplaceAll and Search and Replace in turn, from the same start (mode 1:
+// from offset start, 2: behind a first match), must leave the string and
+// the editors alike.
+void ExpectReplaceAllAsStepwise(By by, const char* what, const char* repl, int csens, const std::string& text,
+                                unsigned mode, unsigned start) {
+  Editor all(by, what, repl, csens, text.c_str());
+  Editor step(by, what, repl, csens, text.c_str());
+  if (by == By::RegExpr) {
+    ASSERT_EQ(all.regexpr.i_Valid, 1) << what;
+  }
+  if (by == By::Subst) {
+    ASSERT_EQ(all.subst.i_Valid, 1) << what;
+  }
+  switch (mode) {
+    case 1:
+      all.ed.Reset(start);
+      step.ed.Reset(start);
+      break;
+    case 2:
+      all.ed.Search();
+      step.ed.Search();
+      if (!all.ed.i_Ready) return;
+      break;
+  }
+  all.ed.ReplaceAll();
+  for (step.ed.Search(); step.ed.Found(); step.ed.Search()) step.ed.Replace();
+  const std::string where = std::string(what) + " -> " + repl + " in \"" + text + "\"";
+  EXPECT_STREQ(all.str.GetStr(), step.str.GetStr()) << where;
+  EXPECT_EQ(all.ed.i_Pos, step.ed.i_Pos) << where;
+  EXPECT_EQ(all.ed.i_Len, step.ed.i_Len) << where;
+  EXPECT_EQ(all.ed.i_Ready, step.ed.i_Ready) << where;
+  EXPECT_EQ(all.ed.i_Found, step.ed.i_Found) << where;
+  EXPECT_EQ(all.ed.i_EmptyMatch, step.ed.i_EmptyMatch) << where;
 }
 
 // ReplaceAll works in one pass over a copy of the string; it must leave the
@@ -112,38 +150,31 @@ TEST(StrEdReplace, ReplaceAllAsStepwise) {
   for (const auto& search : searches) {
     for (const char* repl : search.repls) {
       for (const auto& text : texts) {
-        Editor all(search.by, search.what, repl, search.csens, text.c_str());
-        Editor step(search.by, search.what, repl, search.csens, text.c_str());
-        if (search.by == By::RegExpr) {
-          ASSERT_EQ(all.regexpr.i_Valid, 1) << search.what;
-        }
-        if (search.by == By::Subst) {
-          ASSERT_EQ(all.subst.i_Valid, 1) << search.what;
-        }
         // From the start, from a later position, or behind a first match.
         const unsigned start = next() % (text.size() + 1);
-        switch (next() % 3) {
-          case 1:
-            all.ed.Reset(start);
-            step.ed.Reset(start);
-            break;
-          case 2:
-            all.ed.Search();
-            step.ed.Search();
-            if (!all.ed.i_Ready) continue;
-            break;
-        }
-        all.ed.ReplaceAll();
-        for (step.ed.Search(); step.ed.Found(); step.ed.Search()) step.ed.Replace();
-        const std::string what = std::string(search.what) + " -> " + repl + " in \"" + text + "\"";
-        EXPECT_STREQ(all.str.GetStr(), step.str.GetStr()) << what;
-        EXPECT_EQ(all.ed.i_Pos, step.ed.i_Pos) << what;
-        EXPECT_EQ(all.ed.i_Len, step.ed.i_Len) << what;
-        EXPECT_EQ(all.ed.i_Ready, step.ed.i_Ready) << what;
-        EXPECT_EQ(all.ed.i_Found, step.ed.i_Found) << what;
-        EXPECT_EQ(all.ed.i_EmptyMatch, step.ed.i_EmptyMatch) << what;
+        const unsigned mode = next() % 3;
+        ExpectReplaceAllAsStepwise(search.by, search.what, repl, search.csens, text, mode, start);
       }
     }
+  }
+}
+
+// The same on random patterns, whose negated terms look back several bytes
+// and whose substitution elements restart behind their first match.
+TEST(StrEdReplace, ReplaceAllAsStepwiseOnRandomPatterns) {
+  patterntest::Random rnd(99);
+  const char* const repls[] = {"", "X", "a", "\n"};
+  for (int round = 0; round < 3000; ++round) {
+    const std::string pattern = rnd.Pattern();
+    if (!ct_RegExpr(pattern.c_str(), 1, 0).i_Valid) continue;
+    const std::string text = rnd.Text("aab\n", 10);
+    const unsigned mode = rnd.Below(3);
+    const unsigned start = rnd.Below(static_cast<uint32_t>(text.size()) + 1);
+    ExpectReplaceAllAsStepwise(By::RegExpr, pattern.c_str(), repls[rnd.Below(4)], 1, text, mode, start);
+    const std::string subst = "#(" + pattern + ")1" + (rnd.Below(2) ? "b" : "");
+    if (ct_SubstExpr(subst.c_str(), "<#1>", 1, 1, 0, 1).i_Valid)
+      ExpectReplaceAllAsStepwise(By::Subst, subst.c_str(), "<#1>", 1, text, mode, start);
+    if (HasFailure()) break;
   }
 }
 

@@ -36,10 +36,13 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-// One line of the file as it stands, with what it means.
+// One line of the file as it stands, with what it means. A line keeps the
+// bytes that ended it, so a write gives every line it does not change back
+// byte for byte, whatever line ends the file mixes.
 struct Line {
   enum Kind { kOther, kSection, kEntry };
   std::string s_Text{};
+  std::string s_End{};  // "\n", "\r\n", or at the end of the file "\r" or nothing
   Kind e_Kind = kOther;
   std::string s_Name{};   // section name or key, trimmed
   std::string s_Value{};  // entries: the value, trimmed
@@ -51,8 +54,9 @@ struct Profile {
   bool b_Exists = false;
 };
 
-Line ParseLine(std::string text) {
+Line ParseLine(std::string text, std::string end) {
   Line line;
+  line.s_End = std::move(end);
   const std::string_view trimmed = Trim(text);
   if (!trimmed.empty() && trimmed[0] == '[') {
     std::string_view name = trimmed.substr(1);
@@ -70,19 +74,34 @@ Line ParseLine(std::string text) {
   return line;
 }
 
+// Lines end at a line feed; a carriage return before it, or before the end
+// of the file, belongs to the line end. The first line that has a line feed
+// gives the line end of new lines.
 Profile Read(const char* file) {
   Profile profile;
   std::ifstream in(file, std::ios::binary);
   if (!in) return profile;
   profile.b_Exists = true;
-  std::string text;
+  // A read error (the name of a directory, say) ends the text read so far.
+  std::string data;
+  char chunk[4096];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) data.append(chunk, static_cast<size_t>(in.gcount()));
   bool first = true;
-  while (std::getline(in, text)) {
-    const bool crlf = !text.empty() && text.back() == '\r';
-    if (crlf) text.pop_back();
-    if (first && !in.eof()) profile.s_LineEnd = crlf ? "\r\n" : "\n";
-    first = false;
-    profile.a_Lines.push_back(ParseLine(std::move(text)));
+  for (size_t at = 0; at < data.size();) {
+    const size_t lf = data.find('\n', at);
+    const size_t stop = lf == std::string::npos ? data.size() : lf;
+    std::string text = data.substr(at, stop - at);
+    std::string end = lf == std::string::npos ? "" : "\n";
+    if (!text.empty() && text.back() == '\r') {
+      text.pop_back();
+      end.insert(0, "\r");
+    }
+    if (first && lf != std::string::npos) {
+      profile.s_LineEnd = end;
+      first = false;
+    }
+    profile.a_Lines.push_back(ParseLine(std::move(text), std::move(end)));
+    at = lf == std::string::npos ? data.size() : lf + 1;
   }
   return profile;
 }
@@ -153,7 +172,17 @@ bool WriteAll(int fd, const std::string& data) {
 // Writes the whole profile beside the file and moves it into place.
 bool Save(const Profile& profile, const std::string& file) {
   std::string data;
-  for (const Line& line : profile.a_Lines) data += line.s_Text + profile.s_LineEnd;
+  const auto& lines = profile.a_Lines;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    data += lines[i].s_Text;
+    const std::string& end = lines[i].s_End;
+    // A line that ended the file without a line feed gets one when lines
+    // follow it now; its carriage return stays one of a CR LF.
+    if (i + 1 < lines.size() && (end.empty() || end.back() != '\n'))
+      data += end.empty() ? profile.s_LineEnd : std::string("\r\n");
+    else
+      data += end;
+  }
 
   static std::atomic<unsigned> counter{0};
   const std::string temp = file + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(counter++);
@@ -253,17 +282,18 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     return Save(profile, file) ? TRUE : FALSE;
   }
 
-  Line entry = ParseLine(std::string(keyName) + "=" + value);
+  Line entry = ParseLine(std::string(keyName) + "=" + value, profile.s_LineEnd);
   if (existing != kNone) {
     if (lines[existing].s_Text == entry.s_Text) return TRUE;
+    entry.s_End = lines[existing].s_End;
     lines[existing] = std::move(entry);
   } else if (range) {
     size_t at = range->end;  // after the section's last line that is not blank
     while (at > range->begin + 1 && Trim(lines[at - 1].s_Text).empty()) --at;
     lines.insert(lines.begin() + static_cast<ptrdiff_t>(at), std::move(entry));
   } else {
-    if (!lines.empty() && !Trim(lines.back().s_Text).empty()) lines.push_back(ParseLine(""));
-    lines.push_back(ParseLine("[" + std::string(name) + "]"));
+    if (!lines.empty() && !Trim(lines.back().s_Text).empty()) lines.push_back(ParseLine("", profile.s_LineEnd));
+    lines.push_back(ParseLine("[" + std::string(name) + "]", profile.s_LineEnd));
     lines.push_back(std::move(entry));
   }
   return Save(profile, file) ? TRUE : FALSE;

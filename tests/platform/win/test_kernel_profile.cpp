@@ -149,6 +149,36 @@ TEST_F(Profile, WritesKeepTheRestOfTheFile) {
   EXPECT_EQ(FilesInDir(), 1u);  // no temporary file left behind
 }
 
+// A write changes the line it writes and no other: lines keep the bytes
+// that ended them (a value's own carriage returns included), and a file's
+// last line without a line feed gets one only when lines follow it.
+TEST_F(Profile, AWriteLeavesEveryOtherLineByteForByte) {
+  struct Case {
+    const char* before;
+    LPCSTR section, key, value;
+    const char* after;
+    LPCSTR probeSection, probeKey;  // a value the write must not change
+  };
+  const Case cases[] = {
+      {"[S]\nk=v\r\r", "S", "x", "1", "[S]\nk=v\r\r\nx=1\n", "S", "k"},
+      {"[S]\nk=v\r\r", "T", "y", "2", "[S]\nk=v\r\r\n\n[T]\ny=2\n", "S", "k"},
+      {"[S]\nk=v\r\r", "S", "k", "w", "[S]\nk=w\r", "S", "none"},
+      {"[S]\r\nk=v\r\r", "S", "x", "1", "[S]\r\nk=v\r\r\nx=1\r\n", "S", "k"},
+      {"[S]\na=1\r\r\nb=2\n", "S", "b", nullptr, "[S]\na=1\r\r\n", "S", "a"},
+      {"[S]\r\na=1\nb=2\r\n", "S", "b", "3", "[S]\r\na=1\nb=3\r\n", "S", "a"},
+      {"[S]\nk= v \t\r\n[T]\nz=1", "T", "z", "2", "[S]\nk= v \t\r\n[T]\nz=2", "S", "k"},
+      {"[S]\nk=v\r\n[T]\nz=1\n", "T", nullptr, nullptr, "[S]\nk=v\r\n", "S", "k"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.before)));
+    Put(c.before);
+    const std::string probe = Get(c.probeSection, c.probeKey);
+    EXPECT_TRUE(Write(c.section, c.key, c.value));
+    EXPECT_EQ(Contents(), c.after);
+    EXPECT_EQ(Get(c.probeSection, c.probeKey), probe);
+  }
+}
+
 TEST_F(Profile, NewFileAndItsLineEnds) {
   EXPECT_TRUE(Write("Confirmation", "Probability", "60"));
   EXPECT_TRUE(Write("Confirmation", "Join", "0"));
