@@ -23,8 +23,8 @@ RADIO = "BS_AUTORADIOBUTTON"
 FIRSTRADIO = "BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP"
 GROUPBOX = "BS_GROUPBOX"
 EDIT = "WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP"
-DROPDOWN = "CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP"
-DROPLIST = "CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP"
+DROPDOWN = "CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_TABSTOP"
+DROPLIST = "CBS_DROPDOWNLIST | WS_TABSTOP"
 LABEL = ""
 HIDDEN = " | ~WS_VISIBLE"
 
@@ -52,7 +52,7 @@ def buttons_right(x, y, width, entries):
 SRC = T("Src", "Src", "Src")
 DST = T("Dst", "Dst", "Dst")
 
-FIND = Dialog(1010, T("Suchen", "Find", "Rechercher"), (20, 20, 364, 146), [
+FIND = Dialog(1010, T("Suchen", "Find", "Rechercher"), (20, 20, 364, 138), [
     c(-1, "static", T("&Suchen nach:", "&Find What:", "&Rechercher :"), 6, 8, 70, 8),
     c(101, "combobox", "", 80, 6, 156, 72, DROPDOWN),
     c(130, "button", SRC, 242, 7, 28, 10, FIRSTRADIO + HIDDEN),
@@ -70,9 +70,9 @@ FIND = Dialog(1010, T("Suchen", "Find", "Rechercher"), (20, 20, 364, 146), [
     c(-1, "button", T("Beginnen &bei", "&Start At", "Dé&but"), 152, 70, 148, 38, GROUPBOX),
     c(112, "button", T("Schreibmarke", "From Cursor", "Depuis le curseur"), 158, 81, 136, 10, FIRSTRADIO),
     c(113, "button", T("Anfang / Ende", "From Start / End", "Depuis le début / la fin"), 158, 93, 136, 10, RADIO),
-    c(-1, "button", T("B&ereich", "&Range", "É&tendue"), 152, 112, 148, 26, GROUPBOX),
-    c(114, "button", T("Ganzer Text", "Whole Text", "Texte entier"), 158, 123, 66, 10, FIRSTRADIO),
-    c(115, "button", T("Markierung", "Marked Text", "Texte marqué"), 226, 123, 70, 10, RADIO),
+    c(-1, "button", T("B&ereich", "&Range", "É&tendue"), 6, 106, 140, 26, GROUPBOX),
+    c(114, "button", T("Ganzer Text", "Whole Text", "Texte entier"), 12, 117, 62, 10, FIRSTRADIO),
+    c(115, "button", T("Markierung", "Marked Text", "Texte marqué"), 76, 117, 66, 10, RADIO),
 ] + buttons_right(308, 6, 50, [(1, OK, DEFBUTTON), (2, CANCEL, PUSH), (998, HELP, PUSH)]))
 
 FOLD = Dialog(1020, T("Segmente falten", "Fold Segments", "Replier les segments"), (20, 20, 336, 180), [
@@ -93,12 +93,12 @@ FOLD = Dialog(1020, T("Segmente falten", "Fold Segments", "Replier les segments"
                        "Segments entre les deux expressions"), 12, 75, 190, 10, RADIO),
     c(109, "button", T("Segmente außerhalb beider Ausdrücke", "Segments Outside Both Expressions",
                        "Segments hors des deux expressions"), 12, 87, 190, 10, RADIO),
-    c(-1, "button", T("&Faltung", "&Folding", "Re&pliement"), 6, 106, 200, 38, GROUPBOX),
+    c(-1, "button", T("&Faltung", "&Folding", "&Repliement"), 6, 106, 200, 38, GROUPBOX),
     c(111, "button", T("Vorherige Faltung wiederholen", "Repeat Previous Folding", "Répéter le repliement précédent"),
       12, 117, 190, 10, FIRSTRADIO),
     c(112, "button", T("Vorherige Faltung aufheben", "Undo Previous Folding", "Annuler le repliement précédent"),
       12, 129, 190, 10, RADIO),
-    c(-1, "button", T("Opti&onen", "Optio&ns", "Optio&ns"), 212, 40, 118, 50, GROUPBOX),
+    c(-1, "button", T("O&ptionen", "Optio&ns", "Optio&ns"), 212, 40, 118, 50, GROUPBOX),
     c(121, "button", T("Groß-/Kleinschreibung", "Match Case ", "Respecter la casse"), 218, 51, 108, 10, CHECK),
     c(122, "button", T("Reguläre Ausdrücke", "Regular Expressions", "Expressions régulières"), 218, 63, 108, 10, CHECK),
     c(123, "button", T("Nur ganze Wörter", "Whole Words Only", "Mots entiers seulement"), 218, 75, 108, 10, CHECK),
@@ -106,9 +106,9 @@ FOLD = Dialog(1020, T("Segmente falten", "Fold Segments", "Replier les segments"
     c(116, "button", T("Ganzer Text", "Whole Text", "Texte entier"), 218, 105, 108, 10, FIRSTRADIO),
     c(117, "button", T("Markierter Text", "Marked Text", "Texte marqué"), 218, 117, 108, 10, RADIO),
     c(-1, "button", T("Umgebung", "Range", "Voisinage"), 212, 136, 118, 38, GROUPBOX),
-    c(-1, "static", T("Segmente &oberhalb", "Segments &Above", "Segments a&u-dessus"), 218, 148, 82, 8),
+    c(-1, "static", T("Segmente &darüber", "Segments &Above", "Segments au-dess&us"), 218, 148, 82, 8),
     c(126, "edit", "", 302, 146, 22, 12, EDIT),
-    c(-1, "static", T("Segmente &unterhalb", "Segments &Below", "Segments en-desso&us"), 218, 161, 82, 8),
+    c(-1, "static", T("Segmente da&runter", "Segments &Below", "Segments &en dessous"), 218, 161, 82, 8),
     c(127, "edit", "", 302, 159, 22, 12, EDIT),
     c(1, "button", OK, 6, 156, 56, 14, DEFBUTTON),
     c(2, "button", CANCEL, 68, 156, 56, 14, PUSH),
@@ -221,10 +221,10 @@ RECORD_MACRO = Dialog(1080, T("Makro aufzeichnen", "Record Macro", "Enregistrer 
     c(101, "edit", "", 52, 6, 124, 12, EDIT),
 ] + hot_key_row(22) + buttons_right(184, 6, 50, [(1, OK, DEFBUTTON), (2, CANCEL, PUSH), (998, HELP, PUSH)]))
 
-MACRO_LIST = Dialog(1090, T("Makros", "Macros", "Macros"), (20, 20, 248, 112), [
+MACRO_LIST = Dialog(1090, T("Makros", "Macros", "Macros"), (20, 20, 256, 112), [
     c(-1, "static", NAME, 6, 8, 44, 8),
     c(110, "combobox", "", 52, 6, 124, 90, DROPDOWN),
-] + hot_key_row(22) + buttons_right(184, 6, 58, [
+] + hot_key_row(22) + buttons_right(184, 6, 66, [
     (205, T("&Makro ausführen", "Run &Macro", "Exécuter la &macro"), PUSH),
     (200, T("&Bearbeiten...", "&Edit...", "Modi&fier..."), PUSH),
     (201, T("&Löschen", "De&lete", "&Supprimer"), PUSH),
@@ -241,10 +241,10 @@ PRINT = Dialog(1100, T("Drucken", "Print", "Imprimer"), (20, 20, 262, 110), [
     c(-1, "static", T("Drucker:", "Printer:", "Imprimante :"), 6, 8, 46, 8),
     c(120, "static", "", 54, 8, 140, 8, "SS_LEFTNOWORDWRAP | SS_NOPREFIX"),
     c(-1, "button", T("Druckbereich", "Print Range", "Étendue"), 6, 22, 188, 50, GROUPBOX),
-    c(111, "button", T("&Alles", "&All", "&Tout"), 12, 33, 80, 10, FIRSTRADIO),
+    c(111, "button", T("Al&les", "&All", "&Tout"), 12, 33, 80, 10, FIRSTRADIO),
     c(112, "button", T("&Markierter Text", "&Marked Text", "Texte &marqué"), 12, 45, 80, 10, RADIO),
     c(113, "button", T("&Segmente", "&Segments", "&Segments"), 12, 57, 56, 10, RADIO),
-    c(-1, "static", T("&von", "fr&om", "&de"), 70, 58, 16, 8, "SS_RIGHT"),
+    c(-1, "static", T("&von", "f&rom", "&de"), 70, 58, 16, 8, "SS_RIGHT"),
     c(116, "edit", "", 88, 56, 34, 12, EDIT),
     c(-1, "static", T("b&is", "&to", "&à"), 124, 58, 16, 8, "SS_RIGHT"),
     c(117, "edit", "", 142, 56, 34, 12, EDIT),
@@ -304,13 +304,13 @@ DELETE = T("Löschen", "Delete", "Supprimer")
 CREATE_TERMS = Dialog(1170, T("Terminologie erstellen", "Create Terminology", "Créer la terminologie"),
                       (20, 20, 322, 184), [
     c(-1, "static", T("Allgemeine Begriffe", "Common Terms", "Termes courants"), 6, 6, 124, 8),
-    c(110, "listbox", "", 6, 16, 124, 122, TERM_LIST),
-    c(121, "button", T("Verschieben ->", "Move ->", "Déplacer ->"), 136, 52, 50, 14, PUSH),
-    c(120, "button", T("<- Verschieben", "<- Move", "<- Déplacer"), 136, 72, 50, 14, PUSH),
-    c(-1, "static", T("Fachterminologie", "Special Terminology", "Terminologie spécialisée"), 192, 6, 124, 8),
-    c(111, "listbox", "", 192, 16, 124, 122, TERM_LIST),
+    c(110, "listbox", "", 6, 16, 118, 122, TERM_LIST),
+    c(121, "button", T("Verschieben ->", "Move ->", "Déplacer ->"), 129, 52, 64, 14, PUSH),
+    c(120, "button", T("<- Verschieben", "<- Move", "<- Déplacer"), 129, 72, 64, 14, PUSH),
+    c(-1, "static", T("Fachterminologie", "Special Terminology", "Terminologie spécialisée"), 198, 6, 118, 8),
+    c(111, "listbox", "", 198, 16, 118, 122, TERM_LIST),
     c(130, "button", DELETE, 6, 142, 56, 14, PUSH),
-    c(131, "button", DELETE, 192, 142, 56, 14, PUSH),
+    c(131, "button", DELETE, 198, 142, 56, 14, PUSH),
     c(-1, "static", "", 6, 160, 310, 1, "SS_GRAYRECT"),
     c(1, "button", OK, 144, 164, 54, 14, DEFBUTTON),
     c(2, "button", CANCEL, 203, 164, 54, 14, PUSH),
