@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -101,6 +102,57 @@ TEST_F(Resources, EveryResourceAskedForIsThereInEachLanguage) {
             << win::ResourceKindName(w.kind) << " " << n + base;
       for (const std::string& name : w.names)
         EXPECT_TRUE(Exists(w.kind, ResourceId(name.c_str()))) << win::ResourceKindName(w.kind) << " " << name;
+    }
+  }
+}
+
+// The conversions of a format text in order ("%s", "%d", "%%", "%.100s").
+std::vector<std::string> Conversions(const std::string& text) {
+  std::vector<std::string> out;
+  for (size_t i = text.find('%'); i != std::string::npos; i = text.find('%', i)) {
+    size_t end = i + 1;
+    while (end < text.size() && std::strchr("-+ #0123456789.l", text[end]) != nullptr) ++end;
+    out.push_back(text.substr(i, end + 1 - i));
+    i = end + 1;
+  }
+  return out;
+}
+
+// The program formats these texts with its arguments: a translation that
+// asks for other arguments would read what is not there.
+TEST_F(Resources, TranslationsAskForTheSameArgumentsAsTheEnglishText) {
+  for (const Wanted& w : WantedResources()) {
+    if (w.kind != ResourceKind::String) continue;
+    for (WORD n : w.numbers) {
+      const std::string* english = win::FindString(0, static_cast<UINT>(n + 1000));
+      ASSERT_NE(english, nullptr) << n + 1000;
+      for (int base : {0, 2000}) {
+        const std::string* other = win::FindString(0, static_cast<UINT>(n + base));
+        ASSERT_NE(other, nullptr) << n + base;
+        EXPECT_EQ(Conversions(*other), Conversions(*english)) << n + base << ": " << *other;
+      }
+    }
+  }
+}
+
+// The program finds a dialog's controls by number, so each language's
+// template has the same controls of the same kinds in the same order.
+TEST_F(Resources, DialogsHaveTheSameControlsInEveryLanguage) {
+  const auto shape = [](const win::DialogTemplate& d) {
+    std::string out = std::to_string(d.style) + ":";
+    for (const auto& c : d.controls) out += " " + std::to_string(c.id) + "/" + c.className + "/" + std::to_string(c.style);
+    return out;
+  };
+  for (const Wanted& w : WantedResources()) {
+    if (w.kind != ResourceKind::Dialog || !w.perLanguage) continue;
+    for (WORD n : w.numbers) {
+      const win::DialogTemplate* german = win::FindDialogTemplate(0, n);
+      ASSERT_NE(german, nullptr) << n;
+      for (int base : {1000, 2000}) {
+        const win::DialogTemplate* other = win::FindDialogTemplate(0, static_cast<WORD>(n + base));
+        ASSERT_NE(other, nullptr) << n + base;
+        EXPECT_EQ(shape(*other), shape(*german)) << n + base;
+      }
     }
   }
 }
