@@ -2,6 +2,7 @@
 
 #include "platform/dusmora/settings.h"
 #include "platform/win/constants.h"
+#include "platform/win/res_load.h"
 #include "platform/win/user.h"
 
 namespace engine {
@@ -22,7 +23,12 @@ namespace {
 SafePolicyPrompt o_Policy;
 TextPrompt* po_Prompt = &o_Policy;
 
-// In the interface code page (1252), in the order of FileText.
+// The questions and their captions stand in the string table (number plus
+// the interface-language base); the notes have no number there.
+constexpr UINT kStringNumber[] = {3, 4, 95, 96, 0, 0, 0};
+
+// In the interface code page (1252), in the order of FileText: the notes,
+// and the questions for a program whose string table lacks them.
 constexpr const char* kEnglish[] = {
     "File \"%s\" has been changed.  Save?",
     "File has been changed",
@@ -65,6 +71,10 @@ TextPrompt* SetTextPrompt(TextPrompt* prompt) {
 std::string GetFileText(FileText which) {
   const int base = GetSettings().i_UiBase;
   const auto i = static_cast<int>(which);
+  if (kStringNumber[i] != 0) {
+    char text[256] = {};
+    if (LoadString(0, static_cast<UINT>(kStringNumber[i] + base), text, sizeof text) > 0) return text;
+  }
   if (base == dusmora::kUiGerman) return kGerman[i];
   if (base == dusmora::kUiFrench) return kFrench[i];
   return kEnglish[i];

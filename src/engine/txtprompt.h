@@ -36,7 +36,8 @@ TextPrompt& GetTextPrompt();
 TextPrompt* SetTextPrompt(TextPrompt* prompt);
 
 // Texts of the file questions, by the interface-language base of the
-// settings; %s stands for the file name.
+// settings: the questions from the string table (3 and 4, 95 and 96), the
+// notes built in; %s stands for the file name.
 enum class FileText {
   kSaveQuery,         // "File "%s" has been changed.  Save?"
   kSaveCaption,       // "File has been changed"
