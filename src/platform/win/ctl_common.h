@@ -94,6 +94,11 @@ class ControlDC {
   HDC h_Dc = 0;
 };
 
+// LB_DIR / CB_DIR: adds the names the path and kinds give to the list with
+// `addMessage` (LB_ADDSTRING or CB_ADDSTRING). Answers the index of the last
+// name added; `error` when the directory cannot be read or nothing was added.
+LRESULT AddDirectoryNames(HWND control, UINT addMessage, UINT kinds, const char* path, LRESULT error);
+
 // The window procedures of the standard classes.
 LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
