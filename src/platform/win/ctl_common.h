@@ -106,6 +106,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT TabStripProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // The range and thumb position of a scroll bar control (SB_CTL); null for
 // any other window.
 win::detail::ScrollBar* ScrollBarRecord(HWND hwnd);
