@@ -127,6 +127,11 @@ DialogSeen ReadDialog(HWND dialog) {
   if (!IsWindow(dialog)) return seen;
   seen.caption = ctl::TextOf(dialog);
   for (HWND c : dlg::ControlsOf(dialog)) {
+    if (IsDialog(c)) {  // a page of a tabbed dialog: its controls in its place
+      DialogSeen page = ReadDialog(c);
+      for (ControlSeen& pc : page.controls) seen.controls.push_back(std::move(pc));
+      continue;
+    }
     ControlSeen control;
     control.id = GetDlgCtrlID(c);
     char cls[64] = {};

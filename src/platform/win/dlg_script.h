@@ -78,7 +78,8 @@ struct DialogSeen {
   int result = 0;
 };
 
-// What the dialog shows now, controls in creation order.
+// What the dialog shows now, controls in creation order; the controls of a
+// page (a child dialog, as in a tabbed dialog) stand in the page's place.
 DialogSeen ReadDialog(HWND dialog);
 // The modal dialogs that ended, as they looked when EndDialog ended them.
 const std::vector<DialogSeen>& DialogsSeen();

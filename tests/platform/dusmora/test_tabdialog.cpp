@@ -195,6 +195,12 @@ TEST_F(TabDialogs, TheOtherTabShowsItsPageAndItsOkActsOnTheWholeDialog) {
   EXPECT_EQ(dlg.Execute(), IDOK);
   EXPECT_STREQ(a.text, "Beta");
   EXPECT_STREQ(b.number, "42");
+  // What the user saw at the end: both pages' controls, the hidden page's not visible.
+  ASSERT_EQ(win::DialogsSeen().size(), 1u);
+  std::vector<std::string> texts;
+  for (const win::ControlSeen& c : win::DialogsSeen()[0].controls)
+    if (c.id == 102 || c.id == 201) texts.push_back(c.text + (c.visible ? "" : " (hidden)"));
+  EXPECT_EQ(texts, (std::vector<std::string>{"Beta (hidden)", "42"}));
 }
 
 TEST_F(TabDialogs, CancelLeavesTheBuffers) {
