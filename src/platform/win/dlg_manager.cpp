@@ -10,6 +10,7 @@
 #include "platform/win/gdi.h"
 #include "platform/win/res_load.h"
 #include "platform/win/state.h"
+#include "platform/win/tabstrip.h"
 
 namespace win::dlg {
 
@@ -485,6 +486,7 @@ void RegisterDialogClasses() {
       {"ListBox", ctl::ListBoxProc, LoadCursor(0, IDC_ARROW)},
       {"ComboBox", ctl::ComboBoxProc, LoadCursor(0, IDC_ARROW)},
       {"ScrollBar", ctl::ScrollBarProc, LoadCursor(0, IDC_ARROW)},
+      {kTabStripClass, ctl::TabStripProc, LoadCursor(0, IDC_ARROW)},
   };
   for (const Entry& e : entries) {
     WNDCLASS probe;

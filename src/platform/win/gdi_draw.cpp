@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/win/gdi_log.h"
 #include "platform/win/gdi_objects.h"
 
 using namespace gdi_internal;
@@ -115,16 +116,31 @@ bool SystemColour(HBRUSH brush, COLORREF& colour) {
 
 }  // namespace
 
+namespace {
+void LogFill(HDC h, const DcObj& dc, const RECT& rect, COLORREF colour) {
+  if (!gdi::GdiLogRunning()) return;
+  gdi::GdiOp op;
+  op.kind = gdi::GdiOp::Kind::FillRect;
+  op.hwnd = dc.hwnd;
+  op.dc = h;
+  op.rect = rect;
+  op.back = colour;
+  gdi::LogGdiOp(std::move(op));
+}
+}  // namespace
+
 int FillRect(HDC h, const RECT* rect, HBRUSH brush) {
   DcObj* dc = Dc(h);
   if (!dc || !rect) return FALSE;
   COLORREF system = 0;
   if (SystemColour(brush, system)) {
+    LogFill(h, *dc, *rect, system);
     FillBox(*dc, ToDevice(*dc, *rect), system);
     return TRUE;
   }
   const BrushObj* b = Get<BrushObj>(brush);
   if (!b) return FALSE;
+  LogFill(h, *dc, *rect, b->colour);
   if (!b->hollow) FillBox(*dc, ToDevice(*dc, *rect), b->colour);
   return TRUE;
 }
@@ -277,6 +293,17 @@ BOOL ScrollDC(HDC h, int dx, int dy, const RECT* scroll, const RECT* clipRect, H
   DcObj* dc = Dc(h);
   render::Surface* s = dc ? PixelsOf(*dc) : nullptr;
   if (!s) return FALSE;
+  if (gdi::GdiLogRunning()) {
+    gdi::GdiOp op;
+    op.kind = gdi::GdiOp::Kind::ScrollDC;
+    op.hwnd = dc->hwnd;
+    op.dc = h;
+    if (scroll) op.rect = *scroll;
+    op.rectWhole = scroll == nullptr;
+    op.x = dx;
+    op.y = dy;
+    gdi::LogGdiOp(std::move(op));
+  }
   const Box visible = ClipOf(*dc);
   const Box src = scroll ? ToDevice(*dc, *scroll) : visible;
   const Box limit = (clipRect ? ToDevice(*dc, *clipRect) : src.Union(src.Offset(dx, dy))).Intersect(visible);
