@@ -1,6 +1,9 @@
 #include "platform/dusmora/printer.h"
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -46,6 +49,45 @@ std::string DefaultPdfPath() {
 
 bool Removed(const std::string& path) { return path.empty() || std::remove(path.c_str()) == 0; }
 
+// What `lpstat -e` prints, one queue a line; nothing when it cannot run.
+std::vector<std::string> QueuesOfLpstat() {
+  int out[2];
+  if (pipe2(out, O_CLOEXEC) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  char program[] = "lpstat";
+  char option[] = "-e";
+  char* argv[] = {program, option, nullptr};
+  pid_t pid = 0;
+  const bool started = posix_spawnp(&pid, "lpstat", &actions, nullptr, argv, environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string text;
+  char buffer[4096];
+  while (started && text.size() < 65536) {
+    const ssize_t n = read(out[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  close(out[0]);
+  int status = 0;
+  if (started) waitpid(pid, &status, 0);
+  std::vector<std::string> queues;
+  if (!started || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return queues;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t nl = text.find('\n', at);
+    if (nl == std::string::npos) nl = text.size();
+    const std::string name = text.substr(at, nl - at);
+    if (dusmora::IsValidQueueName(name)) queues.push_back(name);
+    at = nl + 1;
+  }
+  return queues;
+}
+
 }  // namespace
 
 namespace dusmora {
@@ -61,7 +103,7 @@ void SetQueueLister(QueueLister lister) { g_QueueLister = std::move(lister); }
 
 void SetSpoolProgram(const std::string& program) { g_SpoolProgram = program.empty() ? "lp" : program; }
 
-std::vector<std::string> ListQueues() { return g_QueueLister ? g_QueueLister() : std::vector<std::string>{}; }
+std::vector<std::string> ListQueues() { return g_QueueLister ? g_QueueLister() : QueuesOfLpstat(); }
 
 }  // namespace dusmora
 

@@ -39,10 +39,12 @@ inline constexpr int kPrintSetupHelp = 110;
 // them a blank, '/', '\\' or '#'.
 bool IsValidQueueName(const std::string& name);
 
-// The queues the set-up dialog offers besides the one chosen; none unless
-// the program installs a lister.
+// The queues the set-up dialog offers besides the one chosen: those
+// `lpstat -e` names (started by argument vector; none when it is missing
+// or fails), unless a lister is installed (null puts lpstat back).
 using QueueLister = std::function<std::vector<std::string>()>;
 void SetQueueLister(QueueLister lister);
+std::vector<std::string> ListQueues();
 
 // The program that hands a finished job to a queue: "lp" along PATH unless
 // replaced. It gets the argument vector {lp, -d, queue, -t, title, --, file}.

@@ -9,10 +9,6 @@
 #include "platform/win/res_load.h"
 #include "platform/win/user.h"
 
-namespace dusmora {
-std::vector<std::string> ListQueues();
-}  // namespace dusmora
-
 namespace {
 
 constexpr int kPdfRadio = 101;

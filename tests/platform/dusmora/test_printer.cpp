@@ -275,6 +275,27 @@ TEST_F(Spool, AQueueThatRefusesTheJobIsAnError) {
   EXPECT_EQ(user.Boxes()[0].text, "The print job could not be handed to the queue \"office\".");
 }
 
+TEST_F(Spool, TheSetupOffersTheQueuesLpstatNames) {
+  WriteAll(bin + "lpstat", "#!/bin/sh\n[ \"$1\" = -e ] || exit 1\nprintf 'office\\nbad name\\nlaser-2\\n'\n");
+  chmod((bin + "lpstat").c_str(), 0755);
+  EXPECT_EQ(dusmora::ListQueues(), (std::vector<std::string>{"office", "laser-2"}));
+  ChooseQueue("mine");
+  std::vector<std::string> offered;
+  win::ScriptNextDialog(win::DialogScript()
+                            .Look([&](HWND dlg) {
+                              for (const win::ControlSeen& c : win::ReadDialog(dlg).controls)
+                                if (c.id == 104) offered = c.items;
+                            })
+                            .Fill(104, "laser-2")
+                            .Click(IDOK));
+  EXPECT_EQ(GetPrinter().Setup(owner), 1);
+  EXPECT_EQ(offered, (std::vector<std::string>{"mine", "office", "laser-2"}));
+  EXPECT_EQ(GetPrinter().GetChoice().queue, "laser-2");
+  // A failing lpstat offers nothing.
+  WriteAll(bin + "lpstat", "#!/bin/sh\necho office\nexit 1\n");
+  EXPECT_TRUE(dusmora::ListQueues().empty());
+}
+
 TEST(PrinterQueueName, OnlyNamesLpTakesAsAQueue) {
   struct Case {
     const char* name;
