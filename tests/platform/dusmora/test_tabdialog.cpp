@@ -318,7 +318,7 @@ TEST_F(TabDialogs, TheStripAnswersKeysAndTellsItsParent) {
 
 TEST_F(TabDialogs, ThePictureOfATabbedDialog) {
   ASSERT_TRUE(screentest::HaveDejaVu()) << "the DejaVu fonts are not installed";
-  auto look = std::make_unique<screentest::HeadlessScreen>(480, 230, gdi::FontDevice::FreeType);
+  auto look = std::make_unique<screentest::HeadlessScreen>(500, 250, gdi::FontDevice::FreeType);
   OptionsBuffer a;
   std::strcpy(a.text, "75");
   NumberBuffer b;
