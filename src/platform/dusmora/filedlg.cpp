@@ -90,8 +90,8 @@ std::string FindExisting(const std::string& full) {
   if (Exists(full)) return full;
   const std::string dir = ParentOf(full);
   const std::string name = full.substr(full.rfind('/') + 1);
-  const std::string spec = (dir == "/" ? dir : dir + "/") + "*";
-  ct_DirScan scan(spec.c_str());
+  const std::string search = (dir == "/" ? dir : dir + "/") + "*";
+  ct_DirScan scan(search.c_str());
   for (int found = scan.ResetFile(); found; found = scan.Next())
     if (strcasecmp(scan.GetFullName(), name.c_str()) == 0) return Join(dir, scan.GetFullName());
   return {};
@@ -172,14 +172,14 @@ struct ct_FileDlg::Run {
     if (!dirOnly) {
       SendDlgItemMessage(dialog, kFileList, LB_RESETCONTENT, 0, 0);
       for (const std::string& p : SplitPatterns(pattern)) {
-        const std::string spec = base + p;
-        win::PointerLoan loan(spec.c_str());
+        const std::string search = base + p;
+        win::PointerLoan loan(search.c_str());
         SendDlgItemMessage(dialog, kFileList, LB_DIR, DDL_READWRITE, loan.Token());
       }
     }
     SendDlgItemMessage(dialog, kDirList, LB_RESETCONTENT, 0, 0);
-    const std::string spec = base + "*";
-    win::PointerLoan loan(spec.c_str());
+    const std::string search = base + "*";
+    win::PointerLoan loan(search.c_str());
     SendDlgItemMessage(dialog, kDirList, LB_DIR, DDL_DIRECTORY | DDL_EXCLUSIVE, loan.Token());
   }
 

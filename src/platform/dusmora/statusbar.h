@@ -40,6 +40,7 @@ class ct_StatusBar : public TWindow {
   int Resize(int frameHeight);
 
   int i_Height = 0;  // the bar's height in pixels
+  int GetFrameX() const { return i_FrameX; }  // as NewStatusBar was given it
 
   // What the bar shows, for tests and the record of the screen.
   bool ShowsMessage() const { return b_Message; }

@@ -64,7 +64,9 @@ ct_TabDialog::ct_TabDialog(TWindowsObject* parent, ResourceId resource, TModule*
     : TDialog(parent, resource, module) {}
 
 const TResponseTable& ct_TabDialog::ResponseTable() {
-  static const TResponseTable table(&TDialog::ResponseTable(), {});
+  static const TResponseTable table(&TDialog::ResponseTable(), {
+      Response(WM_FIRST + WM_PAINT, &ct_TabDialog::WMPaint),
+  });
   return table;
 }
 
@@ -96,6 +98,7 @@ void ct_TabDialog::ShowPages() {
   RECT strip{};
   GetWindowRect(h_Strip, &strip);
   const int top = kMargin + (strip.bottom - strip.top);
+  constexpr int kEdge = 2;  // the frame's width on each side of a page
   int width = 0, height = 0;
   for (Entry& e : a_Pages) {
     if (!e.page->HWindow && !e.page->Create()) continue;
@@ -103,24 +106,46 @@ void ct_TabDialog::ShowPages() {
     GetWindowRect(e.page->HWindow, &r);
     width = std::max(width, static_cast<int>(r.right - r.left));
     height = std::max(height, static_cast<int>(r.bottom - r.top));
-    SetWindowPos(e.page->HWindow, 0, kMargin, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(e.page->HWindow, 0, kMargin + kEdge, top + kEdge, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   // The dialog grows to hold the largest page; it never shrinks below its template.
   RECT c, w;
   GetClientRect(HWindow, &c);
   GetWindowRect(HWindow, &w);
-  const int needW = std::max<int>(c.right, width + 2 * kMargin);
-  const int needH = std::max<int>(c.bottom, top + height + kMargin);
+  const int needW = std::max<int>(c.right, width + 2 * kEdge + 2 * kMargin);
+  const int needH = std::max<int>(c.bottom, top + height + 2 * kEdge + kMargin);
+  r_Frame = RECT{kMargin, top - 1, needW - kMargin, needH - kMargin};
   if (needW != c.right || needH != c.bottom)
     SetWindowPos(HWindow, 0, 0, 0, (w.right - w.left) + needW - c.right, (w.bottom - w.top) + needH - c.bottom,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   MoveWindow(h_Strip, kMargin, kMargin, needW - 2 * kMargin, strip.bottom - strip.top, TRUE);
+  InvalidateRect(HWindow, nullptr, TRUE);
   if (i_Selected >= static_cast<int>(a_Pages.size())) i_Selected = 0;
   SendMessage(h_Strip, TSM_SETCURSEL, static_cast<WPARAM>(i_Selected), 0);
   for (size_t i = 0; i < a_Pages.size(); ++i)
     if (a_Pages[i].page->HWindow)
       ShowWindow(a_Pages[i].page->HWindow, static_cast<int>(i) == i_Selected ? SW_SHOW : SW_HIDE);
   win::CenterDialog(HWindow);
+}
+
+void ct_TabDialog::WMPaint(TMessage&) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(HWindow, &ps);
+  const RECT& f = r_Frame;
+  if (f.right > f.left && f.bottom > f.top) {
+    auto fill = [dc](RECT r, COLORREF colour) {
+      HBRUSH b = CreateSolidBrush(colour);
+      FillRect(dc, &r, b);
+      DeleteObject(b);
+    };
+    // The strip draws the top edge; these are the other three.
+    fill(RECT{f.left, f.top, f.left + 1, f.bottom - 1}, RGB(0xFF, 0xFF, 0xFF));
+    fill(RECT{f.right - 1, f.top, f.right, f.bottom}, RGB(0, 0, 0));
+    fill(RECT{f.right - 2, f.top + 1, f.right - 1, f.bottom - 1}, RGB(0x80, 0x80, 0x80));
+    fill(RECT{f.left, f.bottom - 1, f.right, f.bottom}, RGB(0, 0, 0));
+    fill(RECT{f.left + 1, f.bottom - 2, f.right - 1, f.bottom - 1}, RGB(0x80, 0x80, 0x80));
+  }
+  EndPaint(HWindow, &ps);
 }
 
 void ct_TabDialog::SelectPage(int index) {

@@ -71,6 +71,8 @@ class ct_TabDialog : public TDialog {
   void TransferData(WORD direction) override;
 
   void Ok(TMessage& msg) override { CmOk(msg); }
+  // The raised frame around the pages, below the strip.
+  virtual void WMPaint(TMessage& msg);
   // A command a page posts to the dialog (lParam 0) reaches the dialog's
   // response for that control id, as its own button's would.
   void WMCommand(TMessage& msg) override;
@@ -83,6 +85,7 @@ class ct_TabDialog : public TDialog {
   std::vector<Entry> a_Pages{};
   HWND h_Strip = 0;
   int i_Selected = 0;
+  RECT r_Frame{};  // around the pages; empty until ShowPages
 };
 
 namespace dusmora {

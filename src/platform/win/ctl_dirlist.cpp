@@ -22,16 +22,16 @@ bool IsDirectory(const std::string& dir) {
 
 LRESULT AddDirectoryNames(HWND control, UINT addMessage, UINT kinds, const char* path, LRESULT error) {
   if (path == nullptr || *path == '\0') return error;
-  const std::string spec = path;
-  const size_t slash = spec.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : spec.substr(0, slash));
+  const std::string search = path;
+  const size_t slash = search.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : search.substr(0, slash));
   if (!IsDirectory(dir)) return error;
 
   const bool exclusive = (kinds & DDL_EXCLUSIVE) != 0;
   const bool readOnlyOnly = exclusive && (kinds & DDL_READONLY) != 0;
   const bool files = !exclusive || readOnlyOnly || (kinds & (DDL_DIRECTORY | DDL_DRIVES)) == 0;
   std::vector<std::string> names;
-  ct_DirScan scan(spec.c_str());
+  ct_DirScan scan(search.c_str());
   if (files) {
     for (int found = scan.ResetFile(); found; found = scan.Next())
       if (!readOnlyOnly || scan.IsReadOnly()) names.emplace_back(scan.GetFullName());

@@ -1,11 +1,13 @@
 // The "TabStrip" class: tabs side by side from the left, the selected one
 // two pixels higher and open towards the page below it.
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "platform/win/ctl_common.h"
 #include "platform/win/farptr.h"
+#include "platform/win/res_types.h"
 #include "platform/win/tabstrip.h"
 
 namespace win::ctl {
@@ -151,6 +153,16 @@ LRESULT TabStripProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       *out = rects[static_cast<size_t>(wParam)];
       return TRUE;
     }
+    case TSM_MNEMONIC:
+      for (size_t i = 0; i < s->tabs.size(); ++i) {
+        const BYTE m = win::MnemonicOf(s->tabs[i].title);
+        if (m != 0 && std::toupper(m) == std::toupper(static_cast<int>(wParam))) {
+          if (GetWindowLong(hwnd, GWL_STYLE) & WS_TABSTOP) SetFocus(hwnd);
+          Select(hwnd, *s, static_cast<int>(i), true);
+          return TRUE;
+        }
+      }
+      return FALSE;
     case TSM_DELETEALL:
       s->tabs.clear();
       s->selected = -1;

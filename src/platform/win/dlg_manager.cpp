@@ -223,6 +223,28 @@ std::vector<HWND> ControlsOf(HWND parent) {
   return out;
 }
 
+std::vector<HWND> KeyboardControlsOf(HWND dialog) {
+  std::vector<HWND> out;
+  for (HWND c : ControlsOf(dialog)) {
+    if (Find(c) == nullptr) {
+      out.push_back(c);
+    } else if (IsWindowVisible(c)) {
+      std::vector<HWND> inner = KeyboardControlsOf(c);
+      out.insert(out.end(), inner.begin(), inner.end());
+    }
+  }
+  return out;
+}
+
+HWND KeyboardControl(HWND dialog, HWND hwnd) {
+  while (hwnd != 0 && IsChild(dialog, hwnd)) {
+    HWND parent = GetParent(hwnd);
+    if (parent == dialog || (Find(parent) != nullptr && IsChild(dialog, parent))) return hwnd;
+    hwnd = parent;
+  }
+  return hwnd;
+}
+
 std::vector<HWND> GroupOf(HWND parent, HWND control) {
   std::vector<HWND> all = ControlsOf(parent);
   auto it = std::find(all.begin(), all.end(), control);

@@ -23,5 +23,8 @@ inline constexpr UINT TSM_GETITEMRECT = WM_USER + 0x64;
 inline constexpr UINT TSM_DELETEALL = WM_USER + 0x65;
 // The strip's height for its font: what the parent makes it.
 inline constexpr UINT TSM_GETHEIGHT = WM_USER + 0x66;
+// The dialog manager's mnemonic: wParam the character; the tab whose title
+// has it is selected (and the parent told) and the answer is TRUE.
+inline constexpr UINT TSM_MNEMONIC = WM_USER + 0x67;
 
 inline constexpr WORD TSN_SELCHANGE = 1;

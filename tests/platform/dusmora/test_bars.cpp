@@ -82,6 +82,7 @@ TEST_F(Bars, BothBarsArePlainChildrenOfTheFrameNotDocuments) {
   EXPECT_FALSE(status->IsFlagSet(WB_MDICHILD));
   EXPECT_TRUE(frame->IsFlagSet(WB_MDIFRAME));
   EXPECT_EQ(frame->ClientWnd->GetActiveChild(), nullptr);
+  EXPECT_EQ(status->GetFrameX(), 120);
 }
 
 TEST_F(Bars, ButtonsAdvanceTheBarsPositionAndTheFrameAddsItsGaps) {

@@ -255,6 +255,34 @@ TEST_F(TabDialogs, APagesPostedCommandReachesTheDialogAndHelpAsksForThePagesCont
   EXPECT_EQ(contexts, (std::vector<int>{70}));
 }
 
+TEST_F(TabDialogs, TheKeyboardReachesThePageShownAndTheTabsByTheirMnemonics) {
+  OptionsBuffer a;
+  NumberBuffer b;
+  Dialog dlg('O', &a, &b);
+  auto focusId = [] { return GetDlgCtrlID(GetFocus()); };
+  win::ScriptNextDialog(DialogScript()
+                            .Look([&](HWND) { EXPECT_EQ(focusId(), ct_TabDialog::kStripId); })
+                            .Key(VK_TAB)
+                            .Look([&](HWND) { EXPECT_EQ(focusId(), 101); })  // into the page in front
+                            .Key(VK_TAB, true)
+                            .Key(VK_TAB, true)
+                            .Look([&](HWND) { EXPECT_EQ(focusId(), 998); })  // backwards round the page
+                            .Key('N', false, false, true)                    // Alt+N: the "&Numbers" tab
+                            .Look([&](HWND d) {
+                              EXPECT_TRUE(Shows(d, 201));
+                              EXPECT_EQ(focusId(), ct_TabDialog::kStripId);
+                            })
+                            .Key(VK_TAB)
+                            .Type("12")
+                            .Key('P', false, false, true)  // Alt+P: back to "O&ptions"
+                            .Key('S', false, false, true)  // Alt+S: the page's "&Save"
+                            .Key(VK_ESCAPE));
+  EXPECT_EQ(dlg.Execute(), IDCANCEL);
+  EXPECT_EQ(dlg.saves, 1);
+  EXPECT_EQ(dlg.GetSelectedPage(), 0);
+  EXPECT_STREQ(b.number, "");  // Esc: nothing stored
+}
+
 TEST_F(TabDialogs, TheStripAnswersKeysAndTellsItsParent) {
   win::RegisterDialogClasses();
   WNDCLASS wc;
@@ -290,7 +318,7 @@ TEST_F(TabDialogs, TheStripAnswersKeysAndTellsItsParent) {
 
 TEST_F(TabDialogs, ThePictureOfATabbedDialog) {
   ASSERT_TRUE(screentest::HaveDejaVu()) << "the DejaVu fonts are not installed";
-  auto look = std::make_unique<screentest::HeadlessScreen>(480, 230, gdi::FontDevice::FreeType);
+  auto look = std::make_unique<screentest::HeadlessScreen>(500, 250, gdi::FontDevice::FreeType);
   OptionsBuffer a;
   std::strcpy(a.text, "75");
   NumberBuffer b;
