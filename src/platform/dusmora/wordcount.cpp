@@ -99,7 +99,8 @@ void ct_WordCount::AddSegment(const uint8_t* attrs, const char* chars, std::size
     t.words = BreakScriptWords(plain.data(), plain.size());
   }
   const uint16_t s = state & 0x1FFF;
-  const int base = (s & (8 | 16)) != 0 ? 0 : (s & (2 | 4)) != 0 ? 2 : 4;
+  // The states are values, not bits: 31 (no marker) holds every low bit.
+  const int base = s == 8 || s == 16 ? 0 : s == 2 || s == 4 ? 2 : 4;
   au_Counts[base] += t.charsTags;
   au_Counts[base + 1] += t.wordsTags;
   au_Counts[base + 6] += t.chars;
