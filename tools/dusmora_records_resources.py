@@ -40,7 +40,7 @@ OKCANCEL = [(1, t("OK", "OK", "OK"), "BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP")
             (2, t("Abbrechen", "Cancel", "Annuler"), "WS_TABSTOP")]
 
 def page(id_, caption, body, width=240, height=170):
-    lines = [f"[dialog {id_}]", f"rect 20 20 {width} {height}",
+    lines = [f"[dialog {id_}]", f"rect 8 8 {width} {height}",
              "style WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME",
              f"caption {caption}"]
     x = 6
@@ -60,8 +60,8 @@ DIALOGS = []
 # Profile, page L: interface language, screen font, display characters, keyboard.
 DIALOGS.append((30000, t("Profil: Sprache und Anzeige", "Profile: Language and Display", "Profil : langue et affichage"), [
     ('control -1 static {}  6 28 80 8', t("&Oberflächensprache:", "Interface &language:", "&Langue de l'interface :")),
-    ('control 101 combobox "" 90 26 80 60 CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL', None),
-    ('control -1 static {} 176 28 30 8', t("Profil:", "Profile:", "Profil :")),
+    ('control 101 combobox "" 90 26 80 60 CBS_DROPDOWNLIST | WS_TABSTOP', None),
+    ('control -1 static {} 172 28 34 8', t("Profil:", "Profile:", "Profil :")),
     ('control 102 static "" 206 28 28 8', None),
     ('control 110 button {} 6 42 228 30 BS_GROUPBOX', t("Bildschirmschrift", "Screen font", "Police d'écran")),
     ('control -1 static {} 12 55 30 8', t("&Name:", "&Face:", "&Nom :")),
@@ -119,7 +119,7 @@ def body_lines(rows):
     return out
 
 def emit_dialog(id_, caption, rows, lang, extra_head=True, width=240, height=170, buttons=True):
-    lines = [f"[dialog {id_ + BASE[lang]}]", f"rect 20 20 {width} {height}",
+    lines = [f"[dialog {id_ + BASE[lang]}]", f"rect 8 8 {width} {height}",
              "style WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME",
              f"caption {q(caption[lang])}"]
     if extra_head:
@@ -136,13 +136,13 @@ def emit_dialog(id_, caption, rows, lang, extra_head=True, width=240, height=170
 
 PROJECT = (30100, t("Projekt", "Project", "Projet"), [
     ('control -1 static {} 6 8 70 8', t("&Projekt:", "&Project:", "&Projet :")),
-    ('control 101 combobox "" 80 6 90 80 CBS_DROPDOWN | WS_TABSTOP | WS_VSCROLL', None),
+    ('control 101 combobox "" 80 6 90 80 CBS_DROPDOWN | WS_TABSTOP', None),
     ('control -1 static {} 6 26 70 8', t("&Ausgangssprache:", "&Source language:", "Langue &source :")),
     ('control 102 edit "" 80 24 30 12 WS_BORDER | WS_TABSTOP', None),
-    ('control -1 static {} 120 26 50 8', t("&Zielsprache:", "&Target language:", "Langue &cible :")),
-    ('control 103 edit "" 176 24 30 12 WS_BORDER | WS_TABSTOP', None),
+    ('control -1 static {} 118 26 72 8', t("&Zielsprache:", "&Target language:", "Langue &cible :")),
+    ('control 103 edit "" 194 24 30 12 WS_BORDER | WS_TABSTOP', None),
     ('control -1 static {} 6 44 70 8', t("Datei&format:", "File &format:", "&Format :")),
-    ('control 104 combobox "" 80 42 90 80 CBS_DROPDOWN | WS_TABSTOP | WS_VSCROLL', None),
+    ('control 104 combobox "" 80 42 90 80 CBS_DROPDOWN | WS_TABSTOP', None),
     ('control -1 static {} 6 62 70 8', t("A&rbeitsverzeichnis:", "&Working directory:", "&Répertoire de travail :")),
     ('control 105 edit "" 80 60 150 12 WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL', None),
     ('control -1 static {} 6 80 70 8', t("&Netzdatei:", "&Network file:", "Fichier &réseau :")),
@@ -159,16 +159,16 @@ CHARSET = (30200, t("Codeseiten", "Code Pages", "Pages de codes"), [
 ])
 
 INFO = (30250, t("Programminformation", "Program Information", "Informations sur le programme"), [
-    ('control -1 static {} 6 8 80 8', t("Programm:", "Program:", "Programme :")),
-    ('control 101 static "" 90 8 144 8', None),
-    ('control -1 static {} 6 22 80 8', t("Programmverzeichnis:", "Program directory:", "Répertoire du programme :")),
-    ('control 102 static "" 90 22 144 8', None),
-    ('control -1 static {} 6 36 80 8', t("Profildatei:", "Profile file:", "Fichier de profil :")),
-    ('control 103 static "" 90 36 144 8', None),
-    ('control -1 static {} 6 50 80 8', t("Projektdatei:", "Project file:", "Fichier de projet :")),
-    ('control 104 static "" 90 50 144 8', None),
-    ('control -1 static {} 6 64 80 8', t("Sprache:", "Language:", "Langue :")),
-    ('control 105 static "" 90 64 144 8', None),
+    ('control -1 static {} 6 8 104 8', t("Programm:", "Program:", "Programme :")),
+    ('control 101 static "" 112 8 182 8', None),
+    ('control -1 static {} 6 22 104 8', t("Programmverzeichnis:", "Program directory:", "Répertoire du programme :")),
+    ('control 102 static "" 112 22 182 8', None),
+    ('control -1 static {} 6 36 104 8', t("Profildatei:", "Profile file:", "Fichier de profil :")),
+    ('control 103 static "" 112 36 182 8', None),
+    ('control -1 static {} 6 50 104 8', t("Projektdatei:", "Project file:", "Fichier de projet :")),
+    ('control 104 static "" 112 50 182 8', None),
+    ('control -1 static {} 6 64 104 8', t("Sprache:", "Language:", "Langue :")),
+    ('control 105 static "" 112 64 182 8', None),
 ])
 
 out = ["; The outside library's own dialogs and texts: the profile pages, the",
@@ -188,8 +188,8 @@ for (id_, caption, rows), size in ((PROJECT, (240, 116)), (CHARSET, (240, 144)))
         out += emit_dialog(id_, caption, rows, lang, extra_head=False, width=size[0], height=size[1])
         out.append("")
 for lang in L:
-    lines = emit_dialog(INFO[0], INFO[1], INFO[2], lang, extra_head=False, width=240, height=100, buttons=False)
-    lines.append('control 1 button "OK" 182 80 52 14 BS_DEFPUSHBUTTON | WS_TABSTOP')
+    lines = emit_dialog(INFO[0], INFO[1], INFO[2], lang, extra_head=False, width=300, height=100, buttons=False)
+    lines.append('control 1 button "OK" 242 80 52 14 BS_DEFPUSHBUTTON | WS_TABSTOP')
     out += lines
     out.append("")
 import os

@@ -97,6 +97,17 @@ std::string ct_ProjectSettings::GetImportDir() const { return s_ImportDir.empty(
 
 int ct_ProjectSettings::Load(const char* name) {
   GetPaths().InstallDefaults();
+  const int result = ReadRecord(name, true);
+  dusmora::NotifyProjectChanged();
+  return result;
+}
+
+int ct_ProjectSettings::Peek(const char* name) { return ReadRecord(name, false); }
+
+int ct_ProjectSettings::ReadRecord(const char* name, bool tell) {
+  auto TellRecordNotice = [tell](const std::string& text) {
+    if (tell) dusmora::TellRecordNotice(text);
+  };
   const std::string asked = name != nullptr ? name : "";
   const int base = GetSettings().i_UiBase;
   ct_ProjectSettings fresh;
@@ -115,7 +126,7 @@ int ct_ProjectSettings::Load(const char* name) {
   int result = 0;
   if (!IsProjectName(asked)) {
     s_File = dusmora::ProjectDirectory(s_Name) + dusmora::kProjectFile;
-    dusmora::TellRecordNotice(dusmora::RecordMissingText(dusmora::RecordKind::kProject, asked, base));
+    TellRecordNotice(dusmora::RecordMissingText(dusmora::RecordKind::kProject, asked, base));
   } else {
     const std::string dir = dusmora::ProjectDirectory(asked);
     s_Name = asked.find('/') != std::string::npos ? NameOfDirectory(asked) : asked;
@@ -123,15 +134,15 @@ int ct_ProjectSettings::Load(const char* name) {
     std::string bytes;
     const dusmora::ReadStatus status = dusmora::ReadWholeFile(s_File, bytes);
     if (status == dusmora::ReadStatus::kMissing) {
-      dusmora::TellRecordNotice(dusmora::RecordMissingText(dusmora::RecordKind::kProject, s_File, base));
+      TellRecordNotice(dusmora::RecordMissingText(dusmora::RecordKind::kProject, s_File, base));
     } else if (status != dusmora::ReadStatus::kRead) {
-      dusmora::TellRecordNotice(dusmora::RecordDamagedText(
+      TellRecordNotice(dusmora::RecordDamagedText(
           dusmora::RecordKind::kProject, s_File, status == dusmora::ReadStatus::kTooLarge ? "too large" : "unreadable",
           0, base));
     } else {
       const dusmora::RecordFile file = dusmora::RecordFile::Parse(bytes);
       if (file.Damaged()) {
-        dusmora::TellRecordNotice(
+        TellRecordNotice(
             dusmora::RecordDamagedText(dusmora::RecordKind::kProject, s_File, file.Error(), file.ErrorLine(), base));
       } else {
         dusmora::FieldReader reader(file);
@@ -147,12 +158,11 @@ int ct_ProjectSettings::Load(const char* name) {
         } else {
           std::string keys;
           for (const std::string& k : reader.bad) keys += (keys.empty() ? "" : ", ") + k;
-          dusmora::TellRecordNotice(dusmora::RecordBadValuesText(dusmora::RecordKind::kProject, s_File, keys, base));
+          TellRecordNotice(dusmora::RecordBadValuesText(dusmora::RecordKind::kProject, s_File, keys, base));
         }
       }
     }
   }
-  dusmora::NotifyProjectChanged();
   return result;
 }
 

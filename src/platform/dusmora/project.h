@@ -50,6 +50,9 @@ class ct_ProjectSettings {
   // A missing or damaged file leaves the defaults and tells the user. 1
   // when the file was read whole.
   int Load(const char* name);
+  // Reads the project of that name as Load does, but tells no one: for a
+  // look at a project that is not the current one.
+  int Peek(const char* name);
   int Save();
   virtual BOOL CanClose(HWND window, const char* caption);
 
@@ -73,6 +76,7 @@ class ct_ProjectSettings {
   void VisitFields(V& v);
 
  private:
+  int ReadRecord(const char* name, bool tell);
   std::string s_File{};
   RegExprList co_Exprs{};
   bool b_ExprsValid = false;
