@@ -60,9 +60,9 @@ ct_Settings::ct_Settings() {
     }
 }
 
-ct_Settings::~ct_Settings() {
-  if (h_Font != 0) DeleteObject(h_Font);
-}
+// The font handle is not deleted here: the process-wide record ends after
+// the window layer's object tables, and a copy never makes a font of its own.
+ct_Settings::~ct_Settings() = default;
 
 ct_Settings::ct_Settings(const ct_Settings& other) { CopyFrom(other); }
 

@@ -13,6 +13,8 @@
 #include "golden_compare.h"
 #include "headless_screen.h"
 #include "platform/dusmora/dialogs.h"
+#include "platform/dusmora/history.h"
+#include "platform/dusmora/langcontrols.h"
 #include "platform/dusmora/langtable.h"
 #include "platform/dusmora/project.h"
 #include "platform/dusmora/wingroup.h"
@@ -351,4 +353,82 @@ TEST_F(Dialogs, TheLanguagePageLooksAsKept) {
   EXPECT_EQ(RunProfile('L'), IDCANCEL);
   EXPECT_TRUE(matched);
   look.reset();
+}
+
+namespace {
+
+constexpr char kLanguageTemplates[] = R"(
+[dialog 400]
+rect 10 10 200 80
+style WS_POPUP | WS_CAPTION | DS_MODALFRAME
+caption "Find"
+control 101 combobox "" 6 6 120 60 CBS_DROPDOWN | WS_TABSTOP
+control 102 static "" 6 24 120 8
+control 103 edit "" 6 36 120 12 WS_BORDER | WS_TABSTOP
+control 104 combobox "" 6 52 120 60 CBS_DROPDOWN | WS_TABSTOP
+control 1 button "OK" 140 6 50 14 BS_DEFPUSHBUTTON | WS_TABSTOP
+)";
+
+// A dialog of the kind the find and fold dialogs are: its entry fields
+// show text in the font of a language.
+class FindLike : public TDialog {
+ public:
+  FindLike(TWindowsObject* parent) : TDialog(parent, 400) {
+    combo = NewLangCombo(this, 101, 512, 0);
+    label = NewLangStatic(this, 102, 1024, -2);
+    edit = NewLangEdit(this, 103, 1024, 1);
+    byExtension = NewTextLangCombo(this, 104, 512, "rus");
+  }
+  void SetupWindow() override {
+    TDialog::SetupWindow();
+    seen.push_back(combo->GetCharSet());
+    combo->SetLang(-4);  // switched at once, as when two scripts differ
+    seen.push_back(combo->GetCharSet());
+    GetHistory().Fill(2, combo);
+  }
+  ct_LangCombo* combo = nullptr;
+  ct_LangStatic* label = nullptr;
+  ct_LangEdit* edit = nullptr;
+  ct_LangCombo* byExtension = nullptr;
+  std::vector<BYTE> seen{};
+};
+
+}  // namespace
+
+TEST_F(Dialogs, LanguageControlsShowTheFontOfTheirLanguage) {
+  win::ResourceSet set;
+  std::vector<win::ResourceError> errors;
+  ASSERT_TRUE(win::ParseResources(kLanguageTemplates, "find.res", set, errors));
+  win::UseResourcesForTest(std::move(set));
+  GetHistory().Clear();
+  GetHistory().Add(2, "Fenster");
+  std::memcpy(GetProjectSettings().ac_Source, "JPN", 4);
+  std::memcpy(GetProjectSettings().ac_Target, "PLK", 4);
+  FindLike dialog(frame);
+  std::vector<std::string> items;
+  BYTE shownCharSet = 0;
+  win::ScriptNextDialog(win::DialogScript()
+                            .Look([&](HWND d) {
+                              for (const win::ControlSeen& c : win::ReadDialog(d).controls)
+                                if (c.id == 101) items = c.items;
+                              LOGFONT font;
+                              GetObject(static_cast<HGDIOBJ>(SendDlgItemMessage(d, 103, WM_GETFONT, 0, 0)),
+                                        sizeof font, &font);
+                              shownCharSet = font.lfCharSet;
+                            })
+                            .Click(IDOK));
+  EXPECT_EQ(dialog.Execute(), IDOK);
+  EXPECT_EQ(dialog.seen, (std::vector<BYTE>{ANSI_CHARSET, GREEK_CHARSET}));
+  EXPECT_EQ(items, (std::vector<std::string>{"Fenster"}));
+  EXPECT_EQ(dialog.label->GetCharSet(), EASTEUROPE_CHARSET);
+  EXPECT_EQ(dialog.edit->GetLang(), 1);
+  EXPECT_EQ(shownCharSet, SHIFTJIS_CHARSET);  // the control itself got the font
+  EXPECT_EQ(dialog.byExtension->GetLang(), -3);
+  dialog.combo->SetSourceLang();
+  EXPECT_EQ(dialog.combo->GetLang(), 1);
+  EXPECT_EQ(dialog.combo->GetCharSet(), SHIFTJIS_CHARSET);
+  dialog.combo->SetTargetLang();
+  EXPECT_EQ(dialog.combo->GetLang(), -2);
+  GetHistory().Clear();
+  win::UseProgramResources();
 }
