@@ -56,8 +56,9 @@ RecordFile RecordFile::Parse(std::string_view bytes) {
     const std::size_t end = bytes.find('\n');
     std::string_view line = bytes.substr(0, end);
     bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.size() > kMaxRecordLineBytes) return fail(number, "a line is too long");
+    if (line.find('\r') != std::string_view::npos) return fail(number, "a line holds a carriage return");
     const std::string_view text = Trim(line);
     if (text.empty() || text[0] == ';') continue;
     if (text[0] == '[') {
@@ -79,9 +80,9 @@ RecordFile RecordFile::Parse(std::string_view bytes) {
     // The first entry of a repeated key holds, as the profile reader of the
     // window layer takes it.
     if (file.Find(current, key) != nullptr) continue;
-    file.Set(current, key, Trim(text.substr(eq + 1)));
+    if (!file.Set(current, key, Trim(text.substr(eq + 1)))) return fail(number, "an entry has no valid name");
     for (RecordSection& s : file.a_Sections)
-      if (SameAsciiName(s.name, current)) s.entries.back().line = number;
+      if (SameAsciiName(s.name, current) && !s.entries.empty()) s.entries.back().line = number;
   }
   return file;
 }

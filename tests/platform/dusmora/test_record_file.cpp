@@ -25,6 +25,7 @@ TEST(RecordFile, DamagedFilesNameTheirFirstBadLine) {
       {"a section not closed", "[A]\n[B\n", 2},
       {"an empty section name", "[ ]\n", 1},
       {"an entry without a name", "[A]\n=v\n", 2},
+      {"a carriage return inside a line", "[A]\nk=a\rb\n", 2},
       {"an over-long line", "[A]\nk=" + std::string(dusmora::kMaxRecordLineBytes, 'x') + "\n", 2},
       {"a file too large", "[A]\n" + std::string(dusmora::kMaxRecordFileBytes, '\n'), -1},
   };
@@ -48,7 +49,8 @@ TEST(RecordFile, SoundFilesAsAUserWritesThem) {
       "Code=de\n"
       "Empty=\n"
       "[Other]\n"
-      "Key=a=b";  // no line end at the end
+      "Key=a=b\r\r\n"  // carriage returns at a line's end all go
+      "Last=1";        // no line end at the end
   const RecordFile file = RecordFile::Parse(bytes);
   ASSERT_FALSE(file.Damaged()) << file.Error();
   ASSERT_EQ(file.Sections().size(), 2u);
@@ -58,6 +60,7 @@ TEST(RecordFile, SoundFilesAsAUserWritesThem) {
   EXPECT_EQ(file.Find("Profile", "Code")->value, "de");
   EXPECT_EQ(file.Find("Profile", "Empty")->value, "");
   EXPECT_EQ(file.Find("Other", "Key")->value, "a=b");
+  EXPECT_EQ(file.Find("Other", "Last")->value, "1");
   EXPECT_EQ(file.Find("Other", "Missing"), nullptr);
   EXPECT_EQ(file.Find("Missing", "Key"), nullptr);
 }
