@@ -201,11 +201,15 @@ class ct_CharsetDialog : public TDialog {
     for (std::size_t n = 0; n < table.records.size() && n < a_Faces.size(); ++n) {
       ct_LangRecord& r = table.records[n];
       if (a_Faces[n] == r.ac_Face) continue;
-      std::memset(r.ac_Face, 0, sizeof r.ac_Face);
-      std::memcpy(r.ac_Face, a_Faces[n].c_str(), a_Faces[n].size());
+      // The profile keeps the choice; the table shows it from now on.
+      GetSettings().SetCodePageFace(r.u_CodePage, a_Faces[n]);
       changed = true;
     }
-    if (changed) dusmora::NotifyFontsChanged();
+    if (changed) {
+      GetSettings().u_Modified = 1;
+      GetSettings().ApplyCodePageFaces();
+      dusmora::NotifyFontsChanged();
+    }
     return TRUE;
   }
 

@@ -1,8 +1,10 @@
 #include "platform/dusmora/settings.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/dusmora/errorbox.h"
+#include "platform/dusmora/langtable.h"
 #include "platform/dusmora/paths.h"
 #include "platform/dusmora/record_fields.h"
 #include "platform/dusmora/record_notices.h"
@@ -104,6 +106,7 @@ void ct_Settings::CopyFrom(const ct_Settings& other) {
   u_Options = other.u_Options;
   u_LookupAfter313 = other.u_LookupAfter313;
   a_TargetLangs = other.a_TargetLangs;
+  a_CodePageFaces = other.a_CodePageFaces;
   o_Colors = other.o_Colors;
 }
 
@@ -229,6 +232,32 @@ void ct_Settings::SetProjectName(const char* name) {
 void ct_Settings::SetUiLanguage(const char* code) {
   i_UiBase = dusmora::UiBaseOfCode(code);
   dusmora::CopyCode(ac_UiCode, dusmora::UiCodeOfBase(i_UiBase));
+}
+
+std::string ct_Settings::GetCodePageFace(uint16_t codePage) const {
+  for (const ct_CodePageFace& f : a_CodePageFaces)
+    if (f.u_CodePage == codePage) return f.s_Face;
+  return {};
+}
+
+void ct_Settings::SetCodePageFace(uint16_t codePage, const std::string& face) {
+  for (auto it = a_CodePageFaces.begin(); it != a_CodePageFaces.end(); ++it)
+    if (it->u_CodePage == codePage) {
+      if (face.empty())
+        a_CodePageFaces.erase(it);
+      else
+        it->s_Face = face;
+      return;
+    }
+  if (!face.empty() && face.size() < LF_FACESIZE) a_CodePageFaces.push_back({codePage, face});
+}
+
+void ct_Settings::ApplyCodePageFaces() const {
+  for (ct_LangRecord& r : GetLangTable().records) {
+    const std::string face = GetCodePageFace(r.u_CodePage);
+    std::memset(r.ac_Face, 0, sizeof r.ac_Face);
+    std::memcpy(r.ac_Face, face.c_str(), std::min(face.size(), sizeof r.ac_Face - 1));
+  }
 }
 
 std::string ct_Settings::GetFileName() const {

@@ -61,6 +61,12 @@ struct ct_TargetLang {
   char ac_Target[4] = {};
 };
 
+// A font face chosen for the languages of one code page.
+struct ct_CodePageFace {
+  uint16_t u_CodePage = 0;
+  std::string s_Face{};
+};
+
 // The colours of the text windows, by attribute and colour class.
 struct ct_ColorScheme {
   COLORREF cr_Text = RGB(0, 0, 0);
@@ -115,6 +121,7 @@ class ct_Settings {
   uint16_t u_Options = 0;          // 2: mark terms before a compare; 8: network hits in state 8/16 only
   uint16_t u_LookupAfter313 = 0;   // look up the next segment after "segment translated"
   std::vector<ct_TargetLang> a_TargetLangs{};  // source code -> target code
+  std::vector<ct_CodePageFace> a_CodePageFaces{};  // faces of the language table's code pages
   ct_ColorScheme o_Colors{};
 
   // ---- calls ----
@@ -167,6 +174,11 @@ class ct_Settings {
   void SetProjectName(const char* name);
   // Sets the interface language by code; the base follows.
   void SetUiLanguage(const char* code);
+  // The face chosen for a code page ("" none); an empty face drops it.
+  std::string GetCodePageFace(uint16_t codePage) const;
+  void SetCodePageFace(uint16_t codePage, const std::string& face);
+  // Gives the language table the faces of this profile.
+  void ApplyCodePageFaces() const;
 
   // The field list, in file order (reading, writing and naming).
   template <class V>

@@ -18,6 +18,7 @@ constexpr int64_t kU16Max = 65535;
 // Sections written by the lists, which the field list does not name.
 constexpr const char* kRecentSection = "Recent";
 constexpr const char* kTargetSection = "TargetLanguages";
+constexpr const char* kFacesSection = "CodePageFonts";
 
 std::string Key(const char* stem, int n) { return stem + std::to_string(n); }
 
@@ -132,6 +133,20 @@ void ReadTargets(const dusmora::RecordFile& file, ct_Settings& s, std::vector<st
   }
 }
 
+void ReadFaces(const dusmora::RecordFile& file, ct_Settings& s, std::vector<std::string>& bad) {
+  s.a_CodePageFaces.clear();
+  const dusmora::RecordSection* section = file.FindSection(kFacesSection);
+  if (section == nullptr) return;
+  for (const dusmora::RecordEntry& e : section->entries) {
+    int64_t codePage = 0;
+    if (!dusmora::ParseNumber(e.key, 1, 65535, codePage) || e.value.empty() || e.value.size() >= LF_FACESIZE) {
+      bad.push_back(e.key + " (line " + std::to_string(e.line) + ")");
+      continue;
+    }
+    s.SetCodePageFace(static_cast<uint16_t>(codePage), e.value);
+  }
+}
+
 }  // namespace
 
 int ct_Settings::LoadProfile(const char* code) {
@@ -170,6 +185,7 @@ int ct_Settings::LoadProfile(const char* code) {
       dusmora::FieldReader reader(file);
       ReadFrom(reader);
       ReadTargets(file, *this, reader.bad);
+      ReadFaces(file, *this, reader.bad);
       // The code in the file does not rename the profile: the file's name does.
       std::memset(ac_ProfileCode, 0, sizeof ac_ProfileCode);
       std::memcpy(ac_ProfileCode, asked.c_str(), asked.size());
@@ -183,6 +199,8 @@ int ct_Settings::LoadProfile(const char* code) {
     }
   }
   u_Modified = 0;
+  // The language table belongs to the run, so only the run's profile sets it.
+  if (this == &GetSettings()) ApplyCodePageFaces();
   if (hadFont) MakeFont();
   return result;
 }
@@ -199,6 +217,7 @@ int ct_Settings::SaveProfile() {
   }
   file.RemoveSection(kRecentSection);
   file.RemoveSection(kTargetSection);
+  file.RemoveSection(kFacesSection);
   dusmora::FieldWriter writer(file);
   ct_Settings copy(*this);
   copy.VisitFields(writer);
@@ -210,6 +229,8 @@ int ct_Settings::SaveProfile() {
     std::string target = t.ac_Target;
     writer.Text(kTargetSection, t.ac_Source, target, 0);
   }
+  for (ct_CodePageFace& f : copy.a_CodePageFaces)
+    writer.Text(kFacesSection, std::to_string(f.u_CodePage).c_str(), f.s_Face, 0);
   if (writer.failed || !dusmora::WriteFileSafely(name, file.Text())) {
     GetErrorBox().FileError(4, name.c_str(), 0);
     return 0;

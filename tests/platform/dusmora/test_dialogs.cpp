@@ -319,6 +319,14 @@ TEST_F(Dialogs, TheCodePageDialogSetsTheFontOfACodePage) {
   EXPECT_EQ(charset, std::to_string(EASTEUROPE_CHARSET));
   EXPECT_STREQ(GetLangTable().GetRecord(2).ac_Face, "DejaVu Sans");
   EXPECT_EQ(g_Heard, (std::vector<UINT>{0x0409}));
+  // The profile keeps the choice for the next run.
+  EXPECT_EQ(GetSettings().GetCodePageFace(1250), "DejaVu Sans");
+  EXPECT_EQ(GetSettings().u_Modified, 1);
+  ASSERT_EQ(GetSettings().SaveProfile(), 1);
+  GetLangTable() = ct_LangTable();
+  EXPECT_EQ(GetSettings().LoadProfile("std"), 1);
+  EXPECT_STREQ(GetLangTable().GetRecord(2).ac_Face, "DejaVu Sans");
+  EXPECT_STREQ(GetLangTable().GetRecord(3).ac_Face, "");
   GetLangTable() = ct_LangTable();
 }
 

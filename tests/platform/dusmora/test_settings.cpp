@@ -220,6 +220,9 @@ TEST_F(Profile, RecentFilesAndTheirLastSegments) {
   s.SetTargetLang("DEU", "ENG");
   s.SetTargetLang("fra", "DEU");
   s.SetTargetLang("deu", "FRA");  // replaces, without regard to case
+  s.SetCodePageFace(1251, "DejaVu Sans");
+  s.SetCodePageFace(932, "IPAGothic");
+  s.SetCodePageFace(932, "");  // dropped
   ASSERT_EQ(s.SaveProfile(), 1);
   ct_Settings back;
   EXPECT_EQ(back.LoadProfile("std"), 1);
@@ -231,6 +234,9 @@ TEST_F(Profile, RecentFilesAndTheirLastSegments) {
   EXPECT_STREQ(back.GetTargetLang("DEU"), "FRA");
   EXPECT_STREQ(back.GetTargetLang("FRA"), "DEU");
   EXPECT_EQ(back.GetTargetLang("ENG"), nullptr);
+  EXPECT_EQ(back.GetCodePageFace(1251), "DejaVu Sans");
+  EXPECT_EQ(back.GetCodePageFace(932), "");
+  EXPECT_EQ(back.a_CodePageFaces.size(), 1u);
 }
 
 TEST_F(Profile, PlacementsFollowTheCurrentArrangement) {
@@ -299,4 +305,23 @@ TEST_F(Profile, CanCloseAsksOnlyWhenModified) {
     EXPECT_EQ(user.Boxes()[0].caption, "Corvane");
     EXPECT_EQ(std::filesystem::exists(home + "profile.std"), c.saved) << c.answer;
   }
+}
+
+TEST_F(Profile, BadListEntriesAreLeftOutAndNamed) {
+  dusmoratest::WriteFile(home + "profile.std",
+                         "[TargetLanguages]\r\nDEU=ENG\r\nxx=yy\r\nFRA=D1U\r\n"
+                         "[CodePageFonts]\r\n1250=DejaVu Sans\r\nabc=Serif\r\n1251=" + std::string(40, 'F') + "\r\n"
+                         "[Recent]\r\nFile1=/work/a.eng\r\nSegment1=70000\r\n");
+  ct_Settings s;
+  EXPECT_EQ(s.LoadProfile("std"), 0);
+  EXPECT_STREQ(s.GetTargetLang("DEU"), "ENG");
+  EXPECT_EQ(s.GetTargetLang("FRA"), nullptr);
+  EXPECT_EQ(s.GetCodePageFace(1250), "DejaVu Sans");
+  EXPECT_EQ(s.a_CodePageFaces.size(), 1u);
+  ASSERT_EQ(s.GetRecentCount(), 1);
+  EXPECT_EQ(s.GetLastSegment(0), 0);
+  ASSERT_EQ(boxes->said.size(), 1u);
+  EXPECT_NE(boxes->said[0].text.find("Segment1 (line 11), xx (line 3), FRA (line 4), abc (line 7), 1251 (line 8)"),
+            std::string::npos)
+      << boxes->said[0].text;
 }
