@@ -31,10 +31,9 @@ enum WordCounter : int {
 };
 }  // namespace dusmora
 
+// A plain record, so the dialog can read the counters in place.
 class ct_WordCount {
  public:
-  ct_WordCount() = default;
-  virtual ~ct_WordCount() = default;
 
   uint32_t au_Counts[dusmora::kWordCounters] = {};
   // Of the text whose segments come next (the caller copies them in).
@@ -59,6 +58,5 @@ class ct_WordCount {
 
   uint32_t GetSegments() const { return u_Segments; }
 
- private:
-  uint32_t u_Segments = 0;
+  uint32_t u_Segments = 0;  // segments counted
 };

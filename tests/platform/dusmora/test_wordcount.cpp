@@ -2,7 +2,9 @@
 // the scripts that count otherwise, the totals and the log.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -87,6 +89,7 @@ TEST(WordCount, TotalsSumTheClassesAndTheLayoutIsAsRead) {
   EXPECT_EQ(count.au_Counts[kWordsTotal], 3u + 2u + 2u);
   EXPECT_EQ(count.au_Counts[kCharsTotalTags], 10u + 10u + 16u);
   // Sixteen 32-bit counters, then the three words, as the dialog reads them.
+  static_assert(std::is_standard_layout_v<ct_WordCount>);
   EXPECT_EQ(offsetof(ct_WordCount, u_ControlMarkers) - offsetof(ct_WordCount, au_Counts), 64u);
 }
 
