@@ -50,6 +50,7 @@ TEST(Paths, ProgramDirectoryFromTheEnvironment) {
       {"/home/tester", "", "/home/tester/.local/share/corvane/"},
       {"/home/tester", nullptr, "/home/tester/.local/share/corvane/"},
   };
+  ScopedEnv noData("XDG_DATA_HOME", nullptr);
   for (const Case& c : cases) {
     ScopedEnv home("HOME", c.home);
     ScopedEnv own("CORVANE_HOME", c.own);
@@ -57,6 +58,27 @@ TEST(Paths, ProgramDirectoryFromTheEnvironment) {
     ct_Paths paths;
     paths.Init();
     EXPECT_STREQ(paths.GetProgramPath(), c.expected);
+  }
+}
+
+TEST(Paths, TheDataHomeStandsBehindTheOwnVariable) {
+  struct Case {
+    const char* own;
+    const char* data;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {nullptr, "/data/home", "/data/home/corvane/"},
+      {nullptr, "/data/home/", "/data/home/corvane/"},
+      {"/srv/corvane", "/data/home", "/srv/corvane/"},
+      {nullptr, "relative", "/home/tester/.local/share/corvane/"},  // only an absolute one counts
+      {nullptr, "", "/home/tester/.local/share/corvane/"},
+  };
+  ScopedEnv home("HOME", "/home/tester");
+  for (const Case& c : cases) {
+    ScopedEnv own("CORVANE_HOME", c.own);
+    ScopedEnv data("XDG_DATA_HOME", c.data);
+    EXPECT_EQ(dusmora::ProgramDirFromEnvironment(), c.expected) << c.data;
   }
 }
 
