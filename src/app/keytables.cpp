@@ -16,8 +16,8 @@ constexpr int8_t kAlt = ct_KeyBinding::kAltBit;
 constexpr int8_t kAnyShift = ct_KeyBinding::kAnyShift;
 constexpr uint8_t kAnyKey = ct_KeyBinding::kAnyKey;
 constexpr uint8_t kCharKey = ct_KeyBinding::kCharKey;
-// The keypad's decimal key acts as Delete: the keypad is the cursor pad of
-// these tables (Num0 toggles overwriting), so its decimal key is Delete.
+// The keypad is these tables' cursor pad (Num0 toggles overwriting), so its
+// decimal key deletes as Del does, with rows of its own beside Del's.
 constexpr uint8_t kKeyDecimal = VK_DECIMAL;
 
 // Control-key commands with the quick (Ctrl+Q) and block (Ctrl+K) prefixes;
