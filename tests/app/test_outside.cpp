@@ -1,35 +1,18 @@
-// The outside-library calls the shell keeps for now: the help and the
-// keyboard-mode word.
+// The keyboard-mode word the key mapping reads lives in the profile record.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "app/outside.h"
-#include "platform/dusmora/paths.h"
-#include "platform/win/constants.h"
-#include "platform/win/script.h"
+#include "platform/dusmora/settings.h"
 
 namespace {
 
-TEST(Outside, HelpOpensTheIndexOrTheContextOfADialog) {
-  win::ResetForTest();
-  ShowHelp(0, 0);
-  ShowHelp(0, 107);
-  const std::vector<win::HelpCall> help = win::ScriptedUser().Seen().help;
-  ASSERT_EQ(help.size(), 2u);
-  const std::string file = std::string(GetPaths().GetProgramPath()) + "corvane.hlp";
-  EXPECT_EQ(help[0].file, file);
-  EXPECT_EQ(help[0].command, HELP_INDEX);
-  EXPECT_EQ(help[1].command, HELP_CONTEXT);
-  EXPECT_EQ(help[1].data, 107u);
-  win::ResetForTest();
-}
-
-TEST(Outside, TheKeyboardModeStartsAtZero) {
-  EXPECT_EQ(app::GetKeyboardMode(), 0);
+TEST(Outside, TheKeyboardModeIsTheProfilesWord) {
+  const uint16_t before = GetSettings().u_KeyboardMode;
   app::SetKeyboardMode(2);
-  EXPECT_EQ(app::GetKeyboardMode(), 2);
-  app::SetKeyboardMode(0);
+  EXPECT_EQ(GetSettings().u_KeyboardMode, 2);
+  GetSettings().u_KeyboardMode = 1;
+  EXPECT_EQ(app::GetKeyboardMode(), 1);
+  app::SetKeyboardMode(before);
 }
 
 }  // namespace
