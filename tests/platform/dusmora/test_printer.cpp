@@ -157,6 +157,26 @@ TEST_F(Printer, TheCancelBoxShowsTheJobAndCancelStopsIt) {
   EXPECT_FALSE(IsWindow(box));
 }
 
+TEST_F(Printer, TheCancelBoxIsThePrintDialogOfTheInterfaceLanguage) {
+  struct Case {
+    int16_t base;
+    const char* caption;
+    const char* page;
+  };
+  for (const Case& c : {Case{0, "Drucken", "Drucke Seite"}, Case{1000, "Print", "Printing Page"},
+                        Case{2000, "Imprimer", "Impression page"}}) {
+    win::SetLanguageBase(c.base);
+    HDC dc = GetPrinter().GetDC();
+    GetPrinter().OpenAbortDlg(0, owner, dc, "PrintDialog", "a.eng");
+    const win::DialogSeen seen = win::ReadDialog(GetPrinter().GetAbortBox());
+    EXPECT_EQ(seen.caption, c.caption);
+    ASSERT_FALSE(seen.controls.empty());
+    EXPECT_EQ(seen.controls[0].text, c.page);
+    GetPrinter().CloseAbortDlg();
+    DeleteDC(dc);
+  }
+}
+
 TEST_F(Printer, EscapeTypedIntoTheBoxCancelsAndClicksOnTheOwnerAreDropped) {
   ct_Printer& p = GetPrinter();
   HDC dc = p.GetDC();
