@@ -232,7 +232,7 @@ int ct_Printer::Escape(HDC dc, int code, int count, const char* in, void* out) {
 }
 
 void ct_Printer::OpenAbortDlg(HINSTANCE instance, HWND owner, HDC, const char* templateName, const char* docName) {
-  CloseAbortDlg();
+  CloseBox();
   b_Cancelled = false;
   s_DocName = docName ? docName : "";
   h_Owner = owner;
@@ -323,6 +323,15 @@ void ct_Printer::ReportError(int code, HWND hwnd) {
 }
 
 void ct_Printer::CloseAbortDlg() {
+  // The job is over: a document still open was abandoned, and its pages go.
+  if (p_Job) {
+    if (h_JobDc) ::Escape(h_JobDc, ABORTDOC, 0, nullptr, nullptr);
+    EndJob(false);
+  }
+  CloseBox();
+}
+
+void ct_Printer::CloseBox() {
   if (h_Owner && b_OwnerWasEnabled && IsWindow(h_Owner)) EnableWindow(h_Owner, TRUE);
   b_OwnerWasEnabled = false;
   h_Owner = 0;

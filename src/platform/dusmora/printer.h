@@ -78,6 +78,8 @@ class ct_Printer {
   // Abandons the job of the DC (its partial output is removed) and shows the
   // error in a box owned by hwnd.
   void ReportError(int code, HWND hwnd);
+  // Ends the job: the box goes, the owner takes input again, and a
+  // document that was never ended is abandoned with its output.
   void CloseAbortDlg();
 
   // "device,driver,port": "PDF file,cairo,<file>" or "<queue>,lp,CUPS".
@@ -96,6 +98,7 @@ class ct_Printer {
  private:
   struct Job;
   void UpdateBox();
+  void CloseBox();
   void EndJob(bool keepOutput);
   void DispatchForBox(MSG& msg);
 

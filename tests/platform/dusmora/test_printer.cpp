@@ -216,6 +216,18 @@ TEST_F(Printer, AFailedJobIsReportedAndLeavesTheEarlierFileAlone) {
   EXPECT_FALSE(std::filesystem::exists(pdf + ".part"));
 }
 
+TEST_F(Printer, AJobNeverEndedLeavesNothingBehind) {
+  ct_Printer& p = GetPrinter();
+  HDC dc = p.GetDC();
+  p.OpenAbortDlg(0, owner, dc, "PrintDialog", "a.eng");
+  p.Escape(dc, STARTDOC, 7, "Corvane", nullptr);
+  TextOut(dc, 0, 0, "half", 4);
+  p.CloseAbortDlg();
+  DeleteDC(dc);
+  EXPECT_FALSE(std::filesystem::exists(dir + "out.pdf"));
+  EXPECT_FALSE(std::filesystem::exists(dir + "out.pdf.part"));
+}
+
 TEST_F(Printer, AnUnwritableFileRaisesThePrintErrorAtTheStart) {
   dusmora::PrinterChoice c;
   c.pdfPath = dir + "no/such/dir/out.pdf";
