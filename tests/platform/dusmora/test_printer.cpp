@@ -87,6 +87,33 @@ TEST_F(Printer, AJobWritesItsPagesIntoThePdfFile) {
   EXPECT_LT(text.find("Erste Seite"), text.find("\f"));
 }
 
+TEST_F(Printer, APictureDrawnScaledOnThePageGoesIntoThePdf) {
+  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  ct_Printer& p = GetPrinter();
+  HDC dc = p.GetDC();
+  ASSERT_NE(dc, 0);
+  HDC screen = GetDC(0);
+  HDC memory = CreateCompatibleDC(screen);
+  ReleaseDC(0, screen);
+  HBITMAP picture = CreateCompatibleBitmap(memory, 4, 2);
+  HGDIOBJ old = SelectObject(memory, picture);
+  p.OpenAbortDlg(0, owner, dc, "PrintDialog", "logo.eng");
+  const std::optional<int> failed = kb::CatchInt([&] {
+    p.Escape(dc, STARTDOC, 7, "Corvane", nullptr);
+    EXPECT_TRUE(StretchBlt(dc, 300, 300, 400, 200, memory, 0, 0, 4, 2, SRCCOPY));
+    p.Escape(dc, ENDDOC, 0, nullptr, nullptr);
+  });
+  EXPECT_FALSE(failed.has_value());
+  p.CloseAbortDlg();
+  DeleteDC(dc);
+  SelectObject(memory, old);
+  DeleteObject(picture);
+  DeleteDC(memory);
+  const std::string list = Output("pdfimages -list '" + dir + "out.pdf' 2>/dev/null");
+  // A header of two lines, then one line per image: 400 x 200 pixels.
+  EXPECT_NE(list.find(" 400   200 "), std::string::npos) << list;
+}
+
 TEST_F(Printer, ThePaperSizeSetsThePrintableArea) {
   struct Case {
     dusmora::PaperSize paper;
