@@ -117,7 +117,6 @@ struct ct_Printer::Job {
   std::string tempDir{};    // a queue job's private folder
   std::string title{};
   int pagesEnded = 0;
-  bool started = false;
 };
 
 ct_Printer::ct_Printer() { Load(); }
@@ -206,7 +205,6 @@ int ct_Printer::Escape(HDC dc, int code, int count, const char* in, void* out) {
       EndJob(false);
       RaiseError(dusmora::kPrintFileError);
     }
-    if (code == STARTDOC) job->started = true;
     if (code == NEWFRAME) {
       ++job->pagesEnded;
       UpdateBox();
