@@ -219,8 +219,8 @@ int ct_Printer::Escape(HDC dc, int code, int count, const char* in, void* out) {
     return result;
   }
   // The argument vector goes to lp as it stands: no shell sees the queue,
-  // the title or the file name.
-  const std::vector<std::string> argv = {g_SpoolProgram, "-d", job->queue, "-t",
+  // the title or the file name. -s keeps lp from printing the request id.
+  const std::vector<std::string> argv = {g_SpoolProgram, "-s", "-d", job->queue, "-t",
                                          job->title.empty() ? "Corvane" : job->title, "--", job->partPath};
   const UINT started = WinExecArgv(argv, SW_MINIMIZE);
   const int status = started >= 32 ? win::WaitForProgram(started) : -1;

@@ -47,7 +47,8 @@ void SetQueueLister(QueueLister lister);
 std::vector<std::string> ListQueues();
 
 // The program that hands a finished job to a queue: "lp" along PATH unless
-// replaced. It gets the argument vector {lp, -d, queue, -t, title, --, file}.
+// replaced. It gets the argument vector {lp, -s, -d, queue, -t, title, --,
+// file}.
 void SetSpoolProgram(const std::string& program);
 
 }  // namespace dusmora

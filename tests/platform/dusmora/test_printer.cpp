@@ -313,7 +313,7 @@ TEST_F(Spool, AQueueGetsTheFinishedPdfThroughAnArgumentVector) {
   const std::string argv = ReadAll(dir + "argv.txt");
   const size_t fileAt = argv.rfind("--\n");
   ASSERT_NE(fileAt, std::string::npos) << argv;
-  EXPECT_EQ(argv.substr(0, fileAt), "-d\n" + queue + "\n-t\nCorvane\n");
+  EXPECT_EQ(argv.substr(0, fileAt), "-s\n-d\n" + queue + "\n-t\nCorvane\n");
   const std::string spooledFrom = argv.substr(fileAt + 3, argv.size() - fileAt - 4);
   EXPECT_FALSE(std::filesystem::exists(spooledFrom)) << "the job's file goes once lp has it";
   EXPECT_EQ(ReadAll(dir + "spooled.pdf").substr(0, 5), "%PDF-");
