@@ -46,6 +46,11 @@ std::string HelpText(int32_t context) {
 
 HWND HelpViewer() { return g_Viewer && IsWindow(g_Viewer) ? g_Viewer : 0; }
 
+bool IsHelpViewerMessage(MSG* msg) {
+  HWND viewer = HelpViewer();
+  return viewer && msg && IsDialogMessage(viewer, msg);
+}
+
 }  // namespace dusmora
 
 void ShowHelp(HWND window, int32_t context) {

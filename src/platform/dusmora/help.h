@@ -20,6 +20,10 @@ inline constexpr UINT kHelpTextBase = 30700;  // + 0 for context 0, + (context -
 std::string HelpText(int32_t context);
 // The viewer window while it is open, else 0.
 HWND HelpViewer();
+// The keyboard of the viewer (Tab, Esc, Enter) for the program's message
+// loop, which offers each message here before translating it: true when
+// the message was the viewer's and has been handled.
+bool IsHelpViewerMessage(MSG* msg);
 
 }  // namespace dusmora
 

@@ -117,7 +117,6 @@ struct ct_Printer::Job {
   std::string tempDir{};    // a queue job's private folder
   std::string title{};
   int pagesEnded = 0;
-  bool started = false;
 };
 
 ct_Printer::ct_Printer() { Load(); }
@@ -206,7 +205,6 @@ int ct_Printer::Escape(HDC dc, int code, int count, const char* in, void* out) {
       EndJob(false);
       RaiseError(dusmora::kPrintFileError);
     }
-    if (code == STARTDOC) job->started = true;
     if (code == NEWFRAME) {
       ++job->pagesEnded;
       UpdateBox();
@@ -221,8 +219,8 @@ int ct_Printer::Escape(HDC dc, int code, int count, const char* in, void* out) {
     return result;
   }
   // The argument vector goes to lp as it stands: no shell sees the queue,
-  // the title or the file name.
-  const std::vector<std::string> argv = {g_SpoolProgram, "-d", job->queue, "-t",
+  // the title or the file name. -s keeps lp from printing the request id.
+  const std::vector<std::string> argv = {g_SpoolProgram, "-s", "-d", job->queue, "-t",
                                          job->title.empty() ? "Corvane" : job->title, "--", job->partPath};
   const UINT started = WinExecArgv(argv, SW_MINIMIZE);
   const int status = started >= 32 ? win::WaitForProgram(started) : -1;
@@ -232,7 +230,7 @@ int ct_Printer::Escape(HDC dc, int code, int count, const char* in, void* out) {
 }
 
 void ct_Printer::OpenAbortDlg(HINSTANCE instance, HWND owner, HDC, const char* templateName, const char* docName) {
-  CloseAbortDlg();
+  CloseBox();
   b_Cancelled = false;
   s_DocName = docName ? docName : "";
   h_Owner = owner;
@@ -323,6 +321,15 @@ void ct_Printer::ReportError(int code, HWND hwnd) {
 }
 
 void ct_Printer::CloseAbortDlg() {
+  // The job is over: a document still open was abandoned, and its pages go.
+  if (p_Job) {
+    if (h_JobDc) ::Escape(h_JobDc, ABORTDOC, 0, nullptr, nullptr);
+    EndJob(false);
+  }
+  CloseBox();
+}
+
+void ct_Printer::CloseBox() {
   if (h_Owner && b_OwnerWasEnabled && IsWindow(h_Owner)) EnableWindow(h_Owner, TRUE);
   b_OwnerWasEnabled = false;
   h_Owner = 0;

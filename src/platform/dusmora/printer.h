@@ -47,7 +47,8 @@ void SetQueueLister(QueueLister lister);
 std::vector<std::string> ListQueues();
 
 // The program that hands a finished job to a queue: "lp" along PATH unless
-// replaced. It gets the argument vector {lp, -d, queue, -t, title, --, file}.
+// replaced. It gets the argument vector {lp, -s, -d, queue, -t, title, --,
+// file}.
 void SetSpoolProgram(const std::string& program);
 
 }  // namespace dusmora
@@ -78,6 +79,8 @@ class ct_Printer {
   // Abandons the job of the DC (its partial output is removed) and shows the
   // error in a box owned by hwnd.
   void ReportError(int code, HWND hwnd);
+  // Ends the job: the box goes, the owner takes input again, and a
+  // document that was never ended is abandoned with its output.
   void CloseAbortDlg();
 
   // "device,driver,port": "PDF file,cairo,<file>" or "<queue>,lp,CUPS".
@@ -96,6 +99,7 @@ class ct_Printer {
  private:
   struct Job;
   void UpdateBox();
+  void CloseBox();
   void EndJob(bool keepOutput);
   void DispatchForBox(MSG& msg);
 

@@ -3,11 +3,14 @@
 #include <hunspell/hunspell.hxx>
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 
 #include "platform/dusmora/codepage_convert.h"
 #include "platform/dusmora/langtable.h"
+#include "platform/dusmora/paths.h"
+#include "platform/dusmora/safe_file.h"
 
 namespace {
 
@@ -43,6 +46,21 @@ bool IsValidProfileCode(const std::string& code) {
   return true;
 }
 
+std::vector<std::string> ParseUserWords(std::string_view bytes) {
+  std::vector<std::string> words;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    size_t nl = bytes.find('\n', at);
+    if (nl == std::string_view::npos) nl = bytes.size();
+    std::string_view line = bytes.substr(at, nl - at);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const bool clean = std::none_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+    if (!line.empty() && line.size() <= 100 && clean) words.emplace_back(line);
+    at = nl + 1;
+  }
+  return words;
+}
+
 }  // namespace dusmora
 
 ct_Speller::ct_Speller() = default;
@@ -68,10 +86,35 @@ int16_t ct_Speller::Open(const char* profileCode) {
   s_CodePage = dusmora::IconvName(key == 0 ? 1252 : table.GetRecord(key).u_CodePage);
   s_DictEncoding = encoding;
   p_Engine = std::move(engine);
+  // Both parts of the name come from checks and a fixed table, never from
+  // the caller's text as it stands.
+  s_UserFile = std::string(GetPaths().GetProgramPath()) + "userdict." + profileCode + "." + dictionary;
+  std::string bytes;
+  if (dusmora::ReadWholeFile(s_UserFile, bytes, 1u << 20)) co_UserWords = dusmora::ParseUserWords(bytes);
+  for (const std::string& w : co_UserWords) {
+    std::string inDict;
+    if (ToDictionary(w, inDict)) p_Engine->add(inDict);
+  }
   return 1;
 }
 
+void ct_Speller::AddUserWord(const std::string& word) {
+  std::string inDict;
+  if (word.empty() || word.size() > 100 || !ToDictionary(word, inDict)) return;
+  p_Engine->add(inDict);
+  co_UserWords.push_back(word);
+  b_UserWordsChanged = true;
+}
+
 void ct_Speller::Close() {
+  if (b_UserWordsChanged && !s_UserFile.empty()) {
+    std::string body;
+    for (const std::string& w : co_UserWords) body += w + "\n";
+    dusmora::WriteFileSafely(s_UserFile, body);  // a failure keeps the earlier list
+  }
+  b_UserWordsChanged = false;
+  co_UserWords.clear();
+  s_UserFile.clear();
   p_Engine.reset();
   co_IgnoreAll.clear();
   co_ChangeAll.clear();

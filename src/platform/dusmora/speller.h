@@ -5,7 +5,9 @@
 //
 // Calling order: SetLanguage, Open, then CheckWord for each word and, after
 // a finding, Correct; Close at the end of the run. The Change All and Ignore
-// All lists last from Open to Close.
+// All lists last from Open to Close; the words the user adds go into the
+// profile's word list for the dictionary ("userdict.<profile>.<dictionary>"
+// in the program directory), which Open reads and Close writes.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kelbrin/str.h"
@@ -47,6 +50,11 @@ void SetDictionaryDir(const std::string& dir);
 // A profile code the speller takes: 1 to 8 letters or digits.
 bool IsValidProfileCode(const std::string& code);
 
+// The words of a user word list: one a line (LF or CR LF); empty lines,
+// lines with blanks or control characters and lines longer than 100 bytes
+// are left out.
+std::vector<std::string> ParseUserWords(std::string_view bytes);
+
 }  // namespace dusmora
 
 class ct_Speller {
@@ -80,6 +88,7 @@ class ct_Speller {
 
  private:
   bool Known(const std::string& word) const;
+  void AddUserWord(const std::string& word);
   bool ToDictionary(const std::string& word, std::string& out) const;
 
   std::string s_Language{};
@@ -90,6 +99,9 @@ class ct_Speller {
   std::map<std::string, std::string> co_ChangeAll{};
   std::string s_Previous{};        // the last word checked, without a full stop
   std::string s_PreviousAsIs{};    // that word as the text has it
+  std::string s_UserFile{};
+  std::vector<std::string> co_UserWords{};
+  bool b_UserWordsChanged = false;
   int16_t i_LastFinding = 0;
   std::string s_LastWord{};
 };

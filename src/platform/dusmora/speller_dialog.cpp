@@ -18,6 +18,7 @@ constexpr int kIgnore = 110;
 constexpr int kIgnoreAll = 111;
 constexpr int kChange = 112;
 constexpr int kChangeAll = 113;
+constexpr int kAdd = 114;
 
 constexpr UINT kNotInDictionary = 30630;
 constexpr UINT kRepeatedWord = 30631;
@@ -69,6 +70,7 @@ int Ask(HWND owner, Asked& a) {
                        case kIgnoreAll:
                        case kChange:
                        case kChangeAll:
+                       case kAdd:
                        case IDOK:
                        case IDCANCEL:
                          a.button = wParam == IDOK ? kChange : static_cast<int>(wParam);
@@ -103,6 +105,10 @@ int16_t ct_Speller::Correct(dusmora::SpellWord* word) {
     case kIgnore: return dusmora::kSpellLeave;
     case kIgnoreAll:
       co_IgnoreAll.insert(w);
+      return dusmora::kSpellIgnoreAll;
+    case kAdd:
+      if (a.repeated) return dusmora::kSpellLeave;
+      AddUserWord(w.size() > 1 && w.back() == '.' ? w.substr(0, w.size() - 1) : w);
       return dusmora::kSpellIgnoreAll;
     case kChange:
       if (a.answer == w) return dusmora::kSpellLeave;

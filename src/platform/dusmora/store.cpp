@@ -1,13 +1,10 @@
 #include "platform/dusmora/store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <vector>
 
 #include "platform/dusmora/outside_text.h"
 #include "platform/dusmora/paths.h"
+#include "platform/dusmora/safe_file.h"
 #include "platform/win/kernel_profile.h"
 #include "platform/win/user.h"
 
@@ -23,16 +20,6 @@ bool FitsALine(const std::string& key, const std::string& value) {
   if (key.find_first_of("=\r\n") != std::string::npos || key[0] == '[' || key[0] == ';') return false;
   if (key.front() == ' ' || key.back() == ' ' || key.find('\0') != std::string::npos) return false;
   return value.find_first_of("\r\n") == std::string::npos && value.find('\0') == std::string::npos;
-}
-
-bool WriteWhole(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -63,20 +50,7 @@ void ct_Store::Load() {
 bool ct_Store::Save() {
   std::string body = "[Store]\r\n";
   for (const auto& [key, value] : co_Values) body += key + "=" + value + "\r\n";
-  const std::string file = FileName();
-  const std::string temp = file + ".new";
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  const bool written = WriteWhole(fd, body) && fsync(fd) == 0;
-  if (close(fd) != 0 || !written || std::rename(temp.c_str(), file.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  const std::string dir = GetPaths().GetProgramPath();
-  if (int d = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
-    fsync(d);
-    close(d);
-  }
+  if (!dusmora::WriteFileSafely(FileName(), body)) return false;
   b_Modified = false;
   return true;
 }

@@ -110,6 +110,8 @@ int ct_ConvertDialog::Execute() {
                        for (UINT t : kLineEndTexts) AddItem(dlg, kLineEnds, dusmora::UiText(t));
                        SendDlgItemMessage(dlg, kLineEnds, CB_SETCURSEL, 0, 0);
                        EnableWindow(GetDlgItem(dlg, kLineEnds), !import);
+                       // The program opens an import under this very name.
+                       EnableWindow(GetDlgItem(dlg, kTo), !import);
                        return TRUE;
                      }
                      if (message != WM_COMMAND) return FALSE;

@@ -64,4 +64,29 @@ TEST_F(Help, CloseEndsTheViewer) {
   EXPECT_NE(dusmora::HelpViewer(), 0);
 }
 
+TEST_F(Help, TheProgramsLoopGivesTheViewerItsKeyboard) {
+  HWND owner = MakeOwner();
+  ShowHelp(owner, 0);
+  HWND viewer = dusmora::HelpViewer();
+  SetFocus(GetDlgItem(viewer, 101));
+  win::ScriptedUser user;
+  user.Press(VK_ESCAPE);
+  MSG msg;
+  int handled = 0;
+  while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+    if (dusmora::IsHelpViewerMessage(&msg)) {
+      ++handled;
+      continue;
+    }
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  EXPECT_GT(handled, 0);
+  EXPECT_FALSE(IsWindow(viewer));
+  MSG other = {};
+  other.hwnd = owner;
+  other.message = WM_KEYDOWN;
+  EXPECT_FALSE(dusmora::IsHelpViewerMessage(&other)) << "no viewer, nothing taken";
+}
+
 }  // namespace

@@ -87,6 +87,33 @@ TEST_F(Printer, AJobWritesItsPagesIntoThePdfFile) {
   EXPECT_LT(text.find("Erste Seite"), text.find("\f"));
 }
 
+TEST_F(Printer, APictureDrawnScaledOnThePageGoesIntoThePdf) {
+  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  ct_Printer& p = GetPrinter();
+  HDC dc = p.GetDC();
+  ASSERT_NE(dc, 0);
+  HDC screen = GetDC(0);
+  HDC memory = CreateCompatibleDC(screen);
+  ReleaseDC(0, screen);
+  HBITMAP picture = CreateCompatibleBitmap(memory, 4, 2);
+  HGDIOBJ old = SelectObject(memory, picture);
+  p.OpenAbortDlg(0, owner, dc, "PrintDialog", "logo.eng");
+  const std::optional<int> failed = kb::CatchInt([&] {
+    p.Escape(dc, STARTDOC, 7, "Corvane", nullptr);
+    EXPECT_TRUE(StretchBlt(dc, 300, 300, 400, 200, memory, 0, 0, 4, 2, SRCCOPY));
+    p.Escape(dc, ENDDOC, 0, nullptr, nullptr);
+  });
+  EXPECT_FALSE(failed.has_value());
+  p.CloseAbortDlg();
+  DeleteDC(dc);
+  SelectObject(memory, old);
+  DeleteObject(picture);
+  DeleteDC(memory);
+  const std::string list = Output("pdfimages -list '" + dir + "out.pdf' 2>/dev/null");
+  // A header of two lines, then one line per image: 400 x 200 pixels.
+  EXPECT_NE(list.find(" 400   200 "), std::string::npos) << list;
+}
+
 TEST_F(Printer, ThePaperSizeSetsThePrintableArea) {
   struct Case {
     dusmora::PaperSize paper;
@@ -157,6 +184,26 @@ TEST_F(Printer, TheCancelBoxShowsTheJobAndCancelStopsIt) {
   EXPECT_FALSE(IsWindow(box));
 }
 
+TEST_F(Printer, TheCancelBoxIsThePrintDialogOfTheInterfaceLanguage) {
+  struct Case {
+    int16_t base;
+    const char* caption;
+    const char* page;
+  };
+  for (const Case& c : {Case{0, "Drucken", "Drucke Seite"}, Case{1000, "Print", "Printing Page"},
+                        Case{2000, "Imprimer", "Impression page"}}) {
+    win::SetLanguageBase(c.base);
+    HDC dc = GetPrinter().GetDC();
+    GetPrinter().OpenAbortDlg(0, owner, dc, "PrintDialog", "a.eng");
+    const win::DialogSeen seen = win::ReadDialog(GetPrinter().GetAbortBox());
+    EXPECT_EQ(seen.caption, c.caption);
+    ASSERT_FALSE(seen.controls.empty());
+    EXPECT_EQ(seen.controls[0].text, c.page);
+    GetPrinter().CloseAbortDlg();
+    DeleteDC(dc);
+  }
+}
+
 TEST_F(Printer, EscapeTypedIntoTheBoxCancelsAndClicksOnTheOwnerAreDropped) {
   ct_Printer& p = GetPrinter();
   HDC dc = p.GetDC();
@@ -194,6 +241,18 @@ TEST_F(Printer, AFailedJobIsReportedAndLeavesTheEarlierFileAlone) {
   EXPECT_EQ(user.Boxes()[0].caption, "Print");
   EXPECT_EQ(ReadAll(pdf), "earlier");
   EXPECT_FALSE(std::filesystem::exists(pdf + ".part"));
+}
+
+TEST_F(Printer, AJobNeverEndedLeavesNothingBehind) {
+  ct_Printer& p = GetPrinter();
+  HDC dc = p.GetDC();
+  p.OpenAbortDlg(0, owner, dc, "PrintDialog", "a.eng");
+  p.Escape(dc, STARTDOC, 7, "Corvane", nullptr);
+  TextOut(dc, 0, 0, "half", 4);
+  p.CloseAbortDlg();
+  DeleteDC(dc);
+  EXPECT_FALSE(std::filesystem::exists(dir + "out.pdf"));
+  EXPECT_FALSE(std::filesystem::exists(dir + "out.pdf.part"));
 }
 
 TEST_F(Printer, AnUnwritableFileRaisesThePrintErrorAtTheStart) {
@@ -254,7 +313,7 @@ TEST_F(Spool, AQueueGetsTheFinishedPdfThroughAnArgumentVector) {
   const std::string argv = ReadAll(dir + "argv.txt");
   const size_t fileAt = argv.rfind("--\n");
   ASSERT_NE(fileAt, std::string::npos) << argv;
-  EXPECT_EQ(argv.substr(0, fileAt), "-d\n" + queue + "\n-t\nCorvane\n");
+  EXPECT_EQ(argv.substr(0, fileAt), "-s\n-d\n" + queue + "\n-t\nCorvane\n");
   const std::string spooledFrom = argv.substr(fileAt + 3, argv.size() - fileAt - 4);
   EXPECT_FALSE(std::filesystem::exists(spooledFrom)) << "the job's file goes once lp has it";
   EXPECT_EQ(ReadAll(dir + "spooled.pdf").substr(0, 5), "%PDF-");

@@ -153,6 +153,29 @@ TEST_F(Speller, IgnoreAllAndChangeAllLastUntilClose) {
   EXPECT_NE(Check("qwzx"), 0);
 }
 
+TEST_F(Speller, AddedWordsGoIntoTheProfilesListAndComeBackAtTheNextOpen) {
+  OpenFor("DEU");
+  EXPECT_EQ(Decide("Corvanetext", win::DialogScript().Click(114)), dusmora::kSpellIgnoreAll);
+  EXPECT_EQ(Decide("Gr\xFC\xDFwort.", win::DialogScript().Click(114)), dusmora::kSpellIgnoreAll);
+  EXPECT_EQ(Check("Corvanetext"), 0);
+  GetSpeller().Close();
+  EXPECT_EQ(outsidetest::ReadAll(dir + "userdict.std.de_DE"), "Corvanetext\nGr\xFC\xDFwort\n");
+  OpenFor("DEU");
+  EXPECT_EQ(Check("Corvanetext"), 0);
+  EXPECT_EQ(Check("Gr\xFC\xDFwort"), 0) << "the umlaut word went to the dictionary's encoding";
+  GetSpeller().Close();
+  GetSpeller().SetLanguage("DEU");
+  ASSERT_NE(GetSpeller().Open("other"), 0);
+  EXPECT_NE(Check("Corvanetext"), 0) << "each profile has its own list";
+}
+
+TEST(UserWords, OnlyWholeWordLinesAreRead) {
+  EXPECT_EQ(dusmora::ParseUserWords("eins\r\nzwei\n\n two words\ntab\there\n" + std::string(101, 'x') + "\nletzt"),
+            (std::vector<std::string>{"eins", "zwei", "letzt"}));
+  EXPECT_TRUE(dusmora::ParseUserWords("").empty());
+  EXPECT_EQ(dusmora::ParseUserWords(std::string("a\0b\nc", 5)), (std::vector<std::string>{"c"}));
+}
+
 TEST_F(Speller, ARepeatedWordIsAFindingOverBothWords) {
   OpenFor("ENG");
   EXPECT_EQ(Check("The", 0), 0);

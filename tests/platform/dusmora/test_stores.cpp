@@ -81,8 +81,8 @@ TEST_F(Stores, CanCloseAsksOnlyForAChangedStore) {
 TEST_F(Stores, AFailedSaveRefusesToCloseAndKeepsTheChange) {
   ct_Store& b = GetStoreB();
   b.Set("k", "v");
-  // The temporary's name taken by a folder: no one can write the file.
-  std::filesystem::create_directory(dir + "storeb.ini.new");
+  // The file's name taken by a folder: nothing can be renamed over it.
+  std::filesystem::create_directory(dir + "storeb.ini");
   win::ScriptedUser user;
   user.AnswerNextBox(IDYES);
   user.AnswerNextBox(IDOK);

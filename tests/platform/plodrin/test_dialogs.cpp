@@ -30,10 +30,14 @@ class Convert : public plodrintest::PlodrinTest {
 TEST_F(Convert, AFilledInImportConvertsIntoTheProjectDirectory) {
   uint16_t result = 7;
   std::string shownTo, shownLanguage;
+  bool toEnabled = true;
   win::ScriptNextDialog(win::DialogScript()
                             .Look([&](HWND dlg) {
                               for (const win::ControlSeen& c : win::ReadDialog(dlg).controls) {
-                                if (c.id == 104) shownTo = c.text;
+                                if (c.id == 104) {
+                                  shownTo = c.text;
+                                  toEnabled = c.enabled;
+                                }
                                 if (c.id == 103) shownLanguage = c.text;
                               }
                             })
@@ -42,6 +46,7 @@ TEST_F(Convert, AFilledInImportConvertsIntoTheProjectDirectory) {
   EXPECT_EQ(Run(kPlodrinImport, At("notes.DEU"), "", result), IDOK);
   EXPECT_EQ(result, 1);
   EXPECT_EQ(shownTo, At("project/notes.DEU"));
+  EXPECT_FALSE(toEnabled) << "the program opens the import under this name";
   EXPECT_EQ(shownLanguage, "DEU");
   EXPECT_EQ(ReadAll(At("project/notes.DEU")), "Gr\xFC\xDF" "e\xAB" "1\xBB\n\nZweiter\xAB" "2\xBB\n");
 }
