@@ -390,6 +390,17 @@ TEST(BuddyStoreErrors, Codes) {
          Mark(s, a, 2, true);
          s.Alloc(10);
        }},
+      {"BINSTORE C283",
+       [](BnSto& s) {  // the buddy taken out of a list headed by another order
+         void* x = s.Alloc(10);
+         void* buddy = s.Alloc(10);
+         void* z = s.Alloc(20);
+         s.Alloc(20);
+         s.Free(x);
+         s.Free(z);
+         s.pv_Free[0] = s.pv_Free[1];
+         s.Free(buddy);
+       }},
       {"BINSTORE C1213",
        [](BnSto& s) {
          void* a = s.Alloc(10);
@@ -408,9 +419,13 @@ TEST(BuddyStoreErrors, CodesWithoutMerging) {
     TestStore store(kUnit, 0);  // a free-list head of another order
     void* a = store->Alloc(10);
     void* b = store->Alloc(10);
+    void* c = store->Alloc(20);
+    store->Alloc(20);
     store->Free(a);
-    Mark(store.store, a, 2, true);
+    store->Free(c);
+    store->pv_Free[0] = store->pv_Free[1];  // heads the list of order 0
     EXPECT_ASSERT_CODE(store->Free(b), "UTIL/BIN/DEFS H190");
+    store->pv_Free[0] = static_cast<ct_FreeBlock*>(a);
   }
   {
     TestStore store(kUnit, 0);  // a unit-sized free block inside its unit

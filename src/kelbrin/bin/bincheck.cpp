@@ -133,7 +133,7 @@ int BnSto::HeapOKLocked() {
       if (++listed > total) return 0;
       const ct_BlockPlace place = Resolve(block);
       if (place.u_Unit < 1 || place.u_Unit > highest || place.e_Kind != ct_BlockPlace::kFree ||
-          place.u_Order != order || (previous != nullptr && block->p_Prev != previous))
+          place.u_Order != order || block->Order() != order || (previous != nullptr && block->Prev() != previous))
         return 0;
       freeBytes -= OrderSize(order);
       --freeBlocks;

@@ -95,20 +95,15 @@ BnSto::HeapGate BnSto::SetHeapGate(HeapGate gate) {
 // reused first. The head's back link is never read, so taking the head
 // touches no other block. The links lie in the free block itself; its order
 // and free flag in its unit's order map.
-ct_FreeBlock* BnSto::TakeLast(unsigned order) {
+ct_FreeBlock* BnSto::TakeLast(unsigned order, uint32_t& unit, unsigned& granule) {
   ct_FreeBlock* head = pv_Free[order];
   if (head == nullptr) UnlockAndAssertFail(kb::mod::BinStore, 305);
-  const uint32_t unit = UnitOfAddress(head);
+  unit = UnitOfAddress(head);
   if (unit == 0) UnlockAndAssertFail(kb::mod::DListH, 95);
-  const unsigned granule = static_cast<unsigned>(OffsetIn(UnitAt(unit).pv_Data, head) >> kGranuleShift);
-  TakeOut(MapAt(unit), head, granule, order);
+  const ct_UnitSlot& slot = pco_Units->pa_Slots[unit];
+  granule = static_cast<unsigned>(OffsetIn(slot.co_Unit.pv_Data, head) >> kGranuleShift);
+  TakeOut(*slot.po_Map, head, granule, order);
   return head;
-}
-
-// The order the map gives the head of a free list, -1 when it lies in no unit.
-static int HeadOrder(const ct_UnitMap* map, const void* base, const void* head) {
-  if (map == nullptr) return -1;
-  return static_cast<int>(map->Mark(static_cast<unsigned>(OffsetIn(base, head) >> kGranuleShift))) - 1;
 }
 
 void BnSto::TakeOut(ct_UnitMap& map, ct_FreeBlock* block, unsigned granule, unsigned order) {
@@ -119,12 +114,9 @@ void BnSto::TakeOut(ct_UnitMap& map, ct_FreeBlock* block, unsigned granule, unsi
     if (map.Mark(granule) != order + 1) UnlockAndAssertFail(kb::mod::BinStore, 283);
     pv_Free[order] = block->p_Next;
   } else {
-    const uint32_t unit = UnitOfAddress(head);
-    const ct_UnitSlot* slot = unit != 0 ? &pco_Units->pa_Slots[unit] : nullptr;
-    if (slot == nullptr || HeadOrder(slot->po_Map, slot->co_Unit.pv_Data, head) != static_cast<int>(order))
-      UnlockAndAssertFail(kb::mod::BinStore, 283);
-    block->p_Prev->p_Next = block->p_Next;
-    if (block->p_Next != nullptr) block->p_Next->p_Prev = block->p_Prev;
+    if (head->Order() != order) UnlockAndAssertFail(kb::mod::BinStore, 283);
+    block->Prev()->p_Next = block->p_Next;
+    if (block->p_Next != nullptr) block->p_Next->SetPrev(block->Prev());
   }
   map.SetFree(granule, false);
 }
@@ -132,15 +124,10 @@ void BnSto::TakeOut(ct_UnitMap& map, ct_FreeBlock* block, unsigned granule, unsi
 void BnSto::Append(ct_UnitMap& map, char* block, unsigned granule, unsigned order) {
   if (map.IsFree(granule)) UnlockAndAssertFail(kb::mod::BinDefsH, 178);
   ct_FreeBlock* head = pv_Free[order];
-  if (head != nullptr) {
-    const uint32_t unit = UnitOfAddress(head);
-    const ct_UnitSlot* slot = unit != 0 ? &pco_Units->pa_Slots[unit] : nullptr;
-    if (slot == nullptr || HeadOrder(slot->po_Map, slot->co_Unit.pv_Data, head) != static_cast<int>(order))
-      UnlockAndAssertFail(kb::mod::BinDefsH, 190);
-  }
+  if (head != nullptr && head->Order() != order) UnlockAndAssertFail(kb::mod::BinDefsH, 190);
   map.SetFree(granule, true);
-  auto* links = new (block) ct_FreeBlock{head, nullptr};
-  if (head != nullptr) head->p_Prev = links;
+  auto* links = new (block) ct_FreeBlock{head, order};
+  if (head != nullptr) head->SetPrev(links);
   pv_Free[order] = links;
 }
 
@@ -151,6 +138,7 @@ char* BnSto::FindMem(unsigned order) {
   unsigned from = order;
   while (from <= u_MaxOrder && pv_Free[from] == nullptr) ++from;
   uint32_t unit = 0;
+  unsigned granule = 0;
   char* block = nullptr;
   if (from > u_MaxOrder) {
     from = u_MaxOrder;
@@ -158,13 +146,11 @@ char* BnSto::FindMem(unsigned order) {
     block = static_cast<char*>(UnitAt(unit).pv_Data);
     if (MapAt(unit).Mark(0) != u_MaxOrder + 1u) UnlockAndAssertFail(kb::mod::BinStore, 335);
   } else {
-    block = reinterpret_cast<char*>(TakeLast(from));
-    unit = UnitOfAddress(block);
+    block = reinterpret_cast<char*>(TakeLast(from, unit, granule));
   }
   if (from == order) return block;
   // Split down to the order asked; each upper half goes to the free lists.
-  ct_UnitMap& map = MapAt(unit);
-  const unsigned granule = static_cast<unsigned>(OffsetIn(UnitAt(unit).pv_Data, block) >> kGranuleShift);
+  ct_UnitMap& map = *pco_Units->pa_Slots[unit].po_Map;
   while (from > order) {
     --from;
     const unsigned upper = granule + Granules(from);
@@ -176,8 +162,9 @@ char* BnSto::FindMem(unsigned order) {
 }
 
 void BnSto::Concat(uint32_t unit, unsigned granule, unsigned order) {
-  ct_UnitMap& map = MapAt(unit);
-  char* start = static_cast<char*>(UnitAt(unit).pv_Data);
+  ct_UnitSlot& slot = pco_Units->pa_Slots[unit];  // found from an address: it lives
+  ct_UnitMap& map = *slot.po_Map;
+  char* start = static_cast<char*>(slot.co_Unit.pv_Data);
   while (order != u_MaxOrder) {
     const unsigned buddy = granule ^ Granules(order);
     if (map.Mark(buddy) != order + 1 || !map.IsFree(buddy)) {

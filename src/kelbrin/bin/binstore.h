@@ -35,10 +35,16 @@ struct [[gnu::may_alias]] ct_Entry {
 static_assert(sizeof(ct_Entry) == 16);
 
 // The links a free block carries in its own first 16 bytes (the smallest
-// block holds just them).
+// block holds just them). The back link's four low bits (blocks lie on 16
+// bytes) hold the block's order, so that the order of a list's head is
+// checked on the line that linking touches anyway.
 struct [[gnu::may_alias]] ct_FreeBlock {
   ct_FreeBlock* p_Next = nullptr;
-  ct_FreeBlock* p_Prev = nullptr;
+  uintptr_t u_PrevAndOrder = 0;
+
+  ct_FreeBlock* Prev() const { return reinterpret_cast<ct_FreeBlock*>(u_PrevAndOrder & ~uintptr_t{15}); }
+  unsigned Order() const { return static_cast<unsigned>(u_PrevAndOrder & 15); }
+  void SetPrev(ct_FreeBlock* prev) { u_PrevAndOrder = reinterpret_cast<uintptr_t>(prev) | (u_PrevAndOrder & 15); }
 };
 
 // An allocation unit: one piece of memory from the C heap.
@@ -174,7 +180,7 @@ class BnSto {
   KB_BIN_LOCAL void* AllocLocked(size_t size);
   KB_BIN_LOCAL void* AllocOwnUnit(size_t size);
   KB_BIN_LOCAL char* FindMem(unsigned order);
-  KB_BIN_LOCAL ct_FreeBlock* TakeLast(unsigned order);
+  KB_BIN_LOCAL ct_FreeBlock* TakeLast(unsigned order, uint32_t& unit, unsigned& granule);
   KB_BIN_LOCAL void TakeOut(ct_UnitMap& map, ct_FreeBlock* block, unsigned granule, unsigned order);
   KB_BIN_LOCAL void Append(ct_UnitMap& map, char* block, unsigned granule, unsigned order);
   KB_BIN_LOCAL void Concat(uint32_t unit, unsigned granule, unsigned order);
