@@ -12,7 +12,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "kelbrin/bin/binstore.h"
@@ -73,6 +75,28 @@ Side<Alloc, Free> MakeSide(Alloc a, Free f) {
   return Side<Alloc, Free>(a, f);
 }
 
+// The last run of each benchmark: store and heap nanoseconds per pair,
+// printed once at exit.
+struct Result {
+  double store = 0;
+  double heap = 0;
+};
+
+void PrintResults();
+
+std::map<std::string, Result>& Results() {
+  static std::map<std::string, Result> results;
+  static const bool registered = (std::atexit(PrintResults), true);
+  (void)registered;
+  return results;
+}
+
+void PrintResults() {
+  for (const auto& [name, r] : Results())
+    std::printf("%-28s store %6.1f ns/pair, heap %6.1f ns/pair: %.2f x\n", name.c_str(), r.store, r.heap,
+                r.store / r.heap);
+}
+
 // Each benchmark iteration is one turn of each side, the order switching
 // every iteration.
 template <class Ours, class Peer>
@@ -94,8 +118,7 @@ void Interleaved(benchmark::State& state, Ours& ours, Peer& peer, const char* na
   state.counters["heap_ns"] = peerNs / pairs;
   state.counters["store/heap"] = oursNs / peerNs;
   state.SetItemsProcessed(static_cast<int64_t>(2 * pairs));
-  std::printf("%-28s store %6.1f ns/pair, heap %6.1f ns/pair: %.2f x\n", name, oursNs / pairs, peerNs / pairs,
-              oursNs / peerNs);
+  Results()[name] = {oursNs / pairs, peerNs / pairs};
 }
 
 BnSto& FilledStore() {  // zero-filled, as the program runs its store

@@ -1,13 +1,13 @@
 // The memory a loaded text occupies: the largest text a language pair may
-// hold (65,525 segments, about 10 MB) is loaded and parsed, and the heap's
-// bytes in use before and after are compared with the file's size.
+// hold (65,525 segments, about 10 MB) is loaded and parsed, and the memory
+// in use before and after is compared with the file's size.
 //
-// The heap's own count (mallinfo2: bytes in use in the arenas plus mapped
-// chunks) holds everything: the buddy store's units come from the C heap, and
-// so do the blocks of the system store. The peer is the file itself: the
-// counter "heap/file" is the ratio, the goal at most 2.5. The buddy store's
-// units are reported too ("store/file"), with the bytes its blocks hold for
-// their callers ("blocks/file"), to tell rounding from the rest.
+// Memory in use: the C heap's own count (mallinfo2: bytes in use in the
+// arenas plus mapped chunks) and the buddy store's units that it maps
+// outside the C heap; the two do not overlap. The peer is the file itself:
+// the counter "total/file" is the ratio, the goal at most 2.5. "blocks/file"
+// gives the usable bytes of the store's blocks in use, to tell the blocks'
+// rounding from the rest.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -89,18 +89,12 @@ size_t HeapInUse() {
   return info.uordblks + info.hblkhd;
 }
 
-// The bytes of the buddy store's units, and the usable bytes of its blocks in use.
-struct StoreBytes {
-  size_t units = 0;
-  size_t blocks = 0;
-};
-
-StoreBytes CountStore() {
-  StoreBytes bytes;
+// The usable bytes of the buddy store's blocks in use.
+size_t BlockBytes() {
+  size_t bytes = 0;
   for (co_BnSto.FirstEntry(); co_BnSto.GetEntry() != nullptr; co_BnSto.NextEntry()) {
-    if (co_BnSto.HasData()) bytes.blocks += co_BnSto.GetLength();
+    if (co_BnSto.HasData()) bytes += co_BnSto.GetLength();
   }
-  bytes.units = co_BnSto.UnitBytes();
   return bytes;
 }
 
@@ -115,30 +109,31 @@ void BM_LoadedTextMemory(benchmark::State& state) {
     if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) abort();
     close(fd);
   }
-  double heap = 0, units = 0, blocks = 0;
+  double heap = 0, mapped = 0, blocks = 0;
   for (auto _ : state) {
     malloc_trim(0);
     const size_t heapBefore = HeapInUse();
-    const StoreBytes storeBefore = CountStore();
+    const size_t mappedBefore = co_BnSto.MappedBytes();
+    const size_t blocksBefore = BlockBytes();
     auto text = std::make_unique<ct_TxtFile>(path.c_str(), 1);
     text->po_MarkerExpr = &engine::SharedMarkerExpr(engine::MarkerKind::kPair);
     text->AddTagRegExpr(ct_RegExpr("<[!>]*>", 0, 0));
     text->Load();
     if (text->GetSegCount() != engine::kMaxSegments || text->u_ReadOnly) state.SkipWithError("text not loaded whole");
-    const StoreBytes storeAfter = CountStore();
-    heap = static_cast<double>(HeapInUse() - heapBefore);
-    units = static_cast<double>(storeAfter.units - storeBefore.units);
-    blocks = static_cast<double>(storeAfter.blocks - storeBefore.blocks);
+    heap = static_cast<double>(HeapInUse()) - static_cast<double>(heapBefore);
+    mapped = static_cast<double>(co_BnSto.MappedBytes()) - static_cast<double>(mappedBefore);
+    blocks = static_cast<double>(BlockBytes()) - static_cast<double>(blocksBefore);
     benchmark::DoNotOptimize(text.get());
   }
   const auto file = static_cast<double>(fileSize);
   state.counters["file_MB"] = file / 1e6;
   state.counters["heap_MB"] = heap / 1e6;
-  state.counters["heap/file"] = heap / file;
-  state.counters["store/file"] = units / file;
+  state.counters["mapped_MB"] = mapped / 1e6;
+  state.counters["total/file"] = (heap + mapped) / file;
   state.counters["blocks/file"] = blocks / file;
-  std::printf("text of %zu bytes: heap %.1f MB = %.2f x the file (goal 2.5); store units %.2f x, blocks %.2f x\n",
-              fileSize, heap / 1e6, heap / file, units / file, blocks / file);
+  std::printf("text of %zu bytes: %.1f MB in use = %.2f x the file (goal 2.5): C heap %.1f MB, store units %.1f MB; "
+              "blocks in use %.2f x the file\n",
+              fileSize, (heap + mapped) / 1e6, (heap + mapped) / file, heap / 1e6, mapped / 1e6, blocks / file);
 }
 
 }  // namespace

@@ -129,8 +129,10 @@ class BnSto {
   void* SearchData(void* address);  // the block that holds the address
   void Print() {}
   size_t UnitCount();
-  // The memory the store holds: its units and their order maps.
-  size_t UnitBytes();
+  // The bytes of the units mapped outside the C heap (units of a page or
+  // more that blocks are cut from); everything else the store holds, the
+  // order maps and units of their own among it, comes from the C heap.
+  size_t MappedBytes();
 
   // Diagnostics and test seam over the order maps. BlockOrder: the order of
   // the block that starts at `block`, u_MaxOrder + 1 for a unit of its own,

@@ -350,13 +350,13 @@ size_t BnSto::UnitCount() {
   return pco_Units != nullptr ? pco_Units->u_Count : 0;
 }
 
-size_t BnSto::UnitBytes() {
+size_t BnSto::MappedBytes() {
   ct_Guard guard(*this);
   if (pco_Units == nullptr) return 0;
-  size_t bytes = pco_Units->u_Capacity * sizeof(ct_UnitSlot) + pco_Units->o_Keys.u_Capacity * sizeof(ct_UnitKeys::ct_Key);
+  size_t bytes = 0;
   for (uint32_t index = 1; index <= pco_Units->u_High; ++index) {
-    if (const ct_AU* unit = LiveUnit(index)) bytes += unit->ul_Size;
-    if (pco_Units->pa_Slots[index].po_Map != nullptr) bytes += sizeof(ct_UnitMap);
+    const ct_AU* unit = LiveUnit(index);
+    if (unit != nullptr && unit->b_Aligned && unit->ul_Size >= kMapFrom) bytes += unit->ul_Size;
   }
   return bytes;
 }
