@@ -650,7 +650,8 @@ TEST_P(BuddyStoreModel, RandomAllocReallocFreeKeepsEveryByte) {
 
 INSTANTIATE_TEST_SUITE_P(UnitSizesAndMerging, BuddyStoreModel,
                          ::testing::Values(std::pair{0x8000u, 1}, std::pair{0x8000u, 0},
-                                           std::pair{256u, 1}, std::pair{32u, 1}));
+                                           std::pair{4096u, 1}, std::pair{256u, 1}, std::pair{32u, 1},
+                                           std::pair{16u, 1}));
 
 TEST(BuddyStore, ThreadsShareOneStore) {
   TestStore store;

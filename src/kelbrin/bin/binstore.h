@@ -1,10 +1,10 @@
 // The buddy store: the program's general-purpose heap. It cuts 32,768-byte
 // allocation units into blocks of 16 to 32,768 bytes by binary buddies and
 // gives every larger request a unit of its own. A block's bookkeeping lies
-// outside the block, in its unit's order map; units are aligned to their
-// size, so the unit of a block is found from the block's address. It never returns null for a
-// size above 0: when even the memory reserve cannot give a unit, the program
-// ends with an internal error.
+// outside the block, in its unit's order map; units lie on a multiple of
+// their size, so the unit of a block is found from the block's address. It
+// never returns null for a size above 0: when even the memory reserve cannot
+// give a unit, the program ends with an internal error.
 #pragma once
 
 #include <cstddef>
@@ -47,7 +47,8 @@ struct [[gnu::may_alias]] ct_FreeBlock {
   void SetPrev(ct_FreeBlock* prev) { u_PrevAndOrder = reinterpret_cast<uintptr_t>(prev) | (u_PrevAndOrder & 15); }
 };
 
-// An allocation unit: one piece of memory from the C heap.
+// An allocation unit: one piece of memory, from the C heap or, for a unit
+// that blocks are cut from and that spans a page or more, mapped on its own.
 class ct_AU {
  public:
   ct_AU() = default;
