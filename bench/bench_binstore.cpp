@@ -154,8 +154,37 @@ void BM_StoreWithoutFillVsMalloc(benchmark::State& state) {
   Interleaved(state, ours, peer, "store without fill / malloc");
 }
 
+// Requests between half a unit and a unit take a unit of their own; with
+// few blocks live each such pair takes a unit and gives it back.
+struct Churn {
+  template <class Alloc, class Free>
+  static double Turn(Alloc alloc, Free release) {
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t n = 0; n < kChunk; ++n) {
+      void* block = alloc(20000 + n % 8 * 1000);
+      benchmark::DoNotOptimize(block);
+      release(block);
+    }
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+  }
+};
+
+void BM_UnitSizedPairsVsMalloc(benchmark::State& state) {
+  double oursNs = 0, peerNs = 0;
+  for (auto _ : state) {
+    oursNs += Churn::Turn([](size_t n) { return PlainStore().Alloc(n); }, [](void* p) { PlainStore().Free(p); });
+    peerNs += Churn::Turn([](size_t n) { return std::malloc(n); }, [](void* p) { std::free(p); });
+  }
+  const double pairs = static_cast<double>(state.iterations() * kChunk);
+  state.counters["store_ns"] = oursNs / pairs;
+  state.counters["heap_ns"] = peerNs / pairs;
+  state.counters["store/heap"] = oursNs / peerNs;
+  Results()["unit-sized pairs / malloc"] = {oursNs / pairs, peerNs / pairs};
+}
+
 }  // namespace
 
 BENCHMARK(BM_ZeroFilledStoreVsMalloc)->MinTime(1.0);
 BENCHMARK(BM_ZeroFilledStoreVsCalloc)->MinTime(1.0);
 BENCHMARK(BM_StoreWithoutFillVsMalloc)->MinTime(1.0);
+BENCHMARK(BM_UnitSizedPairsVsMalloc)->MinTime(0.5);

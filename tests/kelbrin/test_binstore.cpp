@@ -331,6 +331,21 @@ TEST(BuddyStore, FillsTheBytesAskedForAndTheGrowth) {
   for (char* p : painted) store->Free(p);
 }
 
+TEST(BuddyStore, AUnitGivenBackStaysMappedForTheNextUnit) {
+  TestStore store;
+  auto* first = static_cast<char*>(store->Alloc(20000));  // a whole unit's block
+  std::memset(first, 0x77, 20000);
+  store->Free(first);
+  EXPECT_EQ(store->UnitCount(), 0u);  // given back, as far as the store's callers can tell
+  EXPECT_EQ(store->MappedBytes(), kUnit);
+  auto* again = static_cast<char*>(store->Alloc(30000));
+  EXPECT_EQ(again, first);
+  EXPECT_TRUE(AllBytesAre(again, 30000, 0));
+  store->Free(again);
+  store->FreeAll();
+  EXPECT_EQ(store->MappedBytes(), 0u);
+}
+
 // ---- internal errors ----
 
 TEST(BuddyStoreErrors, Codes) {

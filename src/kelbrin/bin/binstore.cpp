@@ -41,6 +41,7 @@ BnSto::~BnSto() {
   ct_Guard guard(*this);
   if (u_Users > 0) --u_Users;
   if (u_Users != 0 || pco_Units == nullptr || pco_Units->u_Count != 0) return;
+  ReleaseSpares();
   std::free(pco_Units->pa_Slots);  // empty slots: nothing to destroy
   std::free(pco_Units->o_Keys.pa_Keys);
   std::free(pco_Units);
@@ -356,6 +357,7 @@ void BnSto::FreeAllLocked() {
     slot.po_Map = nullptr;
     if (slot.co_Unit.pv_Data != nullptr) slot.co_Unit.FreeData();
   }
+  ReleaseSpares();
   for (uint32_t index = 0; index < list.u_Capacity; ++index) list.pa_Slots[index].u_NextFree = 0;
   list.u_High = 0;
   list.u_FreeSlot = 0;

@@ -198,6 +198,8 @@ class BnSto {
   KB_BIN_LOCAL uint32_t NewUnit(size_t size, bool zeroed);
   KB_BIN_LOCAL uint32_t NewBuddyUnit();
   KB_BIN_LOCAL void DeleteUnit(uint32_t index);
+  KB_BIN_LOCAL bool KeepSpare(ct_AU& unit);
+  KB_BIN_LOCAL void ReleaseSpares();
   KB_BIN_LOCAL uint32_t TakeSlot();
   KB_BIN_LOCAL void GrowUnitList();
   KB_BIN_LOCAL void FreeAllLocked();

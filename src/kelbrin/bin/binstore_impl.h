@@ -113,6 +113,12 @@ struct ct_UnitList {
   uint32_t u_Count = 0;     // units that hold memory
   unsigned u_Shift = 0;     // log2 of the unit size
   ct_UnitKeys o_Keys{};     // the units blocks are cut from, by address
+  // Mapped units given back but kept for the next unit: a request between
+  // half a unit and a unit takes a unit of its own each time, and mapping
+  // and unmapping it for every such request costs far more than the request.
+  static constexpr uint32_t kMaxSpares = 4;
+  void* a_Spares[kMaxSpares] = {};
+  uint32_t u_Spares = 0;
 };
 
 // The unit an index names, or null.

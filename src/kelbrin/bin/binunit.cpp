@@ -301,7 +301,13 @@ uint32_t BnSto::NewBuddyUnit() {
   if (map == nullptr) UnlockAndAssertFail(kb::mod::BinStore, 244);
   slot.co_Unit.po_Store = this;
   void* data = nullptr;
-  {
+  ct_UnitList& list = *pco_Units;
+  if (list.u_Spares > 0 && pf_Gate == nullptr) {
+    data = list.a_Spares[--list.u_Spares];
+    slot.co_Unit.pv_Data = data;
+    slot.co_Unit.ul_Size = u_UnitSize;
+    slot.co_Unit.b_Aligned = true;
+  } else {
     // The unit's own failure ends the program; the map must not leak first.
     struct MapKeeper {
       void*& map;
@@ -327,6 +333,26 @@ uint32_t BnSto::NewBuddyUnit() {
   return index;
 }
 
+// A mapped unit given back stays mapped as a spare while there is room and
+// no heap gate is set (the gate's tests see every unit asked of the system).
+// It counts as given back: the reserve is taken again as for any unit.
+bool BnSto::KeepSpare(ct_AU& unit) {
+  ct_UnitList& list = *pco_Units;
+  if (!unit.b_Aligned || unit.ul_Size < kMapFrom || pf_Gate != nullptr || list.u_Spares == ct_UnitList::kMaxSpares)
+    return false;
+  list.a_Spares[list.u_Spares++] = unit.pv_Data;
+  unit.pv_Data = nullptr;
+  unit.ul_Size = 0;
+  unit.b_Aligned = false;
+  RetakeReserve(nullptr);
+  return true;
+}
+
+void BnSto::ReleaseSpares() {
+  ct_UnitList& list = *pco_Units;
+  while (list.u_Spares > 0) GiveAligned(list.a_Spares[--list.u_Spares], u_UnitSize);
+}
+
 void BnSto::DeleteUnit(uint32_t index) {
   ct_UnitList& list = *pco_Units;
   ct_UnitSlot& slot = list.pa_Slots[index];
@@ -335,7 +361,7 @@ void BnSto::DeleteUnit(uint32_t index) {
     std::free(slot.po_Map);
     slot.po_Map = nullptr;
   }
-  slot.co_Unit.FreeData();
+  if (!KeepSpare(slot.co_Unit)) slot.co_Unit.FreeData();
   slot.u_NextFree = list.u_FreeSlot;
   list.u_FreeSlot = index;
   --list.u_Count;
@@ -358,5 +384,5 @@ size_t BnSto::MappedBytes() {
     const ct_AU* unit = LiveUnit(index);
     if (unit != nullptr && unit->b_Aligned && unit->ul_Size >= kMapFrom) bytes += unit->ul_Size;
   }
-  return bytes;
+  return bytes + size_t{pco_Units->u_Spares} * u_UnitSize;
 }
