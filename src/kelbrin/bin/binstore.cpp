@@ -283,6 +283,9 @@ void* BnSto::AllocLocked(size_t size) {
 
 void BnSto::Free(void* block) {
   if (block == nullptr) return;
+  // A freed block takes its links, and its line is wanted while the order
+  // map is read: both loads overlap.
+  __builtin_prefetch(block, 1);
   ct_Guard guard(*this);
   if (i_Init == 0) UnlockAndAssertFail(kb::mod::BinStore, 809);
   const ct_BlockPlace found = Resolve(block);
