@@ -29,7 +29,18 @@ STRINGS = {
              "A font name has at most 31 characters.",
              "Un nom de police compte au plus 31 caractères."),
     30008: t("Codeseiten", "Code Pages", "Pages de codes"),
+    30009: t("eigene Farbe", "own colour", "couleur propre"),
 }
+COLOUR_NAMES = [
+    t("Schwarz", "Black", "Noir"), t("Dunkelrot", "Maroon", "Bordeaux"), t("Grün", "Green", "Vert"),
+    t("Oliv", "Olive", "Olive"), t("Marineblau", "Navy", "Bleu marine"), t("Violett", "Purple", "Violet"),
+    t("Blaugrün", "Teal", "Sarcelle"), t("Grau", "Grey", "Gris"), t("Silber", "Silver", "Argent"),
+    t("Rot", "Red", "Rouge"), t("Hellgrün", "Lime", "Vert clair"), t("Gelb", "Yellow", "Jaune"),
+    t("Blau", "Blue", "Bleu"), t("Magenta", "Fuchsia", "Fuchsia"), t("Cyan", "Aqua", "Cyan"),
+    t("Weiß", "White", "Blanc"),
+]
+for i, name in enumerate(COLOUR_NAMES):
+    STRINGS[30020 + i] = name
 
 PAGE_BUTTONS = [
     (201, t("&Sprache", "&Language", "&Langue")),
@@ -107,6 +118,15 @@ DIALOGS.append((30020, t("Profil: Allgemein", "Profile: General", "Profil : gén
     ('control 144 button {} 12 86 100 10 BS_AUTOCHECKBOX | WS_TABSTOP', t("&Statuszeile", "&Status bar", "Barre d'&état")),
     ('control 145 button {} 12 98 216 10 BS_AUTOCHECKBOX | WS_TABSTOP',
      t("Zum &letzten Segment zurückkehren", "&Return to the last segment", "&Revenir au dernier segment")),
+    ('control 116 button {} 6 118 228 46 BS_GROUPBOX', t("Farben der Texte", "Colours of the texts", "Couleurs des textes")),
+    ('control -1 static {} 12 132 44 8', t("&Hintergrund:", "&Background:", "&Fond :")),
+    ('control 151 combobox "" 58 130 56 80 CBS_DROPDOWNLIST | WS_TABSTOP', None),
+    ('control -1 static {} 122 132 44 8', t("Te&xt:", "Te&xt:", "Te&xte :")),
+    ('control 152 combobox "" 170 130 56 80 CBS_DROPDOWNLIST | WS_TABSTOP', None),
+    ('control -1 static {} 12 148 44 8', t("Ta&gs:", "Ta&gs:", "&Balises :")),
+    ('control 153 combobox "" 58 146 56 80 CBS_DROPDOWNLIST | WS_TABSTOP', None),
+    ('control -1 static {} 122 148 44 8', t("B&lock:", "B&lock:", "B&loc :")),
+    ('control 154 combobox "" 170 146 56 80 CBS_DROPDOWNLIST | WS_TABSTOP', None),
 ]))
 
 def body_lines(rows):
@@ -118,7 +138,7 @@ def body_lines(rows):
             out.append((fmt, text))
     return out
 
-def emit_dialog(id_, caption, rows, lang, extra_head=True, width=240, height=170, buttons=True):
+def emit_dialog(id_, caption, rows, lang, extra_head=True, width=240, height=190, buttons=True):
     lines = [f"[dialog {id_ + BASE[lang]}]", f"rect 8 8 {width} {height}",
              "style WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME",
              f"caption {q(caption[lang])}"]

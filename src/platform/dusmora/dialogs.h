@@ -29,6 +29,8 @@ inline constexpr UINT kStrProfileCaption = 30005;
 inline constexpr UINT kStrProjectCaption = 30006;
 inline constexpr UINT kStrFontName = 30007;
 inline constexpr UINT kStrCodePagesCaption = 30008;
+inline constexpr UINT kStrOwnColour = 30009;
+inline constexpr UINT kStrColourNames = 30020;  // sixteen names
 // The page buttons every profile page carries.
 inline constexpr int kPageButtonL = 201;
 inline constexpr int kPageButtonA = 202;

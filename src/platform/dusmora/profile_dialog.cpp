@@ -6,6 +6,7 @@
 #include "platform/dusmora/dialogs.h"
 #include "platform/dusmora/langtable.h"
 #include "platform/dusmora/notices.h"
+#include "platform/dusmora/record_fields.h"
 #include "platform/win/constants.h"
 #include "platform/win/dlg.h"
 #include "platform/win/dlg_constants.h"
@@ -37,6 +38,37 @@ bool ReadNumber(HWND dialog, int id, long min, long max, long& value) {
     if (c < '0' || c > '9') return false;
   value = std::atol(text.c_str());
   return value >= min && value <= max;
+}
+
+// The colours the profile page offers, in the order of their names
+// (strings kStrColourNames + 0 .. 15).
+constexpr COLORREF kPalette[16] = {
+    RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0), RGB(128, 128, 0), RGB(0, 0, 128),   RGB(128, 0, 128),
+    RGB(0, 128, 128),   RGB(128, 128, 128), RGB(192, 192, 192), RGB(255, 0, 0), RGB(0, 255, 0), RGB(255, 255, 0),
+    RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
+
+// Fills a colour list: the palette, and behind it the profile's own colour
+// when the palette lacks it, so that OK without a choice keeps it.
+void FillColours(HWND dialog, int id, COLORREF current) {
+  int chosen = -1;
+  for (int i = 0; i < 16; ++i) {
+    const std::string name = LibraryText(dusmora::kStrColourNames + static_cast<UINT>(i));
+    win::PointerLoan loan(name.c_str());
+    SendDlgItemMessage(dialog, id, CB_ADDSTRING, 0, loan.Token());
+    if (kPalette[i] == current) chosen = i;
+  }
+  if (chosen < 0) {
+    const std::string own = LibraryText(dusmora::kStrOwnColour) + " " + dusmora::ColorText(current);
+    win::PointerLoan loan(own.c_str());
+    SendDlgItemMessage(dialog, id, CB_ADDSTRING, 0, loan.Token());
+    chosen = 16;
+  }
+  SendDlgItemMessage(dialog, id, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
+}
+
+void ReadColour(HWND dialog, int id, COLORREF& colour) {
+  const LRESULT i = SendDlgItemMessage(dialog, id, CB_GETCURSEL, 0, 0);
+  if (i >= 0 && i < 16) colour = kPalette[i];
 }
 
 int PointsOf(const LOGFONT& font) {
@@ -94,6 +126,10 @@ class ct_ProfilePage : public TDialog {
       CheckDlgButton(d, 143, r_Work.u_ToolBar != 0 ? BST_CHECKED : BST_UNCHECKED);
       CheckDlgButton(d, 144, r_Work.u_StatusBar != 0 ? BST_CHECKED : BST_UNCHECKED);
       CheckDlgButton(d, 145, r_Work.u_ReturnToSegment != 0 ? BST_CHECKED : BST_UNCHECKED);
+      FillColours(d, 151, r_Work.cr_Back);
+      FillColours(d, 152, r_Work.o_Colors.cr_Text);
+      FillColours(d, 153, r_Work.o_Colors.cr_TagText);
+      FillColours(d, 154, r_Work.o_Colors.cr_BlockBack);
     }
   }
 
@@ -132,6 +168,10 @@ class ct_ProfilePage : public TDialog {
       r_Work.u_ToolBar = IsDlgButtonChecked(d, 143) ? 1 : 0;
       r_Work.u_StatusBar = IsDlgButtonChecked(d, 144) ? 1 : 0;
       r_Work.u_ReturnToSegment = IsDlgButtonChecked(d, 145) ? 1 : 0;
+      ReadColour(d, 151, r_Work.cr_Back);
+      ReadColour(d, 152, r_Work.o_Colors.cr_Text);
+      ReadColour(d, 153, r_Work.o_Colors.cr_TagText);
+      ReadColour(d, 154, r_Work.o_Colors.cr_BlockBack);
     }
     return TRUE;
   }

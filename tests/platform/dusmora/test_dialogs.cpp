@@ -440,3 +440,30 @@ TEST_F(Dialogs, LanguageControlsShowTheFontOfTheirLanguage) {
   GetHistory().Clear();
   win::UseProgramResources();
 }
+
+TEST_F(Dialogs, ColoursComeFromThePaletteAndAnOwnColourStays) {
+  GetSettings().o_Colors.cr_Text = RGB(10, 20, 30);  // not in the palette
+  std::vector<std::string> backs;
+  std::string text;
+  win::ScriptNextDialog(win::DialogScript()
+                            .Look([&](HWND d) {
+                              for (const win::ControlSeen& c : win::ReadDialog(d).controls) {
+                                if (c.id == 151) backs = c.items;
+                                if (c.id == 152) text = c.items.at(c.selected);
+                              }
+                            })
+                            .Choose(151, "Silver")
+                            .Choose(154, "Maroon")
+                            .Click(IDOK));
+  EXPECT_EQ(RunProfile('H'), IDOK);
+  ASSERT_EQ(backs.size(), 16u);
+  EXPECT_EQ(backs.front(), "Black");
+  EXPECT_EQ(backs.back(), "White");
+  EXPECT_EQ(text, "own colour 10,20,30");
+  const ct_Settings& s = GetSettings();
+  EXPECT_EQ(s.cr_Back, RGB(192, 192, 192));
+  EXPECT_EQ(s.o_Colors.cr_BlockBack, RGB(128, 0, 0));
+  EXPECT_EQ(s.o_Colors.cr_Text, RGB(10, 20, 30));
+  EXPECT_EQ(s.o_Colors.cr_TagText, RGB(128, 0, 128));
+  EXPECT_EQ(g_Heard, (std::vector<UINT>{0x0408}));
+}
