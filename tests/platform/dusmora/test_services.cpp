@@ -10,32 +10,9 @@
 #include "platform/dusmora/paths.h"
 #include "platform/dusmora/settings.h"
 #include "platform/dusmora/wingroup.h"
+#include "dusmora_test_support.h"
 
-namespace {
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : s_Name(name) {
-    if (const char* old = std::getenv(name)) o_Old = old;
-    if (value != nullptr)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (o_Old)
-      setenv(s_Name.c_str(), o_Old->c_str(), 1);
-    else
-      unsetenv(s_Name.c_str());
-  }
-
- private:
-  std::string s_Name{};
-  std::optional<std::string> o_Old{};
-};
-
-}  // namespace
+using dusmoratest::ScopedEnv;
 
 TEST(Paths, ProgramDirectoryFromTheEnvironment) {
   struct Case {
