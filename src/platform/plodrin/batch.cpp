@@ -8,11 +8,11 @@
 #include "platform/plodrin/convert.h"
 #include "platform/plodrin/plodrin.h"
 #include "platform/win/user.h"
+#include "platform/plodrin/texts.h"
+
+using namespace plodrin::text;
 
 namespace {
-
-constexpr UINT kCaption = 30641;
-constexpr UINT kSummary = 30653;
 
 std::vector<std::string> FilesIn(const std::string& dir, bool languageFilesOnly) {
   std::vector<std::string> files;

@@ -6,18 +6,13 @@
 #include "platform/dusmora/codepage_convert.h"
 #include "platform/dusmora/langtable.h"
 #include "platform/dusmora/outside_text.h"
+#include "platform/plodrin/texts.h"
+
+using namespace plodrin::text;
 
 namespace plodrin {
 
 namespace {
-
-constexpr UINT kCannotRead = 30642;
-constexpr UINT kCannotWrite = 30643;
-constexpr UINT kUnrepresentable = 30644;
-constexpr UINT kUnknownCodePage = 30646;
-constexpr UINT kUnknownLanguage = 30647;
-constexpr UINT kSameFile = 30648;
-constexpr UINT kTooLarge = 30649;
 
 std::string Text(UINT id, std::initializer_list<std::string> args) {
   return dusmora::FormatText(dusmora::UiText(id), args);

@@ -14,19 +14,11 @@
 #include "platform/win/farptr.h"
 #include "platform/win/res_load.h"
 #include "platform/win/user.h"
+#include "platform/plodrin/texts.h"
+
+using namespace plodrin::text;
 
 namespace {
-
-constexpr UINT kCaption = 30641;
-constexpr UINT kUnknownCodePage = 30646;
-constexpr UINT kUnknownLanguage = 30647;
-constexpr UINT kSameFile = 30648;
-constexpr UINT kOverwrite = 30650;
-constexpr UINT kBadProjectName = 30654;
-constexpr UINT kCannotCreateProject = 30655;
-constexpr UINT kNeedDestination = 30657;
-constexpr UINT kNoDirectory = 30658;
-constexpr UINT kLineEndTexts[] = {30662, 30663, 30664};
 
 // Conversion dialog controls.
 constexpr int kFrom = 101;

@@ -10,14 +10,11 @@
 #include "platform/plodrin/plodrin.h"
 #include "platform/plodrin/textformat.h"
 #include "platform/win/user.h"
+#include "platform/plodrin/texts.h"
+
+using namespace plodrin::text;
 
 namespace {
-
-constexpr UINT kCaption = 30641;
-constexpr UINT kCannotRead = 30642;
-constexpr UINT kCannotWrite = 30643;
-constexpr UINT kUnknownLanguage = 30647;
-constexpr UINT kMerged = 30652;
 
 // A segment's words: its text without the line ends and blanks around it.
 std::string Words(const std::string& text) {

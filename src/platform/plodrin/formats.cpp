@@ -1,9 +1,8 @@
 #include "platform/dusmora/outside_text.h"
 #include "platform/plodrin/plodrin.h"
+#include "platform/plodrin/texts.h"
 
-namespace {
-constexpr UINT kPlainTextFilter = 30640;
-}  // namespace
+using namespace plodrin::text;
 
 ct_FormatList::ct_FormatList() {
   co_Entries.push_back(ct_FormatEntry{1, kPlainTextFilter, "*.txt", true, true});

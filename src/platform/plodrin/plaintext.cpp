@@ -6,15 +6,13 @@
 
 #include "platform/dusmora/codepage_convert.h"
 #include "platform/render/codepage.h"
+#include "platform/plodrin/texts.h"
+
+using namespace plodrin::text;
 
 namespace plodrin {
 
 namespace {
-
-constexpr UINT kUnrepresentable = 30644;
-constexpr UINT kControlChars = 30645;
-constexpr UINT kTooLarge = 30649;
-constexpr UINT kParagraphTooLong = 30659;
 
 bool IsBlank(std::string_view content) {
   return std::all_of(content.begin(), content.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r'; });

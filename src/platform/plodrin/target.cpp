@@ -9,15 +9,11 @@
 #include "platform/plodrin/convert.h"
 #include "platform/plodrin/plodrin.h"
 #include "platform/win/user.h"
+#include "platform/plodrin/texts.h"
+
+using namespace plodrin::text;
 
 namespace {
-
-constexpr UINT kCaption = 30641;
-constexpr UINT kCannotRead = 30642;
-constexpr UINT kCannotWrite = 30643;
-constexpr UINT kUnknownLanguage = 30647;
-constexpr UINT kTargetExists = 30651;
-constexpr UINT kTooLarge = 30649;
 
 // The language codes that have a file code: code n is entry n - 1.
 std::vector<std::string>& FileCodes() {
