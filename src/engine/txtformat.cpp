@@ -21,6 +21,15 @@ void CheckRead(ct_TextStream& stream) {
   if (stream.GetStatus() == 0) RaiseError(engine::kFileReadError);
 }
 
+// Look moves past carriage returns and may load the next window, which can
+// fail: a failed stream must stop the reader before it touches the stream
+// again.
+char CheckedLook(ct_TextStream& stream) {
+  const char c = stream.Look();
+  CheckRead(stream);
+  return c;
+}
+
 }  // namespace
 
 int16_t ct_TxtEdit::ReadSegment(ct_TextStream& stream, Text& out) {
@@ -49,11 +58,11 @@ int16_t ct_TxtEdit::ReadSegment(ct_TextStream& stream, Text& out) {
   stream.Read(out, engine::kMaxSegChars - 1, opener);
   CheckRead(stream);
   if (!stream.DelimFound()) return 0;
-  if (IsDecimalDigit(stream.Look())) return ReadMarkerRest(stream, out, opener, closer);
+  if (IsDecimalDigit(CheckedLook(stream))) return ReadMarkerRest(stream, out, opener, closer);
   out.Append(opener);
   Text tmp;
   // An opener without a digit behind it is text: read on to the next one.
-  while (!IsDecimalDigit(stream.Look())) {
+  while (!IsDecimalDigit(CheckedLook(stream))) {
     stream.Read(tmp, engine::kMarkerChunk, opener);
     CheckRead(stream);
     if (tmp.GetLen() + out.GetLen() > engine::kMaxSegChars) RaiseError(engine::kFileTooLarge);

@@ -199,6 +199,11 @@ TEST(TxtFormat, LimitsOfSegmentsAndTextsRaiseTheirCodesAndKeepWhatWasRead) {
       {"NUL in the first window", std::string("abc\0\xAB" "1\xBB", 7), 1, 1, 1, 0},
       {"NUL in a later window", std::string(100, 'a') + "\xAB" "1\xBB" + std::string(9000, 'b') + std::string("\0x", 2), 1, 3,
        2, 103},
+      // The stream fails while the reader looks behind an opener: the read
+      // stops there with the read error.
+      {"opener and CR before a window with NUL", std::string(4094, 'x') + std::string("\xAB\r\0", 3), 1, 3, 1, 0},
+      {"lone opener, then opener and CR before a window with NUL",
+       "a\xAB" "b" + std::string(4091, 'x') + std::string("\xAB\r\0", 3), 1, 3, 1, 0},
   };
   ScratchDir dir;
   for (const Limit& c : cases) {
