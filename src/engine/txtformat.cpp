@@ -113,6 +113,10 @@ int16_t ct_TxtEdit::ReadFrom(ct_TextPos& pos, ct_TextStream& stream) {
     Text segment;
     while (!stream.Eos()) {
       const int16_t complete = ReadSegment(stream, segment);
+      // Only carriage returns were left: nothing to insert, and inserting
+      // nothing would parse the mark's segment again, giving it attributes
+      // that the same text read without those bytes lacks.
+      if (complete == 0 && segment.GetLen() == 0) continue;
       const ct_TextPos at = o_Marks[mark];
       const auto length = static_cast<uint16_t>(segment.GetLen());
       try {

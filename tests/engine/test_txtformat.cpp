@@ -282,3 +282,43 @@ TEST(TxtFormat, ReadFromFinishesItsClosingStepsWhenAnErrorLeavesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Carriage returns behind a file's last terminator are no part of the text:
+// the text they load into, attributes included, is the one without them.
+TEST(TxtFormat, CarriageReturnsBehindTheLastTerminatorChangeNothingInTheText) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int16_t segmented;
+  };
+  const Case cases[] = {
+      {"line text of one line", " \n", 0},
+      {"line text with CR LF", "one\r\ntwo\r\n", 0},
+      {"empty line text", "", 0},
+      {"segmented, marker last", "x<b>y\xAB" "1\xBB", 1},
+      {"segmented, line end behind the marker", "x\xAB" "1\xBB\r\n", 1},
+  };
+  ScratchDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string plain = dir / "PLAIN.TXT";
+    const std::string trailed = dir / "TRAILED.TXT";
+    WriteBytes(plain, c.bytes);
+    WriteBytes(trailed, c.bytes + "\r\r");
+    auto load = [&](const std::string& path) {
+      auto text = txttest::OpenText(path, c.segmented);
+      text->AddTagRegExpr(ct_RegExpr("<[!>]*>", 0, 0));
+      text->Load();
+      return text;
+    };
+    auto a = load(plain);
+    auto b = load(trailed);
+    EXPECT_EQ(SegTexts(*b), SegTexts(*a));
+    EXPECT_EQ(States(*b), States(*a));
+    EXPECT_EQ(txttest::AttrMaps(*b), txttest::AttrMaps(*a));
+  }
+}
+
+}  // namespace
