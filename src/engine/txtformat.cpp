@@ -98,6 +98,29 @@ int16_t ct_TxtEdit::ReadMarkerRest(ct_TextStream& stream, Text& out, char opener
   return closed ? 1 : 0;
 }
 
+void ct_TxtEdit::ReadStep(ct_TextStream& stream, Text& segment, uint16_t mark) {
+  const int16_t complete = ReadSegment(stream, segment);
+  // Only carriage returns were left: nothing to insert, and inserting
+  // nothing would parse the mark's segment again, giving it attributes
+  // that the same text read without those bytes lacks.
+  if (complete == 0 && segment.GetLen() == 0) return;
+  const ct_TextPos at = o_Marks[mark];
+  const auto length = static_cast<uint16_t>(segment.GetLen());
+  try {
+    if (complete == 1 && at.i_Col == 0) {
+      InsertRow(static_cast<uint16_t>(at.u_Seg - 1), segment.GetStr(), length);
+    } else {
+      if (segment.GetLen() + o_Rows[at.u_Seg].GetLen() > engine::kMaxSegChars) RaiseError(engine::kFileTooLarge);
+      // A refused insertion would drop the piece unseen.
+      if (!Insert(at, segment.GetStr(), length, 0, 1)) RaiseError(engine::kFileTooLarge);
+    }
+  } catch (const std::bad_alloc&) {
+    RaiseError(engine::kFileTooLarge);
+  }
+  if (GetSegCount() > engine::kMaxSegments) RaiseError(engine::kFileTooLarge);
+  if (!BnSto::HasReserve()) RaiseError(engine::kFileTooLarge);
+}
+
 int16_t ct_TxtEdit::ReadFrom(ct_TextPos& pos, ct_TextStream& stream) {
   const ct_TextPos start = pos;
   const uint16_t mark = SetTextMark(o_Marks, 0, pos);
@@ -111,29 +134,7 @@ int16_t ct_TxtEdit::ReadFrom(ct_TextPos& pos, ct_TextStream& stream) {
   };
   try {
     Text segment;
-    while (!stream.Eos()) {
-      const int16_t complete = ReadSegment(stream, segment);
-      // Only carriage returns were left: nothing to insert, and inserting
-      // nothing would parse the mark's segment again, giving it attributes
-      // that the same text read without those bytes lacks.
-      if (complete == 0 && segment.GetLen() == 0) continue;
-      const ct_TextPos at = o_Marks[mark];
-      const auto length = static_cast<uint16_t>(segment.GetLen());
-      try {
-        if (complete == 1 && at.i_Col == 0) {
-          InsertRow(static_cast<uint16_t>(at.u_Seg - 1), segment.GetStr(), length);
-        } else {
-          if (segment.GetLen() + o_Rows[at.u_Seg].GetLen() > engine::kMaxSegChars)
-            RaiseError(engine::kFileTooLarge);
-          // A refused insertion would drop the piece unseen.
-          if (!Insert(at, segment.GetStr(), length, 0, 1)) RaiseError(engine::kFileTooLarge);
-        }
-      } catch (const std::bad_alloc&) {
-        RaiseError(engine::kFileTooLarge);
-      }
-      if (GetSegCount() > engine::kMaxSegments) RaiseError(engine::kFileTooLarge);
-      if (!BnSto::HasReserve()) RaiseError(engine::kFileTooLarge);
-    }
+    while (!stream.Eos()) ReadStep(stream, segment, mark);
   } catch (...) {
     close();
     throw;

@@ -378,3 +378,11 @@ void ct_BinFile::Put(const void* src, int64_t n) {
     piece = u_Capacity;
   }
 }
+
+int64_t ct_BinFile::ReadAhead(int64_t offset, void* dest, int64_t n) const {
+  if (s_Status != 1 || !IsOpen() || s_Dirty || offset < 0 || n < 0) return -1;
+  if (offset >= i_Size) return 0;
+  const int64_t count = n < i_Size - offset ? n : i_Size - offset;
+  if (!ReadAt(i_Handle, static_cast<char*>(dest), static_cast<size_t>(count), offset)) return -1;
+  return count;
+}

@@ -102,6 +102,13 @@ class ct_BinFile {
   void Get(void* dest, int64_t n);
   void Put(const void* src, int64_t n);
 
+  // Up to n bytes of the file from offset on, read straight from the host
+  // file in one piece whatever the window: for readers that take a whole
+  // file in large reads. Position, window and status stay as they are and
+  // no byte is checked; the count read, -1 when the file is not open with
+  // status 1, has bytes not written back, or the read failed.
+  int64_t ReadAhead(int64_t offset, void* dest, int64_t n) const;
+
  protected:
   int IsTextMode() const { return s_TextMode; }
   void SetTextModeFlag(int on) { s_TextMode = on ? 1 : 0; }
