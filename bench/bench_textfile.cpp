@@ -133,6 +133,40 @@ void ReadPlainLoop(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DiskBytes().size()));
 }
 
+// The peer of the line reads: a plain loop over windows of 32 KiB that
+// copies each line once into a string, carriage returns dropped, and
+// carries a line cut by the window's end over to the next.
+void ReadPlainLines(benchmark::State& state) {
+  PutReadFile();
+  const std::string path = FilePath("read.txt");
+  static char buf[32768];
+  std::string line;
+  for (auto _ : state) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    size_t lines = 0;
+    line.clear();
+    for (ssize_t got; (got = read(fd, buf, sizeof buf)) > 0;) {
+      const char* p = buf;
+      const char* const end = buf + got;
+      while (p < end) {
+        const char* lf = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
+        const char* stop = lf ? lf : end;
+        const char* cr = static_cast<const char*>(memchr(p, '\r', static_cast<size_t>(stop - p)));
+        line.append(p, static_cast<size_t>((cr ? cr : stop) - p));
+        if (cr && cr + 1 < stop) line.append(cr + 1, static_cast<size_t>(stop - cr - 1));
+        if (!lf) break;
+        ++lines;
+        benchmark::DoNotOptimize(line.data());
+        line.clear();
+        p = lf + 1;
+      }
+    }
+    close(fd);
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DiskBytes().size()));
+}
+
 // Reads the whole file through ct_TextFile in pieces of at most len bytes,
 // each up to delim, and counts the pieces.
 void ReadThroughTextFile(benchmark::State& state, char* buf, int32_t len, char delim, int count_all) {
@@ -173,5 +207,6 @@ BENCHMARK(ReadLinesIntoString)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadLinesIntoBuffer)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadBlocksThroughTextFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadPlainLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadPlainLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -121,7 +121,11 @@ class ct_BinFile {
   }
 
  private:
+  static constexpr int64_t kAheadBytes = 32768;
   bool AllocBuffer();  // false when there is no memory for the window
+  // Fills the window from the bytes read ahead, reading them first when
+  // they do not hold it; false when the window is to be read on its own.
+  bool WindowFromAhead(int64_t window, size_t n);
   void LoadWindow(int64_t window);
   // Makes fd the open file of `size` bytes, at position 0; when opened is
   // false, closes fd (if any) and keeps the error number instead.
@@ -137,4 +141,8 @@ class ct_BinFile {
   int64_t i_Size = 0;
   int64_t i_Window = -1;
   int64_t i_Pos = 0;
+  // The bytes read ahead: kAheadBytes from i_AheadStart (-1: none).
+  char* pc_Ahead = nullptr;
+  int64_t i_AheadStart = -1;
+  int64_t i_AheadLen = 0;
 };
