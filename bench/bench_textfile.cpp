@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -15,6 +18,52 @@
 #include "kelbrin/textfile.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Mean seconds per iteration of the last run of each benchmark; the ratios
+// (ours / peer's) are printed once at exit. The goal: a read of lines into
+// strings within 1.5 times the plain loops.
+std::map<std::string, double>& Times() {
+  static std::map<std::string, double> times;
+  return times;
+}
+
+void PrintRatios() {
+  const auto& t = Times();
+  auto ratio = [&](const char* ours, const char* peer) {
+    if (!t.count(ours) || !t.count(peer)) return;
+    std::printf("%-28s %7.2f ms = %5.2f x %-20s (%7.2f ms)\n", ours, t.at(ours) * 1e3, t.at(ours) / t.at(peer), peer,
+                t.at(peer) * 1e3);
+  };
+  ratio("ReadLinesIntoString", "ReadPlainLoop");
+  ratio("ReadLinesIntoString", "ReadPlainLines");
+  ratio("ReadLinesIntoBuffer", "ReadPlainLoop");
+  ratio("ReadBlocksThroughTextFile", "ReadPlainLoop");
+  ratio("WriteLinesThroughTextFile", "WritePlainLoop");
+}
+
+// Times the loop of a benchmark under its name.
+class Timed {
+ public:
+  Timed(const char* name, benchmark::State& state) : pc_Name(name), o_State(state) {
+    Times();  // built before the exit hook, so it outlives it
+    static const bool registered = (std::atexit(PrintRatios), true);
+    (void)registered;
+  }
+  ~Timed() {
+    if (o_State.iterations() == 0) return;
+    Times()[pc_Name] = std::chrono::duration<double>(Clock::now() - o_Start).count() /
+                       static_cast<double>(o_State.iterations());
+  }
+  Timed(const Timed&) = delete;
+  Timed& operator=(const Timed&) = delete;
+
+ private:
+  const char* pc_Name = nullptr;
+  benchmark::State& o_State;
+  Clock::time_point o_Start = Clock::now();
+};
 
 constexpr size_t kTextBytes = 10u << 20;
 constexpr size_t kWindow = 4096;
@@ -57,6 +106,7 @@ std::string FilePath(const char* name) { return Dir() + "/" + name; }
 void WriteLinesThroughTextFile(benchmark::State& state) {
   const std::string& text = Lines();
   const std::string path = FilePath("textfile.txt");
+  const Timed timed("WriteLinesThroughTextFile", state);
   for (auto _ : state) {
     ct_TextFile f;
     f.Assign(path.c_str());
@@ -77,6 +127,7 @@ void WriteLinesThroughTextFile(benchmark::State& state) {
 void WritePlainLoop(benchmark::State& state) {
   const std::string& bytes = DiskBytes();
   const std::string path = FilePath("plain.txt");
+  const Timed timed("WritePlainLoop", state);
   for (auto _ : state) {
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     for (size_t off = 0; off < bytes.size(); off += kWindow) {
@@ -103,6 +154,7 @@ void ReadLinesIntoString(benchmark::State& state) {
   PutReadFile();
   const std::string path = FilePath("read.txt");
   ct_TextFile::Text line;
+  const Timed timed("ReadLinesIntoString", state);
   for (auto _ : state) {
     ct_TextFile f;
     f.Assign(path.c_str());
@@ -123,6 +175,7 @@ void ReadPlainLoop(benchmark::State& state) {
   PutReadFile();
   const std::string path = FilePath("read.txt");
   char buf[kWindow];
+  const Timed timed("ReadPlainLoop", state);
   for (auto _ : state) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     size_t total = 0;
@@ -141,6 +194,7 @@ void ReadPlainLines(benchmark::State& state) {
   const std::string path = FilePath("read.txt");
   static char buf[32768];
   std::string line;
+  const Timed timed("ReadPlainLines", state);
   for (auto _ : state) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     size_t lines = 0;
@@ -169,9 +223,10 @@ void ReadPlainLines(benchmark::State& state) {
 
 // Reads the whole file through ct_TextFile in pieces of at most len bytes,
 // each up to delim, and counts the pieces.
-void ReadThroughTextFile(benchmark::State& state, char* buf, int32_t len, char delim, int count_all) {
+void ReadThroughTextFile(benchmark::State& state, const char* name, char* buf, int32_t len, char delim, int count_all) {
   PutReadFile();
   const std::string path = FilePath("read.txt");
+  const Timed timed(name, state);
   for (auto _ : state) {
     ct_TextFile f;
     f.Assign(path.c_str());
@@ -191,14 +246,14 @@ void ReadThroughTextFile(benchmark::State& state, char* buf, int32_t len, char d
 // Lines into a caller's buffer: the file's own work without a string.
 void ReadLinesIntoBuffer(benchmark::State& state) {
   char line[1024];
-  ReadThroughTextFile(state, line, sizeof line, '\n', 0);
+  ReadThroughTextFile(state, "ReadLinesIntoBuffer", line, sizeof line, '\n', 0);
 }
 
 // The whole text in large pieces: no NUL occurs in a text file, so a read
 // up to NUL runs to the length limit, carriage returns dropped on the way.
 void ReadBlocksThroughTextFile(benchmark::State& state) {
   static char block[65536 + 1];
-  ReadThroughTextFile(state, block, 65536, '\0', 1);
+  ReadThroughTextFile(state, "ReadBlocksThroughTextFile", block, 65536, '\0', 1);
 }
 
 BENCHMARK(WriteLinesThroughTextFile)->Unit(benchmark::kMillisecond);
