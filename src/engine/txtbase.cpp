@@ -190,8 +190,8 @@ void ct_TxtBase::MarkTagExprs(uint16_t s) {
   }
 }
 
-void ct_TxtBase::MarkNewRowTags(ct_Row& row) {
-  MarkRuns(row);
+void ct_TxtBase::MarkNewRowTags(ct_Row& row, bool mayHoldRuns) {
+  if (mayHoldRuns) MarkRuns(row);
   for (auto h = o_TagExprs.First(); h != decltype(h){}; h = o_TagExprs.Next(h)) {
     ct_RegExpr& expr = o_TagExprs[h];
     if (!ct_RegExprScan::Supports(expr)) {

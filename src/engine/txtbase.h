@@ -61,8 +61,9 @@ class ct_TxtBase {
   void ParseTags(uint16_t s);
   // The runs and tag-pattern matches of a segmented text's row that is not
   // in the text yet and whose marker attributes are set, as a parse of it
-  // as a segment in front of the final one marks them.
-  void MarkNewRowTags(ct_Row& row);
+  // as a segment in front of the final one marks them. mayHoldRuns false:
+  // the row holds no run opener.
+  void MarkNewRowTags(ct_Row& row, bool mayHoldRuns);
   // Finds the marker of segment s and sets its attributes and the state;
   // 1 when the characters behind the marker were split off into s + 1.
   int16_t ParseMarker(uint16_t s);

@@ -6,6 +6,9 @@
 // of a window holding a NUL, the piece behind the last terminator) goes
 // through ReadFrom's own step, so both ways give the same text.
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -59,6 +62,46 @@ char* CopyDroppingReturns(char* dst, const char* src, std::size_t n) {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// What one pass over the bytes in front of a marker finds: the opener, and
+// whether a carriage return or a run opener came before it.
+struct OpenerScan {
+  const char* pc_Opener = nullptr;
+  bool b_Returns = false;
+  bool b_Runs = false;
+};
+
+OpenerScan ScanToOpener(const char* p, std::size_t n, char opener, char runOpen) {
+  OpenerScan scan;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i op = _mm_set1_epi8(opener);
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i run = _mm_set1_epi8(runOpen);
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const int opens = _mm_movemask_epi8(_mm_cmpeq_epi8(v, op));
+    int marks = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, run)));
+    if (opens != 0) {
+      const int at = __builtin_ctz(static_cast<unsigned>(opens));
+      marks &= (1 << at) - 1;
+      for (; marks != 0; marks &= marks - 1) (p[i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(marks)))] == '\r' ? scan.b_Returns : scan.b_Runs) = true;
+      scan.pc_Opener = p + i + static_cast<std::size_t>(at);
+      return scan;
+    }
+    for (; marks != 0; marks &= marks - 1) (p[i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(marks)))] == '\r' ? scan.b_Returns : scan.b_Runs) = true;
+  }
+#endif
+  for (; i < n; ++i) {
+    if (p[i] == opener) {
+      scan.pc_Opener = p + i;
+      return scan;
+    }
+    if (p[i] == '\r') scan.b_Returns = true;
+    if (p[i] == runOpen) scan.b_Runs = true;
+  }
+  return scan;
+}
 
 }  // namespace
 
@@ -143,6 +186,7 @@ struct PlainSegment {
   std::size_t u_Text = 0;
   std::size_t u_Rest = 0;
   bool b_Returns = false;  // carriage returns to drop
+  bool b_Runs = false;     // a run opener, so runs may need marking
 };
 
 // Copies the file's bytes of a stretch into a row.
@@ -152,10 +196,12 @@ char* CopyStretch(char* dst, const char* src, std::size_t n, bool returns) {
   return dst + n;
 }
 
-PlainSegment FindPlainPair(const char* b, const char* end, char opener, char closer) {
+PlainSegment FindPlainPair(const char* b, const char* end, char opener, char closer, char runOpen) {
   PlainSegment seg;
   const auto have = static_cast<int64_t>(end - b);
-  const char* op = static_cast<const char*>(std::memchr(b, opener, static_cast<std::size_t>(std::min(have, engine::kBeforeOpener))));
+  const engine::OpenerScan scan =
+      engine::ScanToOpener(b, static_cast<std::size_t>(std::min(have, engine::kBeforeOpener)), opener, runOpen);
+  const char* op = scan.pc_Opener;
   if (op == nullptr) {
     seg.found = have >= engine::kBeforeOpener ? PlainSegment::kNotPlain : PlainSegment::kNeedMore;
     return seg;
@@ -172,9 +218,11 @@ PlainSegment FindPlainPair(const char* b, const char* end, char opener, char clo
   const char* const restEnd = op + 1 + std::min(static_cast<int64_t>(end - (op + 1)), engine::kMarkerRest);
   const char* cl = op + 1;
   std::size_t returns = 0;
+  bool runs = scan.b_Runs;
   for (; cl < restEnd && *cl != closer; ++cl) {
     if (*cl == opener) return seg;
     returns += *cl == '\r';
+    runs = runs || *cl == runOpen;
   }
   if (cl == restEnd) {
     seg.found = restEnd - (op + 1) >= engine::kMarkerRest ? PlainSegment::kNotPlain : PlainSegment::kNeedMore;
@@ -182,8 +230,9 @@ PlainSegment FindPlainPair(const char* b, const char* end, char opener, char clo
   }
   const auto restBytes = static_cast<std::size_t>(cl - (op + 1));
   const auto textBytes = static_cast<std::size_t>(op - b);
-  seg.b_Returns = returns != 0 || std::memchr(b, '\r', textBytes) != nullptr;
-  seg.u_Text = seg.b_Returns ? textBytes - engine::CountByte(b, textBytes, '\r') : textBytes;
+  seg.b_Returns = returns != 0 || scan.b_Returns;
+  seg.b_Runs = runs;
+  seg.u_Text = scan.b_Returns ? textBytes - engine::CountByte(b, textBytes, '\r') : textBytes;
   seg.u_Rest = restBytes - returns;
   if (seg.u_Text + 1 + seg.u_Rest > engine::kMaxSegChars - 1u) return seg;
   seg.pc_Opener = op;
@@ -259,6 +308,7 @@ void ct_TxtEdit::TakePlainSegments(engine::ct_LoadWindow& window, ct_FileStream&
   const Plain plain = PlainKindOf(*this);
   const char opener = plain == Plain::kCtrlPairs ? engine::kCtrlMarkerOpen : engine::kMarkerOpen;
   const char closer = plain == Plain::kCtrlPairs ? engine::kCtrlMarkerClose : engine::kMarkerClose;
+  const char runOpen = u_CtrlMode ? engine::kCtrlRunOpen : engine::kRunOpen;
 
   const int64_t start = stream.GetPos();
   int64_t at = start;
@@ -275,7 +325,7 @@ void ct_TxtEdit::TakePlainSegments(engine::ct_LoadWindow& window, ct_FileStream&
     for (;;) {
       const char* b = window.At(at);
       const PlainSegment seg =
-          plain == Plain::kLines ? FindPlainLine(b, window.End()) : FindPlainPair(b, window.End(), opener, closer);
+          plain == Plain::kLines ? FindPlainLine(b, window.End()) : FindPlainPair(b, window.End(), opener, closer, runOpen);
       if (seg.found == PlainSegment::kNeedMore) {
         if (!window.More(at)) break;
         continue;
@@ -303,7 +353,7 @@ void ct_TxtEdit::TakePlainSegments(engine::ct_LoadWindow& window, ct_FileStream&
         attrs[seg.u_Text] = engine::kAttrMarker | engine::kAttrFirst;
         row.u_Flags = engine::StateOfMarkChar(text[len - 2]);
         rows.push_back(row);
-        MarkNewRowTags(rows.back());
+        MarkNewRowTags(rows.back(), seg.b_Runs);
       }
       at += seg.pc_Next - b;
       if (!BnSto::HasReserve()) {
