@@ -42,6 +42,8 @@ Loaded LoadBy(const std::string& path, const FileKind& k, LoadPath how) {
   if (k.tags) {
     out.text->AddTagRegExpr(ct_RegExpr("<[!>]*>", 0, 0));
     out.text->AddTagRegExpr(ct_RegExpr("{[0-9]+}", 0, 0));
+    // Alternatives take the regular expression's own search.
+    out.text->AddTagRegExpr(ct_RegExpr("\x1CK|valve", 0, 0));
   }
   out.text->Load(how);
   for (const auto& e : shown.shown) out.errors.push_back(e.code);
