@@ -198,20 +198,33 @@ char* CopyStretch(char* dst, const char* src, std::size_t n, bool returns) {
 
 PlainSegment FindPlainPair(const char* b, const char* end, char opener, char closer, char runOpen) {
   PlainSegment seg;
-  const auto have = static_cast<int64_t>(end - b);
-  const engine::OpenerScan scan =
-      engine::ScanToOpener(b, static_cast<std::size_t>(std::min(have, engine::kBeforeOpener)), opener, runOpen);
-  const char* op = scan.pc_Opener;
-  if (op == nullptr) {
-    seg.found = have >= engine::kBeforeOpener ? PlainSegment::kNotPlain : PlainSegment::kNeedMore;
-    return seg;
+  // The first read takes up to the opener; behind a lone opener (no digit
+  // follows) the reader goes on to the next one in reads of its own limit.
+  const char* from = b;
+  int64_t limit = engine::kBeforeOpener;
+  engine::OpenerScan scan;
+  const char* op = nullptr;
+  for (;;) {
+    const auto have = static_cast<int64_t>(end - from);
+    const engine::OpenerScan part =
+        engine::ScanToOpener(from, static_cast<std::size_t>(std::min(have, limit)), opener, runOpen);
+    scan.b_Returns = scan.b_Returns || part.b_Returns;
+    scan.b_Runs = scan.b_Runs || part.b_Runs;
+    op = part.pc_Opener;
+    if (op == nullptr) {
+      seg.found = have >= limit ? PlainSegment::kNotPlain : PlainSegment::kNeedMore;
+      return seg;
+    }
+    if (op + 1 >= end) {
+      seg.found = PlainSegment::kNeedMore;
+      return seg;
+    }
+    if (engine::IsDigit(op[1])) break;
+    // The reader looks behind an opener across carriage returns.
+    if (op[1] == '\r') return seg;
+    from = op + 1;
+    limit = engine::kMarkerRest;
   }
-  if (op + 1 >= end) {
-    seg.found = PlainSegment::kNeedMore;
-    return seg;
-  }
-  // A lone opener, or one the reader looks behind across carriage returns.
-  if (!engine::IsDigit(op[1])) return seg;
   // The marker's rest is short: one walk finds the closer, counts the
   // carriage returns and meets any second opener, which would start the
   // first marker the parse finds.

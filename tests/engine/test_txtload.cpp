@@ -125,6 +125,18 @@ TEST(TxtLoad, EdgeFilesLoadAlikeBothWays) {
       {"one marker", "a\xAB" "1\xBB"},
       {"text behind the last marker", "A.\xAB" "1\xBB\r\n  "},
       {"lone opener", "x\xABy\xAB" "1\xBB z"},
+      {"lone openers in a row", "x\xAB\xAB y \xAB" "1\xBB" "b\xAB" "2\xBB"},
+      {"lone opener then CR", "x\xAB\ry\xAB" "1\xBB" "b\xAB" "2\xBB"},
+      {"lone opener last", "x\xAB" "1\xBB" "y\xAB"},
+      {"8190 bytes behind a lone opener", "x\xAB" + std::string(8190, 'y') + "\xAB" "1\xBB" "b\xAB" "2\xBB"},
+      {"8191 bytes behind a lone opener", "x\xAB" + std::string(8191, 'y') + "\xAB" "1\xBB" "b\xAB" "2\xBB"},
+      // Reads that use up their limit just before a window starts with
+      // the delimiter: the reader does not see it.
+      {"8191 bytes behind a lone opener, then a window", "\xAB" + std::string(8191, 'y') + "\xAB" "1\xBB" "b\xAB" "2\xBB"},
+      {"marker rest of 8191 bytes, then a window", "\xAB" + std::string(8191, '1') + "\xBB" "b\xAB" "2\xBB"},
+      {"32758 bytes before an opener, then a window",
+       std::string(4103, 'a') + "\xAB" "1\xBB" + std::string(32758, 'b') + "\xAB" "2\xBB" "c\xAB" "3\xBB"},
+      {"lone openers up to the segment limit", Repeat("\xAB" + std::string(8000, 'y'), 4) + std::string(750, 'z') + "\xAB" "1\xBB"},
       {"opener inside a marker", "a\xAB" "1\xAB" "2\xBB" "b\xAB" "3\xBB"},
       {"CR behind the opener", "a\xAB\r1\xBB" "b\xAB" "2\xBB"},
       {"CR inside the marker", "a\xAB" "1\r+\xBB" "b\xAB" "2\xBB"},
