@@ -1,10 +1,11 @@
 // Reading a whole text file in large reads: the segments that stand in the
 // file in their plain form are cut out of the file's bytes in one pass and
 // each becomes its row at once, marker attributes and state taken from the
-// pass. Whatever is not plain (a lone opener, an opener inside a marker, a
-// marker cut by carriage returns, a segment near a limit, the bytes in front
-// of a window holding a NUL, the piece behind the last terminator) goes
-// through ReadFrom's own step, so both ways give the same text.
+// pass. Whatever is not plain (an opener inside a marker or one followed by
+// a carriage return, a segment near one of the reader's limits, the bytes in
+// front of a window holding a NUL, the piece behind the last terminator, a
+// text of another marker kind) goes through ReadFrom's own step, so both
+// ways give the same text.
 #include <algorithm>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -71,6 +72,16 @@ struct OpenerScan {
   bool b_Runs = false;
 };
 
+// The carriage returns and run openers of a block, one bit each.
+void NoteMarks(OpenerScan& scan, const char* block, int marks) {
+  for (; marks != 0; marks &= marks - 1) {
+    if (block[__builtin_ctz(static_cast<unsigned>(marks))] == '\r')
+      scan.b_Returns = true;
+    else
+      scan.b_Runs = true;
+  }
+}
+
 OpenerScan ScanToOpener(const char* p, std::size_t n, char opener, char runOpen) {
   OpenerScan scan;
   std::size_t i = 0;
@@ -85,11 +96,11 @@ OpenerScan ScanToOpener(const char* p, std::size_t n, char opener, char runOpen)
     if (opens != 0) {
       const int at = __builtin_ctz(static_cast<unsigned>(opens));
       marks &= (1 << at) - 1;
-      for (; marks != 0; marks &= marks - 1) (p[i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(marks)))] == '\r' ? scan.b_Returns : scan.b_Runs) = true;
+      NoteMarks(scan, p + i, marks);
       scan.pc_Opener = p + i + static_cast<std::size_t>(at);
       return scan;
     }
-    for (; marks != 0; marks &= marks - 1) (p[i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(marks)))] == '\r' ? scan.b_Returns : scan.b_Runs) = true;
+    NoteMarks(scan, p + i, marks);
   }
 #endif
   for (; i < n; ++i) {
@@ -257,7 +268,8 @@ PlainSegment FindPlainPair(const char* b, const char* end, char opener, char clo
 PlainSegment FindPlainLine(const char* b, const char* end) {
   PlainSegment seg;
   const auto have = static_cast<int64_t>(end - b);
-  const char* lf = static_cast<const char*>(std::memchr(b, engine::kTextEnd, static_cast<std::size_t>(std::min(have, engine::kLineRead))));
+  const char* lf = static_cast<const char*>(
+      std::memchr(b, engine::kTextEnd, static_cast<std::size_t>(std::min(have, engine::kLineRead))));
   if (lf == nullptr) {
     seg.found = have >= engine::kLineRead ? PlainSegment::kNotPlain : PlainSegment::kNeedMore;
     return seg;
@@ -308,7 +320,8 @@ namespace {
 Plain PlainKindOf(const ct_TxtBase& text) {
   if (!text.u_Segmented && text.po_MarkerExpr == &engine::SharedMarkerExpr(engine::MarkerKind::kLine))
     return Plain::kLines;
-  if (text.u_Segmented && !text.u_CtrlMode && text.po_MarkerExpr == &engine::SharedMarkerExpr(engine::MarkerKind::kPair))
+  if (text.u_Segmented && !text.u_CtrlMode &&
+      text.po_MarkerExpr == &engine::SharedMarkerExpr(engine::MarkerKind::kPair))
     return Plain::kPairs;
   if (text.u_Segmented && text.u_CtrlMode && text.po_MarkerExpr == &engine::SharedMarkerExpr(engine::MarkerKind::kCtrl))
     return Plain::kCtrlPairs;
@@ -337,8 +350,8 @@ void ct_TxtEdit::TakePlainSegments(engine::ct_LoadWindow& window, ct_FileStream&
     if (!window.Holds(at) && !window.More(at)) return;
     for (;;) {
       const char* b = window.At(at);
-      const PlainSegment seg =
-          plain == Plain::kLines ? FindPlainLine(b, window.End()) : FindPlainPair(b, window.End(), opener, closer, runOpen);
+      const PlainSegment seg = plain == Plain::kLines ? FindPlainLine(b, window.End())
+                                                      : FindPlainPair(b, window.End(), opener, closer, runOpen);
       if (seg.found == PlainSegment::kNeedMore) {
         if (!window.More(at)) break;
         continue;

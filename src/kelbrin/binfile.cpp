@@ -287,7 +287,8 @@ int ct_BinFile::Erase() {
 // window is still loaded, and checked, one at a time.
 bool ct_BinFile::WindowFromAhead(int64_t window, size_t n) {
   if (n == 0 || u_Capacity >= kAheadBytes) return false;
-  const bool held = i_AheadStart >= 0 && window >= i_AheadStart && window + static_cast<int64_t>(n) <= i_AheadStart + i_AheadLen;
+  const bool held =
+      i_AheadStart >= 0 && window >= i_AheadStart && window + static_cast<int64_t>(n) <= i_AheadStart + i_AheadLen;
   if (!held) {
     // Only a file with more than this window ahead is worth the larger read.
     if (i_Size - window <= static_cast<int64_t>(u_Capacity)) return false;

@@ -52,7 +52,8 @@ size_t RunLength(const char* src, size_t n, char stop) {
   };
   // Four blocks tested together; the block with the hit is found after.
   for (; i + 64 <= n; i += 64) {
-    const __m128i any = _mm_or_si128(_mm_or_si128(hitsAt(i), hitsAt(i + 16)), _mm_or_si128(hitsAt(i + 32), hitsAt(i + 48)));
+    const __m128i any =
+        _mm_or_si128(_mm_or_si128(hitsAt(i), hitsAt(i + 16)), _mm_or_si128(hitsAt(i + 32), hitsAt(i + 48)));
     if (_mm_movemask_epi8(any) != 0) break;
   }
   for (; i + 16 <= n; i += 16) {

@@ -132,16 +132,19 @@ TEST(TxtLoad, EdgeFilesLoadAlikeBothWays) {
       {"8191 bytes behind a lone opener", "x\xAB" + std::string(8191, 'y') + "\xAB" "1\xBB" "b\xAB" "2\xBB"},
       // Reads that use up their limit just before a window starts with
       // the delimiter: the reader does not see it.
-      {"8191 bytes behind a lone opener, then a window", "\xAB" + std::string(8191, 'y') + "\xAB" "1\xBB" "b\xAB" "2\xBB"},
+      {"8191 bytes behind a lone opener, then a window",
+       "\xAB" + std::string(8191, 'y') + "\xAB" "1\xBB" "b\xAB" "2\xBB"},
       {"marker rest of 8191 bytes, then a window", "\xAB" + std::string(8191, '1') + "\xBB" "b\xAB" "2\xBB"},
       {"32758 bytes before an opener, then a window",
        std::string(4103, 'a') + "\xAB" "1\xBB" + std::string(32758, 'b') + "\xAB" "2\xBB" "c\xAB" "3\xBB"},
-      {"lone openers up to the segment limit", Repeat("\xAB" + std::string(8000, 'y'), 4) + std::string(750, 'z') + "\xAB" "1\xBB"},
+      {"lone openers up to the segment limit",
+       Repeat("\xAB" + std::string(8000, 'y'), 4) + std::string(750, 'z') + "\xAB" "1\xBB"},
       {"opener inside a marker", "a\xAB" "1\xAB" "2\xBB" "b\xAB" "3\xBB"},
       {"CR behind the opener", "a\xAB\r1\xBB" "b\xAB" "2\xBB"},
       {"CR inside the marker", "a\xAB" "1\r+\xBB" "b\xAB" "2\xBB"},
       {"LF inside the marker", "a\xAB" "1\n\xBB" "b\xAB" "2\xBB"},
-      {"states", "a\xAB" "1!\xBB" "b\xAB" "2#\xBB" "c\xAB" "3?\xBB" "d\xAB" "4~\xBB" "e\xAB" "5+\xBB" "f\xAB" "6*\xBB"},
+      {"states",
+       "a\xAB" "1!\xBB" "b\xAB" "2#\xBB" "c\xAB" "3?\xBB" "d\xAB" "4~\xBB" "e\xAB" "5+\xBB" "f\xAB" "6*\xBB"},
       {"runs and tags", "a \x9B" "b <i>c\x8B d {2}\xAB" "1\xBB\r\n\x9B open\xAB" "2\xBB"},
       {"control mode", "\x1D" "a\x1E" "1\x1F\xAB" "1\xBB\x1E" "2+\x1F" "c\x10x\x11"},
       {"closer before the opener", "a\xBB" "b\xAB" "1\xBB"},
@@ -207,7 +210,10 @@ class TextMaker {
           case 9: s += '\r'; break;
           case 10: s += '\n'; break;
           case 11:
-            if (doubleByte) s += std::string{static_cast<char>(0x81 + Pick(0x1F)), static_cast<char>(0x40 + Pick(0xBC))};
+            if (doubleByte) {
+              s += static_cast<char>(0x81 + Pick(0x1F));
+              s += static_cast<char>(0x40 + Pick(0xBC));
+            }
             break;
           case 12:
             if (doubleByte) s += std::string{'\x8B', '\xAB'};  // a lead byte and a katakana byte
