@@ -344,7 +344,10 @@ void ct_TxtEdit::TakePlainSegments(engine::ct_LoadWindow& window, ct_FileStream&
   rows.reserve(std::min<std::size_t>(room, 4096));
   auto finish = [&] {
     InsertBuiltRows(rows, mark);
-    if (at != start) stream.Seek(at);
+    if (at == start) return;
+    // The window there holds no NUL, but its read can still fail.
+    stream.Seek(at);
+    if (stream.GetStatus() == 0) RaiseError(engine::kFileReadError);
   };
   try {
     if (!window.Holds(at) && !window.More(at)) return;
