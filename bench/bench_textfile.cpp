@@ -41,6 +41,8 @@ void PrintRatios() {
   ratio("ReadLinesIntoBuffer", "ReadPlainLoop");
   ratio("ReadBlocksThroughTextFile", "ReadPlainLoop");
   ratio("WriteLinesThroughTextFile", "WritePlainLoop");
+  ratio("string read, best", "plain loop, best");
+  ratio("string read, best", "plain lines, best");
 }
 
 // Times the loop of a benchmark under its name.
@@ -221,6 +223,82 @@ void ReadPlainLines(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DiskBytes().size()));
 }
 
+// One read of the whole file each way, for the interleaved run.
+size_t StringReadOnce(const std::string& path, ct_TextFile::Text& line) {
+  ct_TextFile f;
+  f.Assign(path.c_str());
+  f.Open(1);
+  size_t lines = 0;
+  while (f.GetStatus() == 1 && !f.Eof()) {
+    f.Read(line, 0x7FFF, '\n');
+    ++lines;
+  }
+  f.ClearError();
+  return lines;
+}
+
+size_t PlainLinesOnce(const std::string& path, std::string& line) {
+  static char buf[32768];
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  size_t lines = 0;
+  line.clear();
+  for (ssize_t got; (got = read(fd, buf, sizeof buf)) > 0;) {
+    const char* p = buf;
+    const char* const end = buf + got;
+    while (p < end) {
+      const char* lf = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
+      const char* stop = lf ? lf : end;
+      const char* cr = static_cast<const char*>(memchr(p, '\r', static_cast<size_t>(stop - p)));
+      line.append(p, static_cast<size_t>((cr ? cr : stop) - p));
+      if (cr && cr + 1 < stop) line.append(cr + 1, static_cast<size_t>(stop - cr - 1));
+      if (!lf) break;
+      ++lines;
+      benchmark::DoNotOptimize(line.data());
+      line.clear();
+      p = lf + 1;
+    }
+  }
+  close(fd);
+  return lines;
+}
+
+size_t PlainLoopOnce(const std::string& path) {
+  static char buf[kWindow];
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  size_t total = 0;
+  for (ssize_t got; (got = read(fd, buf, sizeof buf)) > 0;) total += static_cast<size_t>(got);
+  close(fd);
+  return total;
+}
+
+// The string read and both plain loops one after the other in every
+// iteration, each timed on its own, the best of each kept: on a busy
+// machine the best times compare the code, not the load.
+void ReadLinesInterleaved(benchmark::State& state) {
+  PutReadFile();
+  const std::string path = FilePath("read.txt");
+  ct_TextFile::Text line;
+  std::string plain;
+  // The best time of each: what the code costs when the machine lets it.
+  double ours = 1e9, lines = 1e9, loop = 1e9;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    benchmark::DoNotOptimize(StringReadOnce(path, line));
+    const auto t1 = Clock::now();
+    benchmark::DoNotOptimize(PlainLinesOnce(path, plain));
+    const auto t2 = Clock::now();
+    benchmark::DoNotOptimize(PlainLoopOnce(path));
+    const auto t3 = Clock::now();
+    ours = std::min(ours, std::chrono::duration<double>(t1 - t0).count());
+    lines = std::min(lines, std::chrono::duration<double>(t2 - t1).count());
+    loop = std::min(loop, std::chrono::duration<double>(t3 - t2).count());
+  }
+  const Timed timed("interleaved", state);  // registers the report
+  Times()["string read, best"] = ours;
+  Times()["plain lines, best"] = lines;
+  Times()["plain loop, best"] = loop;
+}
+
 // Reads the whole file through ct_TextFile in pieces of at most len bytes,
 // each up to delim, and counts the pieces.
 void ReadThroughTextFile(benchmark::State& state, const char* name, char* buf, int32_t len, char delim, int count_all) {
@@ -263,5 +341,6 @@ BENCHMARK(ReadLinesIntoBuffer)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadBlocksThroughTextFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadPlainLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadPlainLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadLinesInterleaved)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -59,6 +60,10 @@ void PrintRatios() {
   ratio("load+parse", "raw read");
   ratio("load+parse", "splitter");
   ratio("load+parse, no tags", "raw read");
+  ratio("load+parse, best", "raw read, best");
+  ratio("load+parse, no tags, best", "raw read, best");
+  ratio("load+parse, by segment, best", "raw read, best");
+  ratio("load+parse, by segment, best", "load+parse, best");
   ratio("load+parse, by segment", "raw read");
   ratio("load+parse, by segment", "load+parse");
   ratio("destruction", "raw read");
@@ -221,12 +226,16 @@ bool LoadedWhole(const ct_TxtFile& text) { return text.GetSegCount() == engine::
 void BM_RawRead(benchmark::State& state) {
   const std::string& path = TextPath();
   const auto start = Clock::now();
+  double best = 1e9;
   for (auto _ : state) {
+    const auto one = Clock::now();
     std::string bytes = RawRead(path);
+    best = std::min(best, Seconds(Clock::now() - one));
     if (bytes.size() != FileBytes().size()) state.SkipWithError("short read");
     benchmark::DoNotOptimize(bytes.data());
   }
   Record("raw read", start, state);
+  Times()["raw read, best"] = best;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FileBytes().size()));
 }
 
@@ -267,7 +276,7 @@ void BM_RawReadWrite(benchmark::State& state) {
 void TimeLoads(benchmark::State& state, const char* name, bool tags, engine::LoadPath how,
                const char* destroyedAs = nullptr) {
   const std::string& path = TextPath();
-  double loading = 0, destroying = 0;
+  double loading = 0, destroying = 0, best = 1e9;
   for (auto _ : state) {
     const auto start = Clock::now();
     auto text = LoadText(path, tags, how);
@@ -277,12 +286,16 @@ void TimeLoads(benchmark::State& state, const char* name, bool tags, engine::Loa
     text.reset();
     const auto end = Clock::now();
     loading += Seconds(loaded - start);
+    best = std::min(best, Seconds(loaded - start));
     destroying += Seconds(end - loaded);
     state.SetIterationTime(Seconds(loaded - start));
   }
   PrintAtExit();
   const auto n = static_cast<double>(state.iterations());
   Times()[name] = loading / n;
+  // The best load, against the best raw read: on a busy machine these
+  // compare the code rather than the load.
+  Times()[std::string(name) + ", best"] = best;
   if (destroyedAs) Times()[destroyedAs] = destroying / n;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FileBytes().size()));
 }

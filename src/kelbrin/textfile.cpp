@@ -16,29 +16,6 @@ namespace {
 
 constexpr int32_t kPieceBuffer = 1024;  // a string read takes at most 1023 bytes at a time
 
-// Copies at most n bytes from src to dst up to the first carriage return or
-// stop byte; returns how many were copied. Sixteen bytes at a time where
-// the processor allows, never writing past dst + n.
-size_t CopyRun(char* dst, const char* src, size_t n, char stop) {
-  size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i st = _mm_set1_epi8(stop);
-  for (; i + 16 <= n; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-    const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, st)));
-    if (hits != 0) {
-      const size_t k = static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
-      std::memcpy(dst + i, src + i, k);
-      return i + k;
-    }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
-  }
-#endif
-  for (; i < n && src[i] != '\r' && src[i] != stop; ++i) dst[i] = src[i];
-  return i;
-}
-
 // The length of the run of n bytes at src up to the first carriage return
 // or stop byte.
 size_t RunLength(const char* src, size_t n, char stop) {
@@ -63,6 +40,14 @@ size_t RunLength(const char* src, size_t n, char stop) {
 #endif
   while (i < n && src[i] != '\r' && src[i] != stop) ++i;
   return i;
+}
+
+// Copies at most n bytes from src to dst up to the first carriage return or
+// stop byte; returns how many were copied.
+size_t CopyRun(char* dst, const char* src, size_t n, char stop) {
+  const size_t run = RunLength(src, n, stop);
+  std::memcpy(dst, src, run);
+  return run;
 }
 
 }  // namespace
