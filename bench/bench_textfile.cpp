@@ -43,6 +43,7 @@ void PrintRatios() {
   ratio("WriteLinesThroughTextFile", "WritePlainLoop");
   ratio("string read, best", "plain loop, best");
   ratio("string read, best", "plain lines, best");
+  ratio("long lines string read, best", "long lines plain, best");
 }
 
 // Times the loop of a benchmark under its name.
@@ -299,6 +300,37 @@ void ReadLinesInterleaved(benchmark::State& state) {
   Times()["plain loop, best"] = loop;
 }
 
+// The same with lines of 30,000 characters, which a string read takes in
+// many pieces: what each piece's append costs shows here.
+void ReadLongLinesInterleaved(benchmark::State& state) {
+  static const bool written = [] {
+    std::string bytes;
+    for (unsigned i = 0; bytes.size() < kTextBytes; ++i)
+      bytes += std::string(30000, static_cast<char>('a' + i % 26)) + "\r\n";
+    const int fd = open(FilePath("long.txt").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) abort();
+    close(fd);
+    return true;
+  }();
+  (void)written;
+  const std::string path = FilePath("long.txt");
+  ct_TextFile::Text line;
+  std::string plain;
+  double ours = 1e9, lines = 1e9;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    benchmark::DoNotOptimize(StringReadOnce(path, line));
+    const auto t1 = Clock::now();
+    benchmark::DoNotOptimize(PlainLinesOnce(path, plain));
+    const auto t2 = Clock::now();
+    ours = std::min(ours, std::chrono::duration<double>(t1 - t0).count());
+    lines = std::min(lines, std::chrono::duration<double>(t2 - t1).count());
+  }
+  const Timed timed("long interleaved", state);
+  Times()["long lines string read, best"] = ours;
+  Times()["long lines plain, best"] = lines;
+}
+
 // Reads the whole file through ct_TextFile in pieces of at most len bytes,
 // each up to delim, and counts the pieces.
 void ReadThroughTextFile(benchmark::State& state, const char* name, char* buf, int32_t len, char delim, int count_all) {
@@ -342,5 +374,6 @@ BENCHMARK(ReadBlocksThroughTextFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadPlainLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadPlainLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadLinesInterleaved)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadLongLinesInterleaved)->Unit(benchmark::kMillisecond);
 
 }  // namespace
