@@ -190,9 +190,11 @@ void ct_TxtBase::MarkTagExprs(uint16_t s) {
   }
 }
 
-void ct_TxtBase::MarkNewRowTags(ct_Row& row, bool mayHoldRuns) {
+void ct_TxtBase::MarkNewRowTags(ct_Row& row, bool mayHoldRuns, uint64_t cannotMatch) {
   if (mayHoldRuns) MarkRuns(row);
-  for (auto h = o_TagExprs.First(); h != decltype(h){}; h = o_TagExprs.Next(h)) {
+  unsigned n = 0;
+  for (auto h = o_TagExprs.First(); h != decltype(h){}; h = o_TagExprs.Next(h), ++n) {
+    if (n < 64 && (cannotMatch >> n & 1u)) continue;
     ct_RegExpr& expr = o_TagExprs[h];
     if (!ct_RegExprScan::Supports(expr)) {
       row.MarkRegExpr(expr);

@@ -62,8 +62,9 @@ class ct_TxtBase {
   // The runs and tag-pattern matches of a segmented text's row that is not
   // in the text yet and whose marker attributes are set, as a parse of it
   // as a segment in front of the final one marks them. mayHoldRuns false:
-  // the row holds no run opener.
-  void MarkNewRowTags(ct_Row& row, bool mayHoldRuns);
+  // the row holds no run opener; bit n of cannotMatch: the n-th pattern
+  // (of the first 64) has no match to mark in the row.
+  void MarkNewRowTags(ct_Row& row, bool mayHoldRuns, uint64_t cannotMatch);
   // Finds the marker of segment s and sets its attributes and the state;
   // 1 when the characters behind the marker were split off into s + 1.
   int16_t ParseMarker(uint16_t s);

@@ -21,8 +21,10 @@
 #include "engine/txtformat.h"
 #include "kelbrin/assert.h"
 #include "kelbrin/bin/binstore.h"
+#include "kelbrin/charstr.h"
 #include "kelbrin/except.h"
 #include "kelbrin/modules.h"
+#include "kelbrin/regexpr_scan.h"
 
 namespace engine {
 
@@ -70,37 +72,58 @@ struct OpenerScan {
   const char* pc_Opener = nullptr;
   bool b_Returns = false;
   bool b_Runs = false;
+  bool b_TagA = false;  // the bytes a tag pattern's match must start with
+  bool b_TagB = false;
 };
 
-// The carriage returns and run openers of a block, one bit each.
-void NoteMarks(OpenerScan& scan, const char* block, int marks) {
-  for (; marks != 0; marks &= marks - 1) {
-    if (block[__builtin_ctz(static_cast<unsigned>(marks))] == '\r')
-      scan.b_Returns = true;
-    else
-      scan.b_Runs = true;
-  }
+// The bytes the pass looks out for besides the opener; a tag byte not in
+// use is a carriage return.
+struct ScanBytes {
+  char c_Opener = 0;
+  char c_RunOpen = 0;
+  char c_TagA = '\r';
+  char c_TagB = '\r';
+};
+
+void Note(OpenerScan& scan, char c, const ScanBytes& look) {
+  if (c == '\r')
+    scan.b_Returns = true;
+  else if (c == look.c_RunOpen)
+    scan.b_Runs = true;
+  else if (c == look.c_TagA)
+    scan.b_TagA = true;
+  else
+    scan.b_TagB = true;
 }
 
-OpenerScan ScanToOpener(const char* p, std::size_t n, char opener, char runOpen) {
+// The marked bytes of a block, one bit each.
+void NoteMarks(OpenerScan& scan, const char* block, int marks, const ScanBytes& look) {
+  for (; marks != 0; marks &= marks - 1) Note(scan, block[__builtin_ctz(static_cast<unsigned>(marks))], look);
+}
+
+OpenerScan ScanToOpener(const char* p, std::size_t n, const ScanBytes& look) {
   OpenerScan scan;
   std::size_t i = 0;
+  const char opener = look.c_Opener;
 #if defined(__SSE2__)
   const __m128i op = _mm_set1_epi8(opener);
   const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i run = _mm_set1_epi8(runOpen);
+  const __m128i run = _mm_set1_epi8(look.c_RunOpen);
+  const __m128i tagA = _mm_set1_epi8(look.c_TagA);
+  const __m128i tagB = _mm_set1_epi8(look.c_TagB);
   for (; i + 16 <= n; i += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
     const int opens = _mm_movemask_epi8(_mm_cmpeq_epi8(v, op));
-    int marks = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, run)));
+    int marks = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, run)),
+                                               _mm_or_si128(_mm_cmpeq_epi8(v, tagA), _mm_cmpeq_epi8(v, tagB))));
     if (opens != 0) {
       const int at = __builtin_ctz(static_cast<unsigned>(opens));
       marks &= (1 << at) - 1;
-      NoteMarks(scan, p + i, marks);
+      NoteMarks(scan, p + i, marks, look);
       scan.pc_Opener = p + i + static_cast<std::size_t>(at);
       return scan;
     }
-    NoteMarks(scan, p + i, marks);
+    NoteMarks(scan, p + i, marks, look);
   }
 #endif
   for (; i < n; ++i) {
@@ -108,8 +131,7 @@ OpenerScan ScanToOpener(const char* p, std::size_t n, char opener, char runOpen)
       scan.pc_Opener = p + i;
       return scan;
     }
-    if (p[i] == '\r') scan.b_Returns = true;
-    if (p[i] == runOpen) scan.b_Runs = true;
+    if (p[i] == '\r' || p[i] == look.c_RunOpen || p[i] == look.c_TagA || p[i] == look.c_TagB) Note(scan, p[i], look);
   }
   return scan;
 }
@@ -198,6 +220,8 @@ struct PlainSegment {
   std::size_t u_Rest = 0;
   bool b_Returns = false;  // carriage returns to drop
   bool b_Runs = false;     // a run opener, so runs may need marking
+  bool b_TagA = false;     // the tag start bytes in front of the marker
+  bool b_TagB = false;
 };
 
 // Copies the file's bytes of a stretch into a row.
@@ -207,7 +231,8 @@ char* CopyStretch(char* dst, const char* src, std::size_t n, bool returns) {
   return dst + n;
 }
 
-PlainSegment FindPlainPair(const char* b, const char* end, char opener, char closer, char runOpen) {
+PlainSegment FindPlainPair(const char* b, const char* end, const engine::ScanBytes& look, char closer) {
+  const char opener = look.c_Opener;
   PlainSegment seg;
   // The first read takes up to the opener; behind a lone opener (no digit
   // follows) the reader goes on to the next one in reads of its own limit.
@@ -218,9 +243,11 @@ PlainSegment FindPlainPair(const char* b, const char* end, char opener, char clo
   for (;;) {
     const auto have = static_cast<int64_t>(end - from);
     const engine::OpenerScan part =
-        engine::ScanToOpener(from, static_cast<std::size_t>(std::min(have, limit)), opener, runOpen);
+        engine::ScanToOpener(from, static_cast<std::size_t>(std::min(have, limit)), look);
     scan.b_Returns = scan.b_Returns || part.b_Returns;
     scan.b_Runs = scan.b_Runs || part.b_Runs;
+    scan.b_TagA = scan.b_TagA || part.b_TagA;
+    scan.b_TagB = scan.b_TagB || part.b_TagB;
     op = part.pc_Opener;
     if (op == nullptr) {
       seg.found = have >= limit ? PlainSegment::kNotPlain : PlainSegment::kNeedMore;
@@ -246,7 +273,7 @@ PlainSegment FindPlainPair(const char* b, const char* end, char opener, char clo
   for (; cl < restEnd && *cl != closer; ++cl) {
     if (*cl == opener) return seg;
     returns += *cl == '\r';
-    runs = runs || *cl == runOpen;
+    runs = runs || *cl == look.c_RunOpen;
   }
   if (cl == restEnd) {
     seg.found = restEnd - (op + 1) >= engine::kMarkerRest ? PlainSegment::kNotPlain : PlainSegment::kNeedMore;
@@ -256,6 +283,8 @@ PlainSegment FindPlainPair(const char* b, const char* end, char opener, char clo
   const auto textBytes = static_cast<std::size_t>(op - b);
   seg.b_Returns = returns != 0 || scan.b_Returns;
   seg.b_Runs = runs;
+  seg.b_TagA = scan.b_TagA;
+  seg.b_TagB = scan.b_TagB;
   seg.u_Text = scan.b_Returns ? textBytes - engine::CountByte(b, textBytes, '\r') : textBytes;
   seg.u_Rest = restBytes - returns;
   if (seg.u_Text + 1 + seg.u_Rest > engine::kMaxSegChars - 1u) return seg;
@@ -328,13 +357,73 @@ Plain PlainKindOf(const ct_TxtBase& text) {
   return Plain::kNone;
 }
 
+// The byte that every match of a tag pattern starts with, when there is
+// one: a pattern the scan takes whose first element is one character or
+// string, once or more, with no other byte of the same case. -1 otherwise.
+int StartByteOf(const ct_RegExpr& expr) {
+  if (!ct_RegExprScan::Supports(expr)) return -1;
+  const ct_SimpleExpr& e = *expr.po_Elements;
+  if (e.i_Repeat != ct_SimpleExpr::kOnce && e.i_Repeat != ct_SimpleExpr::kOneOrMore) return -1;
+  unsigned char c = 0;
+  if (e.i_Kind == ct_SimpleExpr::kChar)
+    c = e.c_Char;
+  else if (e.i_Kind == ct_SimpleExpr::kString && e.pc_Text != nullptr)
+    c = static_cast<unsigned char>(e.pc_Text[0]);
+  else
+    return -1;
+  if (!e.i_CSens)
+    for (unsigned b = 0; b < 256; ++b)
+      if (b != c && kb::kBaseUpper[b] == kb::kBaseUpper[c]) return -1;
+  return c;
+}
+
+// Up to two start bytes that the one pass looks out for in front of each
+// marker, and the patterns (bit n for the n-th) that can only match where
+// one of them stands: in a row without it they are not searched, as no
+// match can start in front of the marker, and one in the marker marks
+// nothing.
+struct TagStarts {
+  char c_A = '\r';
+  char c_B = '\r';
+  uint64_t u_NeedsA = 0;
+  uint64_t u_NeedsB = 0;
+};
+
+TagStarts FindTagStarts(const ct_TagExprList& exprs, const engine::ScanBytes& look) {
+  TagStarts starts;
+  bool haveA = false, haveB = false;
+  unsigned n = 0;
+  for (auto h = exprs.First(); h != decltype(h){} && n < 64; h = exprs.Next(h), ++n) {
+    const int b = StartByteOf(exprs[h]);
+    if (b <= 0) continue;
+    const char c = static_cast<char>(b);
+    // Bytes the pass already stops at or drops are no use as start bytes.
+    if (c == '\r' || c == look.c_Opener || c == look.c_RunOpen) continue;
+    if (!haveA || c == starts.c_A) {
+      haveA = true;
+      starts.c_A = c;
+      starts.u_NeedsA |= uint64_t{1} << n;
+    } else if (!haveB || c == starts.c_B) {
+      haveB = true;
+      starts.c_B = c;
+      starts.u_NeedsB |= uint64_t{1} << n;
+    }
+  }
+  return starts;
+}
+
 }  // namespace
 
 void ct_TxtEdit::TakePlainSegments(engine::ct_LoadWindow& window, ct_FileStream& stream, uint16_t mark) {
   const Plain plain = PlainKindOf(*this);
   const char opener = plain == Plain::kCtrlPairs ? engine::kCtrlMarkerOpen : engine::kMarkerOpen;
   const char closer = plain == Plain::kCtrlPairs ? engine::kCtrlMarkerClose : engine::kMarkerClose;
-  const char runOpen = u_CtrlMode ? engine::kCtrlRunOpen : engine::kRunOpen;
+  engine::ScanBytes look;
+  look.c_Opener = opener;
+  look.c_RunOpen = u_CtrlMode ? engine::kCtrlRunOpen : engine::kRunOpen;
+  const TagStarts starts = FindTagStarts(o_TagExprs, look);
+  look.c_TagA = starts.c_A;
+  look.c_TagB = starts.c_B;
 
   const int64_t start = stream.GetPos();
   int64_t at = start;
@@ -354,7 +443,7 @@ void ct_TxtEdit::TakePlainSegments(engine::ct_LoadWindow& window, ct_FileStream&
     for (;;) {
       const char* b = window.At(at);
       const PlainSegment seg = plain == Plain::kLines ? FindPlainLine(b, window.End())
-                                                      : FindPlainPair(b, window.End(), opener, closer, runOpen);
+                                                      : FindPlainPair(b, window.End(), look, closer);
       if (seg.found == PlainSegment::kNeedMore) {
         if (!window.More(at)) break;
         continue;
@@ -382,7 +471,8 @@ void ct_TxtEdit::TakePlainSegments(engine::ct_LoadWindow& window, ct_FileStream&
         attrs[seg.u_Text] = engine::kAttrMarker | engine::kAttrFirst;
         row.u_Flags = engine::StateOfMarkChar(text[len - 2]);
         rows.push_back(row);
-        MarkNewRowTags(rows.back(), seg.b_Runs);
+        const uint64_t cannot = (seg.b_TagA ? 0 : starts.u_NeedsA) | (seg.b_TagB ? 0 : starts.u_NeedsB);
+        MarkNewRowTags(rows.back(), seg.b_Runs, cannot);
       }
       at += seg.pc_Next - b;
       if (!BnSto::HasReserve()) {

@@ -40,10 +40,12 @@ Loaded LoadBy(const std::string& path, const FileKind& k, LoadPath how) {
   out.text = txttest::OpenText(path, k.segmented, k.kind);
   out.text->i_MainScript = k.script;
   if (k.tags) {
+    out.text->AddTagRegExpr(ct_RegExpr("seal", 1, 0));
     out.text->AddTagRegExpr(ct_RegExpr("<[!>]*>", 0, 0));
     out.text->AddTagRegExpr(ct_RegExpr("{[0-9]+}", 0, 0));
     // Alternatives take the regular expression's own search.
     out.text->AddTagRegExpr(ct_RegExpr("\x1CK|valve", 0, 0));
+    out.text->AddTagRegExpr(ct_RegExpr("Valve", 0, 0));
   }
   out.text->Load(how);
   for (const auto& e : shown.shown) out.errors.push_back(e.code);
