@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -15,6 +18,55 @@
 #include "kelbrin/textfile.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Mean seconds per iteration of the last run of each benchmark; the ratios
+// (ours / peer's) are printed once at exit. The goal: a read of lines into
+// strings within 1.5 times the plain loops.
+std::map<std::string, double>& Times() {
+  static std::map<std::string, double> times;
+  return times;
+}
+
+void PrintRatios() {
+  const auto& t = Times();
+  auto ratio = [&](const char* ours, const char* peer) {
+    if (!t.count(ours) || !t.count(peer)) return;
+    std::printf("%-28s %7.2f ms = %5.2f x %-20s (%7.2f ms)\n", ours, t.at(ours) * 1e3, t.at(ours) / t.at(peer), peer,
+                t.at(peer) * 1e3);
+  };
+  ratio("ReadLinesIntoString", "ReadPlainLoop");
+  ratio("ReadLinesIntoString", "ReadPlainLines");
+  ratio("ReadLinesIntoBuffer", "ReadPlainLoop");
+  ratio("ReadBlocksThroughTextFile", "ReadPlainLoop");
+  ratio("WriteLinesThroughTextFile", "WritePlainLoop");
+  ratio("string read, best", "plain loop, best");
+  ratio("string read, best", "plain lines, best");
+  ratio("long lines string read, best", "long lines plain, best");
+}
+
+// Times the loop of a benchmark under its name.
+class Timed {
+ public:
+  Timed(const char* name, benchmark::State& state) : pc_Name(name), o_State(state) {
+    Times();  // built before the exit hook, so it outlives it
+    static const bool registered = (std::atexit(PrintRatios), true);
+    (void)registered;
+  }
+  ~Timed() {
+    if (o_State.iterations() == 0) return;
+    Times()[pc_Name] = std::chrono::duration<double>(Clock::now() - o_Start).count() /
+                       static_cast<double>(o_State.iterations());
+  }
+  Timed(const Timed&) = delete;
+  Timed& operator=(const Timed&) = delete;
+
+ private:
+  const char* pc_Name = nullptr;
+  benchmark::State& o_State;
+  Clock::time_point o_Start = Clock::now();
+};
 
 constexpr size_t kTextBytes = 10u << 20;
 constexpr size_t kWindow = 4096;
@@ -57,6 +109,7 @@ std::string FilePath(const char* name) { return Dir() + "/" + name; }
 void WriteLinesThroughTextFile(benchmark::State& state) {
   const std::string& text = Lines();
   const std::string path = FilePath("textfile.txt");
+  const Timed timed("WriteLinesThroughTextFile", state);
   for (auto _ : state) {
     ct_TextFile f;
     f.Assign(path.c_str());
@@ -77,6 +130,7 @@ void WriteLinesThroughTextFile(benchmark::State& state) {
 void WritePlainLoop(benchmark::State& state) {
   const std::string& bytes = DiskBytes();
   const std::string path = FilePath("plain.txt");
+  const Timed timed("WritePlainLoop", state);
   for (auto _ : state) {
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     for (size_t off = 0; off < bytes.size(); off += kWindow) {
@@ -103,6 +157,7 @@ void ReadLinesIntoString(benchmark::State& state) {
   PutReadFile();
   const std::string path = FilePath("read.txt");
   ct_TextFile::Text line;
+  const Timed timed("ReadLinesIntoString", state);
   for (auto _ : state) {
     ct_TextFile f;
     f.Assign(path.c_str());
@@ -123,6 +178,7 @@ void ReadPlainLoop(benchmark::State& state) {
   PutReadFile();
   const std::string path = FilePath("read.txt");
   char buf[kWindow];
+  const Timed timed("ReadPlainLoop", state);
   for (auto _ : state) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     size_t total = 0;
@@ -133,11 +189,154 @@ void ReadPlainLoop(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DiskBytes().size()));
 }
 
-// Reads the whole file through ct_TextFile in pieces of at most len bytes,
-// each up to delim, and counts the pieces.
-void ReadThroughTextFile(benchmark::State& state, char* buf, int32_t len, char delim, int count_all) {
+// The peer of the line reads: a plain loop over windows of 32 KiB that
+// copies each line once into a string, carriage returns dropped, and
+// carries a line cut by the window's end over to the next.
+void ReadPlainLines(benchmark::State& state) {
   PutReadFile();
   const std::string path = FilePath("read.txt");
+  static char buf[32768];
+  std::string line;
+  const Timed timed("ReadPlainLines", state);
+  for (auto _ : state) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    size_t lines = 0;
+    line.clear();
+    for (ssize_t got; (got = read(fd, buf, sizeof buf)) > 0;) {
+      const char* p = buf;
+      const char* const end = buf + got;
+      while (p < end) {
+        const char* lf = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
+        const char* stop = lf ? lf : end;
+        const char* cr = static_cast<const char*>(memchr(p, '\r', static_cast<size_t>(stop - p)));
+        line.append(p, static_cast<size_t>((cr ? cr : stop) - p));
+        if (cr && cr + 1 < stop) line.append(cr + 1, static_cast<size_t>(stop - cr - 1));
+        if (!lf) break;
+        ++lines;
+        benchmark::DoNotOptimize(line.data());
+        line.clear();
+        p = lf + 1;
+      }
+    }
+    close(fd);
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DiskBytes().size()));
+}
+
+// One read of the whole file each way, for the interleaved run.
+size_t StringReadOnce(const std::string& path, ct_TextFile::Text& line) {
+  ct_TextFile f;
+  f.Assign(path.c_str());
+  f.Open(1);
+  size_t lines = 0;
+  while (f.GetStatus() == 1 && !f.Eof()) {
+    f.Read(line, 0x7FFF, '\n');
+    ++lines;
+  }
+  f.ClearError();
+  return lines;
+}
+
+size_t PlainLinesOnce(const std::string& path, std::string& line) {
+  static char buf[32768];
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  size_t lines = 0;
+  line.clear();
+  for (ssize_t got; (got = read(fd, buf, sizeof buf)) > 0;) {
+    const char* p = buf;
+    const char* const end = buf + got;
+    while (p < end) {
+      const char* lf = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
+      const char* stop = lf ? lf : end;
+      const char* cr = static_cast<const char*>(memchr(p, '\r', static_cast<size_t>(stop - p)));
+      line.append(p, static_cast<size_t>((cr ? cr : stop) - p));
+      if (cr && cr + 1 < stop) line.append(cr + 1, static_cast<size_t>(stop - cr - 1));
+      if (!lf) break;
+      ++lines;
+      benchmark::DoNotOptimize(line.data());
+      line.clear();
+      p = lf + 1;
+    }
+  }
+  close(fd);
+  return lines;
+}
+
+size_t PlainLoopOnce(const std::string& path) {
+  static char buf[kWindow];
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  size_t total = 0;
+  for (ssize_t got; (got = read(fd, buf, sizeof buf)) > 0;) total += static_cast<size_t>(got);
+  close(fd);
+  return total;
+}
+
+// The string read and both plain loops one after the other in every
+// iteration, each timed on its own, the best of each kept: on a busy
+// machine the best times compare the code, not the load.
+void ReadLinesInterleaved(benchmark::State& state) {
+  PutReadFile();
+  const std::string path = FilePath("read.txt");
+  ct_TextFile::Text line;
+  std::string plain;
+  // The best time of each: what the code costs when the machine lets it.
+  double ours = 1e9, lines = 1e9, loop = 1e9;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    benchmark::DoNotOptimize(StringReadOnce(path, line));
+    const auto t1 = Clock::now();
+    benchmark::DoNotOptimize(PlainLinesOnce(path, plain));
+    const auto t2 = Clock::now();
+    benchmark::DoNotOptimize(PlainLoopOnce(path));
+    const auto t3 = Clock::now();
+    ours = std::min(ours, std::chrono::duration<double>(t1 - t0).count());
+    lines = std::min(lines, std::chrono::duration<double>(t2 - t1).count());
+    loop = std::min(loop, std::chrono::duration<double>(t3 - t2).count());
+  }
+  const Timed timed("interleaved", state);  // registers the report
+  Times()["string read, best"] = ours;
+  Times()["plain lines, best"] = lines;
+  Times()["plain loop, best"] = loop;
+}
+
+// The same with lines of 30,000 characters, which a string read takes in
+// many pieces: what each piece's append costs shows here.
+void ReadLongLinesInterleaved(benchmark::State& state) {
+  static const bool written = [] {
+    std::string bytes;
+    for (unsigned i = 0; bytes.size() < kTextBytes; ++i)
+      bytes += std::string(30000, static_cast<char>('a' + i % 26)) + "\r\n";
+    const int fd = open(FilePath("long.txt").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) abort();
+    close(fd);
+    return true;
+  }();
+  (void)written;
+  const std::string path = FilePath("long.txt");
+  ct_TextFile::Text line;
+  std::string plain;
+  double ours = 1e9, lines = 1e9;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    benchmark::DoNotOptimize(StringReadOnce(path, line));
+    const auto t1 = Clock::now();
+    benchmark::DoNotOptimize(PlainLinesOnce(path, plain));
+    const auto t2 = Clock::now();
+    ours = std::min(ours, std::chrono::duration<double>(t1 - t0).count());
+    lines = std::min(lines, std::chrono::duration<double>(t2 - t1).count());
+  }
+  const Timed timed("long interleaved", state);
+  Times()["long lines string read, best"] = ours;
+  Times()["long lines plain, best"] = lines;
+}
+
+// Reads the whole file through ct_TextFile in pieces of at most len bytes,
+// each up to delim, and counts the pieces.
+void ReadThroughTextFile(benchmark::State& state, const char* name, char* buf, int32_t len, char delim, int count_all) {
+  PutReadFile();
+  const std::string path = FilePath("read.txt");
+  const Timed timed(name, state);
   for (auto _ : state) {
     ct_TextFile f;
     f.Assign(path.c_str());
@@ -157,14 +356,14 @@ void ReadThroughTextFile(benchmark::State& state, char* buf, int32_t len, char d
 // Lines into a caller's buffer: the file's own work without a string.
 void ReadLinesIntoBuffer(benchmark::State& state) {
   char line[1024];
-  ReadThroughTextFile(state, line, sizeof line, '\n', 0);
+  ReadThroughTextFile(state, "ReadLinesIntoBuffer", line, sizeof line, '\n', 0);
 }
 
 // The whole text in large pieces: no NUL occurs in a text file, so a read
 // up to NUL runs to the length limit, carriage returns dropped on the way.
 void ReadBlocksThroughTextFile(benchmark::State& state) {
   static char block[65536 + 1];
-  ReadThroughTextFile(state, block, 65536, '\0', 1);
+  ReadThroughTextFile(state, "ReadBlocksThroughTextFile", block, 65536, '\0', 1);
 }
 
 BENCHMARK(WriteLinesThroughTextFile)->Unit(benchmark::kMillisecond);
@@ -173,5 +372,8 @@ BENCHMARK(ReadLinesIntoString)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadLinesIntoBuffer)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadBlocksThroughTextFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadPlainLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadPlainLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadLinesInterleaved)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadLongLinesInterleaved)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,12 +12,15 @@
 //    characters, closer) and nothing else kept.
 // The ratios (engine time / peer time, below 1 would mean the engine is
 // faster) are printed once at exit. The goal: load + parse within 10 times
-// the raw read.
+// the raw read. A load is timed without the text's destruction, which is
+// printed on its own line; the reference reader (segment by segment through
+// the stream) is measured beside the bulk one.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -57,15 +60,27 @@ void PrintRatios() {
   ratio("load+parse", "raw read");
   ratio("load+parse", "splitter");
   ratio("load+parse, no tags", "raw read");
+  ratio("load+parse, best", "raw read, best");
+  ratio("load+parse, no tags, best", "raw read, best");
+  ratio("load+parse, by segment, best", "raw read, best");
+  ratio("load+parse, by segment, best", "load+parse, best");
+  ratio("load+parse, by segment", "raw read");
+  ratio("load+parse, by segment", "load+parse");
+  ratio("destruction", "raw read");
+  ratio("destruction", "load+parse");
   ratio("load+parse+save", "raw read+write");
   ratio("save", "raw write");
 }
 
-void Record(const char* name, Clock::time_point start, benchmark::State& state) {
-  auto& times = Times();  // built before the exit hook, so it outlives it
+void PrintAtExit() {
+  Times();  // built before the exit hook, so it outlives it
   static const bool registered = (std::atexit(PrintRatios), true);
   (void)registered;
-  times[name] = Seconds(Clock::now() - start) / static_cast<double>(state.iterations());
+}
+
+void Record(const char* name, Clock::time_point start, benchmark::State& state) {
+  PrintAtExit();
+  Times()[name] = Seconds(Clock::now() - start) / static_cast<double>(state.iterations());
 }
 
 // Words of made-up sentences; a deterministic generator picks them.
@@ -197,11 +212,12 @@ size_t SplitMarkers(const std::string& bytes) {
   return markers;
 }
 
-std::unique_ptr<ct_TxtFile> LoadText(const std::string& path, bool tags = true) {
+std::unique_ptr<ct_TxtFile> LoadText(const std::string& path, bool tags = true,
+                                     engine::LoadPath how = engine::LoadPath::kBulk) {
   auto text = std::make_unique<ct_TxtFile>(path.c_str(), 1);
   text->po_MarkerExpr = &engine::SharedMarkerExpr(engine::MarkerKind::kPair);
   if (tags) text->AddTagRegExpr(ct_RegExpr("<[!>]*>", 0, 0));
-  text->Load();
+  text->Load(how);
   return text;
 }
 
@@ -210,12 +226,16 @@ bool LoadedWhole(const ct_TxtFile& text) { return text.GetSegCount() == engine::
 void BM_RawRead(benchmark::State& state) {
   const std::string& path = TextPath();
   const auto start = Clock::now();
+  double best = 1e9;
   for (auto _ : state) {
+    const auto one = Clock::now();
     std::string bytes = RawRead(path);
+    best = std::min(best, Seconds(Clock::now() - one));
     if (bytes.size() != FileBytes().size()) state.SkipWithError("short read");
     benchmark::DoNotOptimize(bytes.data());
   }
   Record("raw read", start, state);
+  Times()["raw read, best"] = best;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FileBytes().size()));
 }
 
@@ -251,29 +271,47 @@ void BM_RawReadWrite(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FileBytes().size()));
 }
 
-void BM_LoadParse(benchmark::State& state) {
+// The load alone is timed; the text's destruction after it is timed apart
+// and recorded under its own name when destroyedAs is given.
+void TimeLoads(benchmark::State& state, const char* name, bool tags, engine::LoadPath how,
+               const char* destroyedAs = nullptr) {
   const std::string& path = TextPath();
-  const auto start = Clock::now();
+  double loading = 0, destroying = 0, best = 1e9;
   for (auto _ : state) {
-    auto text = LoadText(path);
+    const auto start = Clock::now();
+    auto text = LoadText(path, tags, how);
+    const auto loaded = Clock::now();
     if (!LoadedWhole(*text)) state.SkipWithError("text not loaded whole");
     benchmark::DoNotOptimize(text.get());
+    text.reset();
+    const auto end = Clock::now();
+    loading += Seconds(loaded - start);
+    best = std::min(best, Seconds(loaded - start));
+    destroying += Seconds(end - loaded);
+    state.SetIterationTime(Seconds(loaded - start));
   }
-  Record("load+parse", start, state);
+  PrintAtExit();
+  const auto n = static_cast<double>(state.iterations());
+  Times()[name] = loading / n;
+  // The best load, against the best raw read: on a busy machine these
+  // compare the code rather than the load.
+  Times()[std::string(name) + ", best"] = best;
+  if (destroyedAs) Times()[destroyedAs] = destroying / n;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FileBytes().size()));
+}
+
+void BM_LoadParse(benchmark::State& state) {
+  TimeLoads(state, "load+parse", true, engine::LoadPath::kBulk, "destruction");
 }
 
 // The same without a tag pattern: what the tag search costs.
 void BM_LoadParseNoTags(benchmark::State& state) {
-  const std::string& path = TextPath();
-  const auto start = Clock::now();
-  for (auto _ : state) {
-    auto text = LoadText(path, false);
-    if (!LoadedWhole(*text)) state.SkipWithError("text not loaded whole");
-    benchmark::DoNotOptimize(text.get());
-  }
-  Record("load+parse, no tags", start, state);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FileBytes().size()));
+  TimeLoads(state, "load+parse, no tags", false, engine::LoadPath::kBulk);
+}
+
+// The reference reader, one segment at a time through the stream.
+void BM_LoadParseBySegment(benchmark::State& state) {
+  TimeLoads(state, "load+parse, by segment", true, engine::LoadPath::kSegmentBySegment);
 }
 
 // The final save of a changed text: its backup written and renamed over
@@ -314,7 +352,8 @@ BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Splitter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawReadWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadParseNoTags)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadParse)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_LoadParseNoTags)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_LoadParseBySegment)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_LoadParseSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 // their exact size, and full pages never move.
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +66,11 @@ class gPAr {
   // element of this array; for an element type without a copy it must be
   // null. Returns i.
   uint16_t Ins(uint16_t i, const T* value);
+  // n copies of values[0..n) before position i, as n calls of Ins would
+  // leave them, with the table and every page resized once. The values must
+  // not lie in this array. Returns i.
+  uint16_t InsMany(uint16_t i, const T* values, std::size_t n)
+    requires std::copy_constructible<T>;
   // Destroys element i and closes the gap: i when an element now stands at
   // i, else 0.
   uint16_t Delete(uint16_t i);

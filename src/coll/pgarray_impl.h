@@ -143,6 +143,34 @@ uint16_t gPAr<T, P>::Ins(uint16_t i, const T* value) {
 }
 
 template <class T, class P>
+uint16_t gPAr<T, P>::InsMany(uint16_t i, const T* values, std::size_t n)
+  requires std::copy_constructible<T>
+{
+  KB_REQUIRE(i != 0, kBody, 101);
+  KB_REQUIRE(i <= std::size_t{u_Count} + 1, kBody, 102);
+  KB_REQUIRE(n <= kMaxCount - u_Count, kBody, 106);
+  if (n == 0) return i;
+  const std::size_t perPage = std::size_t{u_Mask} + 1;
+  const std::size_t oldCount = u_Count, newCount = oldCount + n;
+  const std::size_t oldPages = GetPageCount(), newPages = (newCount + perPage - 1) >> u_Shift;
+  if (newPages > oldPages) {
+    KB_REQUIRE(ResizeTable(newPages * sizeof(ct_PageEntry)), kBody, 106);
+    for (std::size_t q = oldPages; q < newPages; ++q) ::new (static_cast<void*>(&pe_Table[q])) ct_PageEntry{};
+  }
+  // Full pages never change again; only the old last page and the new ones
+  // grow, each straight to its final size.
+  for (std::size_t q = oldPages == 0 ? 0 : oldPages - 1; q < newPages; ++q) {
+    const std::size_t held = std::min(perPage, newCount - (q << u_Shift));
+    KB_REQUIRE(ResizePage(pe_Table[q], held * sizeof(T)), kBody, 106);
+  }
+  u_Count = static_cast<uint16_t>(newCount);
+  auto at = [&](std::size_t place) { return static_cast<void*>(Slot(place >> u_Shift, place & u_Mask)); };
+  for (std::size_t k = oldCount; k-- > std::size_t{i} - 1u;) std::memcpy(at(k + n), at(k), sizeof(T));
+  for (std::size_t j = 0; j < n; ++j) kb::coll::ConstructAt(at(i - 1u + j), &values[j]);
+  return i;
+}
+
+template <class T, class P>
 uint16_t gPAr<T, P>::Delete(uint16_t i) {
   KB_REQUIRE(i != 0, kBody, 170);
   KB_REQUIRE(i <= u_Count, kBody, 171);

@@ -94,8 +94,9 @@ void ct_TxtBase::AdjustMarks(ct_TextPos pos, uint16_t n, uint16_t kind) {
 
 void ct_TxtBase::AddTagRegExpr(const ct_RegExpr& expr) { o_TagExprs.AddLast(&expr); }
 
-void ct_TxtBase::ParseTags(uint16_t s) {
-  ct_Row& row = o_Rows[s];
+void ct_TxtBase::ParseTags(uint16_t s) { MarkRuns(o_Rows[s]); }
+
+void ct_TxtBase::MarkRuns(ct_Row& row) const {
   const char open = u_CtrlMode ? engine::kCtrlRunOpen : engine::kRunOpen;
   const char close = u_CtrlMode ? engine::kCtrlRunClose : engine::kRunClose;
   const char* text = row.GetText();
@@ -186,6 +187,31 @@ void ct_TxtBase::MarkTagExprs(uint16_t s) {
     if (a_TagScans.size() <= n) a_TagScans.resize(n + 1);
     for (const ct_RegExprScan::Match& m : a_TagScans[n].Scan(expr, row.GetText(), row.GetLen()))
       row.MarkTagMatch(static_cast<uint16_t>(m.i_Pos), static_cast<uint16_t>(m.i_Len));
+  }
+}
+
+void ct_TxtBase::MarkNewRowTags(ct_Row& row, bool mayHoldRuns, uint64_t cannotMatch) {
+  if (mayHoldRuns) MarkRuns(row);
+  unsigned n = 0;
+  for (auto h = o_TagExprs.First(); h != decltype(h){}; h = o_TagExprs.Next(h), ++n) {
+    if (n < 64 && (cannotMatch >> n & 1u)) continue;
+    ct_RegExpr& expr = o_TagExprs[h];
+    if (!ct_RegExprScan::Supports(expr)) {
+      row.MarkRegExpr(expr);
+      continue;
+    }
+    // The successive matches as a scan finds them; such a term reads only
+    // forward, so a search from an offset is the search of the rest. The
+    // first search fails at once in a row without a candidate start.
+    const char* text = row.GetText();
+    for (int from = 0; from <= row.GetLen();) {
+      int pos = -1;
+      unsigned len = 0;
+      ct_RegExprScan::First(expr, text + from, pos, len);
+      if (pos < 0 || len == 0) break;
+      row.MarkTagMatch(static_cast<uint16_t>(from + pos), static_cast<uint16_t>(len));
+      from += pos + static_cast<int>(len);
+    }
   }
 }
 

@@ -59,6 +59,12 @@ class ct_TxtBase {
 
   // Marks the delimited runs of segment s with attribute 8.
   void ParseTags(uint16_t s);
+  // The runs and tag-pattern matches of a segmented text's row that is not
+  // in the text yet and whose marker attributes are set, as a parse of it
+  // as a segment in front of the final one marks them. mayHoldRuns false:
+  // the row holds no run opener; bit n of cannotMatch: the n-th pattern
+  // (of the first 64) has no match to mark in the row.
+  void MarkNewRowTags(ct_Row& row, bool mayHoldRuns, uint64_t cannotMatch);
   // Finds the marker of segment s and sets its attributes and the state;
   // 1 when the characters behind the marker were split off into s + 1.
   int16_t ParseMarker(uint16_t s);
@@ -96,6 +102,7 @@ class ct_TxtBase {
   int16_t i_AltScript = 0;
 
  private:
+  void MarkRuns(ct_Row& row) const;
   // The marker step of a parse; joined tells whether rows without a marker
   // were joined into s on the way.
   int16_t FindMarker(uint16_t s, bool& joined);

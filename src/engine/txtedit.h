@@ -7,13 +7,21 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "engine/txtctrl.h"
 #include "engine/undo.h"
 #include "kelbrin/textstream.h"
 
 namespace engine {
+
+class ct_LoadWindow;
+
+// The size of the reads of ct_TxtEdit::ReadFromFile (at least 64 KiB, so
+// that the longest plain segment fits); returns the size before.
+std::size_t SetLoadWindow(std::size_t bytes);
 
 // Results of Undo and Redo.
 enum : int16_t {
@@ -128,11 +136,28 @@ class ct_TxtEdit : public ct_TxtCtrl {
   int16_t ReadSegment(ct_TextStream& stream, Text& out);
   // Reads the stream to its end into the text at pos.
   int16_t ReadFrom(ct_TextPos& pos, ct_TextStream& stream);
+  // ReadFrom over the rest of an open text file, with the same rows,
+  // attributes, states, errors and marks. The segments that stand in the
+  // file in their plain form (a marker or line end that ends them, nothing
+  // near a limit) are taken from large reads of the file in one pass, each
+  // row built once from the file's bytes; every other one is read as
+  // ReadFrom reads it.
+  int16_t ReadFromFile(ct_TextPos& pos, ct_FileStream& stream);
   // Writes the characters of [from, to).
   int16_t WriteRange(ct_TextPos& from, ct_TextPos& to, ct_TextStream& stream);
   // ---- end of reading and writing ----
 
  private:
+  // One step of ReadFrom: the next segment read and put in at the mark,
+  // the text's limits checked.
+  void ReadStep(ct_TextStream& stream, Text& segment, uint16_t mark);
+  // Builds the rows of the plain segments from the stream's position on
+  // and puts them in front of the mark's segment, which starts at the mark;
+  // the stream is left behind the last one taken.
+  void TakePlainSegments(engine::ct_LoadWindow& window, ct_FileStream& stream, uint16_t mark);
+  // Puts the rows in front of the mark's segment as InsertRow would put
+  // them one by one.
+  void InsertBuiltRows(std::vector<ct_Row>& rows, uint16_t mark);
   // ReadSegment when a digit follows the opener: the marker's rest is read
   // and everything behind out goes on in one piece.
   int16_t ReadMarkerRest(ct_TextStream& stream, Text& out, char opener, char closer);

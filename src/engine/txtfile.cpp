@@ -174,7 +174,7 @@ bool ct_TxtFile::BackupNameTaken() const {
   return false;
 }
 
-void ct_TxtFile::Load() {
+void ct_TxtFile::Load(engine::LoadPath path) {
   const std::string oem = GetOemName();
   const std::optional<int> code = kb::CatchInt([&] {
     ct_FileStream stream;
@@ -190,7 +190,10 @@ void ct_TxtFile::Load() {
       if (stream.GetStatus() == 0) RaiseError(engine::kFileReadError);
     }
     ct_TextPos pos{1, 0};
-    ReadFrom(pos, stream);
+    if (path == engine::LoadPath::kBulk)
+      ReadFromFile(pos, stream);
+    else
+      ReadFrom(pos, stream);
     file.Close();
     if (file.GetStatus() == 0) RaiseError(engine::kFileReadError);
     // Read-only as the permission bits say, whoever runs the program.

@@ -13,6 +13,15 @@
 #include "platform/win/types.h"
 
 
+namespace engine {
+
+// How Load reads: in large reads with the plain segments taken in one pass
+// (ct_TxtEdit::ReadFromFile), or segment by segment (ct_TxtEdit::ReadFrom).
+// Both give the same text.
+enum class LoadPath : uint8_t { kBulk, kSegmentBySegment };
+
+}  // namespace engine
+
 class ct_TxtFile : public ct_TxtEdit {
  public:
   // name: the text's file; every part of it optional, an invalid one is an
@@ -23,7 +32,7 @@ class ct_TxtFile : public ct_TxtEdit {
 
   // Reads the file into the new text; a failure is shown and leaves the
   // text read-only, so the partial text is never saved over the file.
-  void Load();
+  void Load(engine::LoadPath path = engine::LoadPath::kBulk);
   // final 1 saves to the file, 0 writes the autosave backup. 1 when done or
   // nothing was to be done, 0 on failure (shown).
   int16_t Save(int16_t final);

@@ -21,6 +21,15 @@ void CheckRead(ct_TextStream& stream) {
   if (stream.GetStatus() == 0) RaiseError(engine::kFileReadError);
 }
 
+// Look moves past carriage returns and may load the next window, which can
+// fail: a failed stream must stop the reader before it touches the stream
+// again.
+char CheckedLook(ct_TextStream& stream) {
+  const char c = stream.Look();
+  CheckRead(stream);
+  return c;
+}
+
 }  // namespace
 
 int16_t ct_TxtEdit::ReadSegment(ct_TextStream& stream, Text& out) {
@@ -49,11 +58,11 @@ int16_t ct_TxtEdit::ReadSegment(ct_TextStream& stream, Text& out) {
   stream.Read(out, engine::kMaxSegChars - 1, opener);
   CheckRead(stream);
   if (!stream.DelimFound()) return 0;
-  if (IsDecimalDigit(stream.Look())) return ReadMarkerRest(stream, out, opener, closer);
+  if (IsDecimalDigit(CheckedLook(stream))) return ReadMarkerRest(stream, out, opener, closer);
   out.Append(opener);
   Text tmp;
   // An opener without a digit behind it is text: read on to the next one.
-  while (!IsDecimalDigit(stream.Look())) {
+  while (!IsDecimalDigit(CheckedLook(stream))) {
     stream.Read(tmp, engine::kMarkerChunk, opener);
     CheckRead(stream);
     if (tmp.GetLen() + out.GetLen() > engine::kMaxSegChars) RaiseError(engine::kFileTooLarge);
@@ -89,6 +98,29 @@ int16_t ct_TxtEdit::ReadMarkerRest(ct_TextStream& stream, Text& out, char opener
   return closed ? 1 : 0;
 }
 
+void ct_TxtEdit::ReadStep(ct_TextStream& stream, Text& segment, uint16_t mark) {
+  const int16_t complete = ReadSegment(stream, segment);
+  // Only carriage returns were left: nothing to insert, and inserting
+  // nothing would parse the mark's segment again, giving it attributes
+  // that the same text read without those bytes lacks.
+  if (complete == 0 && segment.GetLen() == 0) return;
+  const ct_TextPos at = o_Marks[mark];
+  const auto length = static_cast<uint16_t>(segment.GetLen());
+  try {
+    if (complete == 1 && at.i_Col == 0) {
+      InsertRow(static_cast<uint16_t>(at.u_Seg - 1), segment.GetStr(), length);
+    } else {
+      if (segment.GetLen() + o_Rows[at.u_Seg].GetLen() > engine::kMaxSegChars) RaiseError(engine::kFileTooLarge);
+      // A refused insertion would drop the piece unseen.
+      if (!Insert(at, segment.GetStr(), length, 0, 1)) RaiseError(engine::kFileTooLarge);
+    }
+  } catch (const std::bad_alloc&) {
+    RaiseError(engine::kFileTooLarge);
+  }
+  if (GetSegCount() > engine::kMaxSegments) RaiseError(engine::kFileTooLarge);
+  if (!BnSto::HasReserve()) RaiseError(engine::kFileTooLarge);
+}
+
 int16_t ct_TxtEdit::ReadFrom(ct_TextPos& pos, ct_TextStream& stream) {
   const ct_TextPos start = pos;
   const uint16_t mark = SetTextMark(o_Marks, 0, pos);
@@ -102,25 +134,7 @@ int16_t ct_TxtEdit::ReadFrom(ct_TextPos& pos, ct_TextStream& stream) {
   };
   try {
     Text segment;
-    while (!stream.Eos()) {
-      const int16_t complete = ReadSegment(stream, segment);
-      const ct_TextPos at = o_Marks[mark];
-      const auto length = static_cast<uint16_t>(segment.GetLen());
-      try {
-        if (complete == 1 && at.i_Col == 0) {
-          InsertRow(static_cast<uint16_t>(at.u_Seg - 1), segment.GetStr(), length);
-        } else {
-          if (segment.GetLen() + o_Rows[at.u_Seg].GetLen() > engine::kMaxSegChars)
-            RaiseError(engine::kFileTooLarge);
-          // A refused insertion would drop the piece unseen.
-          if (!Insert(at, segment.GetStr(), length, 0, 1)) RaiseError(engine::kFileTooLarge);
-        }
-      } catch (const std::bad_alloc&) {
-        RaiseError(engine::kFileTooLarge);
-      }
-      if (GetSegCount() > engine::kMaxSegments) RaiseError(engine::kFileTooLarge);
-      if (!BnSto::HasReserve()) RaiseError(engine::kFileTooLarge);
-    }
+    while (!stream.Eos()) ReadStep(stream, segment, mark);
   } catch (...) {
     close();
     throw;

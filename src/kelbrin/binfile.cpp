@@ -104,6 +104,7 @@ ct_BinFile::~ct_BinFile() {
       ClearError();
   }
   delete[] pc_Buffer;
+  delete[] pc_Ahead;
 }
 
 void ct_BinFile::Assign(const char* name) {
@@ -133,6 +134,7 @@ void ct_BinFile::TakeHandle(int fd, bool opened, int64_t size) {
   s_Dirty = 0;
   i_Size = size;
   i_Window = -1;
+  i_AheadStart = -1;
   Seek(0);
 }
 
@@ -161,6 +163,7 @@ void ct_BinFile::Close() {
   if (!closed) KeepErrNo();
   i_Handle = -1;
   i_Window = -1;
+  i_AheadStart = -1;
   s_Dirty = 0;
   s_Status = flushed && closed ? 1 : 0;
 }
@@ -171,6 +174,7 @@ void ct_BinFile::ClearError() {
     if (::close(i_Handle) != 0) KeepErrNo();
     i_Handle = -1;
     i_Window = -1;
+    i_AheadStart = -1;
     s_Dirty = 0;
   }
   s_Status = 0;
@@ -279,13 +283,35 @@ int ct_BinFile::Erase() {
   return s_Status;
 }
 
+// Windows read one after the other come out of one read of several: the
+// window is still loaded, and checked, one at a time.
+bool ct_BinFile::WindowFromAhead(int64_t window, size_t n) {
+  if (n == 0 || u_Capacity >= kAheadBytes) return false;
+  const bool held =
+      i_AheadStart >= 0 && window >= i_AheadStart && window + static_cast<int64_t>(n) <= i_AheadStart + i_AheadLen;
+  if (!held) {
+    // Only a file with more than this window ahead is worth the larger read.
+    if (i_Size - window <= static_cast<int64_t>(u_Capacity)) return false;
+    if (pc_Ahead == nullptr) pc_Ahead = new (std::nothrow) char[kAheadBytes];
+    if (pc_Ahead == nullptr) return false;
+    const int64_t rest = i_Size - window;
+    const size_t want = static_cast<size_t>(rest < kAheadBytes ? rest : kAheadBytes);
+    i_AheadStart = -1;
+    if (!ReadAt(i_Handle, pc_Ahead, want, window)) return false;
+    i_AheadStart = window;
+    i_AheadLen = static_cast<int64_t>(want);
+  }
+  std::memcpy(pc_Buffer, pc_Ahead + (window - i_AheadStart), n);
+  return true;
+}
+
 void ct_BinFile::LoadWindow(int64_t window) {
   Flush();
   if (s_Status != 1) return;
   i_Window = window;
   const int64_t rest = i_Size - window;
   const size_t n = static_cast<size_t>(rest < u_Capacity ? rest : u_Capacity);
-  if (!ReadAt(i_Handle, pc_Buffer, n, window)) {
+  if (!WindowFromAhead(window, n) && !ReadAt(i_Handle, pc_Buffer, n, window)) {
     KeepErrNo();
     s_Status = 0;
     return;
@@ -297,6 +323,7 @@ void ct_BinFile::LoadWindow(int64_t window) {
 void ct_BinFile::Flush() {
   KB_REQUIRE(s_Status == 1 && IsOpen(), kb::mod::BinFile, 312);
   if (!s_Dirty) return;
+  i_AheadStart = -1;  // the bytes read ahead may be older than these
   const int64_t rest = i_Size - i_Window;
   const size_t n = static_cast<size_t>(rest < u_Capacity ? rest : u_Capacity);
   if (!WriteAt(i_Handle, pc_Buffer, n, i_Window)) {
@@ -318,6 +345,7 @@ void ct_BinFile::ChangeSize(int64_t size) {
   }
   i_Size = size;
   i_Window = -1;
+  i_AheadStart = -1;
   Seek(size < i_Pos ? size : i_Pos);
 }
 
@@ -377,4 +405,12 @@ void ct_BinFile::Put(const void* src, int64_t n) {
     in += piece;
     piece = u_Capacity;
   }
+}
+
+int64_t ct_BinFile::ReadAhead(int64_t offset, void* dest, int64_t n) const {
+  if (s_Status != 1 || !IsOpen() || s_Dirty || offset < 0 || n < 0) return -1;
+  if (offset >= i_Size) return 0;
+  const int64_t count = n < i_Size - offset ? n : i_Size - offset;
+  if (!ReadAt(i_Handle, static_cast<char*>(dest), static_cast<size_t>(count), offset)) return -1;
+  return count;
 }

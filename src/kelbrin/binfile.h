@@ -102,6 +102,13 @@ class ct_BinFile {
   void Get(void* dest, int64_t n);
   void Put(const void* src, int64_t n);
 
+  // Up to n bytes of the file from offset on, read straight from the host
+  // file in one piece whatever the window: for readers that take a whole
+  // file in large reads. Position, window and status stay as they are and
+  // no byte is checked; the count read, -1 when the file is not open with
+  // status 1, has bytes not written back, or the read failed.
+  int64_t ReadAhead(int64_t offset, void* dest, int64_t n) const;
+
  protected:
   int IsTextMode() const { return s_TextMode; }
   void SetTextModeFlag(int on) { s_TextMode = on ? 1 : 0; }
@@ -114,7 +121,11 @@ class ct_BinFile {
   }
 
  private:
+  static constexpr int64_t kAheadBytes = 32768;
   bool AllocBuffer();  // false when there is no memory for the window
+  // Fills the window from the bytes read ahead, reading them first when
+  // they do not hold it; false when the window is to be read on its own.
+  bool WindowFromAhead(int64_t window, size_t n);
   void LoadWindow(int64_t window);
   // Makes fd the open file of `size` bytes, at position 0; when opened is
   // false, closes fd (if any) and keeps the error number instead.
@@ -130,4 +141,8 @@ class ct_BinFile {
   int64_t i_Size = 0;
   int64_t i_Window = -1;
   int64_t i_Pos = 0;
+  // The bytes read ahead: kAheadBytes from i_AheadStart (-1: none).
+  char* pc_Ahead = nullptr;
+  int64_t i_AheadStart = -1;
+  int64_t i_AheadLen = 0;
 };

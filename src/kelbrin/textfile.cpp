@@ -16,27 +16,38 @@ namespace {
 
 constexpr int32_t kPieceBuffer = 1024;  // a string read takes at most 1023 bytes at a time
 
-// Copies at most n bytes from src to dst up to the first carriage return or
-// stop byte; returns how many were copied. Sixteen bytes at a time where
-// the processor allows, never writing past dst + n.
-size_t CopyRun(char* dst, const char* src, size_t n, char stop) {
+// The length of the run of n bytes at src up to the first carriage return
+// or stop byte.
+size_t RunLength(const char* src, size_t n, char stop) {
   size_t i = 0;
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i st = _mm_set1_epi8(stop);
+  auto hitsAt = [&](size_t at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at));
+    return _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, st));
+  };
+  // Four blocks tested together; the block with the hit is found after.
+  for (; i + 64 <= n; i += 64) {
+    const __m128i any =
+        _mm_or_si128(_mm_or_si128(hitsAt(i), hitsAt(i + 16)), _mm_or_si128(hitsAt(i + 32), hitsAt(i + 48)));
+    if (_mm_movemask_epi8(any) != 0) break;
+  }
   for (; i + 16 <= n; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-    const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, st)));
-    if (hits != 0) {
-      const size_t k = static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
-      std::memcpy(dst + i, src + i, k);
-      return i + k;
-    }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+    const int hits = _mm_movemask_epi8(hitsAt(i));
+    if (hits != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
   }
 #endif
-  for (; i < n && src[i] != '\r' && src[i] != stop; ++i) dst[i] = src[i];
+  while (i < n && src[i] != '\r' && src[i] != stop) ++i;
   return i;
+}
+
+// Copies at most n bytes from src to dst up to the first carriage return or
+// stop byte; returns how many were copied.
+size_t CopyRun(char* dst, const char* src, size_t n, char stop) {
+  const size_t run = RunLength(src, n, stop);
+  std::memcpy(dst, src, run);
+  return run;
 }
 
 }  // namespace
@@ -158,7 +169,16 @@ int32_t ct_TextFile::ReadDelimited(char* buf, int32_t len, char delim, int count
   return static_cast<int32_t>(out - buf);
 }
 
+// In text mode no loaded window holds a NUL, so the runs between carriage
+// returns go from the window straight into the string, and the pieces of
+// 1023 bytes that the read is defined by leave the same string, position
+// and flag as one read counting max down: a piece ends only where the next
+// one goes on.
 void ct_TextFile::Read(Text& s, int32_t max, char delim) {
+  if (IsTextMode()) {
+    ReadTextInto(s, max, delim);
+    return;
+  }
   char piece[kPieceBuffer];
   bool first = true;
   for (;;) {
@@ -176,6 +196,57 @@ void ct_TextFile::Read(Text& s, int32_t max, char delim) {
     if (Eof() || max <= 0) break;
   }
   KB_REQUIRE(max >= -1, kb::mod::TextFile, 316);
+}
+
+void ct_TextFile::ReadTextInto(Text& s, int32_t max, char delim) {
+  KB_REQUIRE(GetStatus() == 1 && IsOpen() && max > 0, kb::mod::TextFile, 138);
+  s_DelimFound = 0;
+  int32_t room = max;  // file bytes still to take, carriage returns counted
+  bool atDelim = false;
+  bool first = true;
+  // The first run replaces the old content in one resize.
+  auto append = [&](const char* p, size_t n) {
+    const unsigned len = first ? 0u : s.GetLen();
+    // A string that would grow too long fails the check of Append.
+    if (len + n > Text::kMaxLen) s.Append(p, static_cast<unsigned>(n));
+    s.Repl(len, first ? s.GetLen() : 0u, nullptr, static_cast<unsigned>(n));
+    first = false;
+    std::memcpy(s.GetBuf() + len, p, n);
+  };
+  bool full = false;
+  while (GetStatus() == 1 && room > 0 && GetPos() < GetSize()) {
+    const char* p = WindowAtPos();
+    const size_t avail = static_cast<size_t>(WindowRest());
+    size_t taken = 0;
+    while (taken < avail) {
+      const size_t limit = std::min(avail - taken, static_cast<size_t>(room));
+      const size_t run = RunLength(p + taken, limit, delim);
+      append(p + taken, run);
+      taken += run;
+      room -= static_cast<int32_t>(run);
+      if (taken == avail) break;
+      const char c = p[taken];
+      if (c == delim) {
+        atDelim = true;
+        break;
+      }
+      if (c != '\r' || room == 0) {
+        full = true;
+        break;
+      }
+      --room;  // a dropped carriage return still counts
+      ++taken;
+    }
+    Seek(GetPos() + static_cast<int64_t>(taken));
+    if (atDelim || full) break;
+  }
+  if (first) s.Repl(0, s.GetLen(), nullptr, 0);
+  if (GetStatus() == 1 && atDelim) {
+    s_DelimFound = 1;
+    --room;
+    Seek(GetPos() + 1);
+  }
+  KB_REQUIRE(room >= -1, kb::mod::TextFile, 316);
 }
 
 void ct_TextFile::WriteText(const char* s, size_t n) {

@@ -54,6 +54,8 @@ class ct_TextFile : public ct_BinFile {
   void SkipReturns();
   // The delimited read; returns the number of characters stored.
   int32_t ReadDelimited(char* buf, int32_t len, char delim, int countAll);
+  // The string read in text mode.
+  void ReadTextInto(Text& s, int32_t max, char delim);
   // Writes n bytes, each line feed in text mode as CR LF.
   void WriteText(const char* s, size_t n);
 

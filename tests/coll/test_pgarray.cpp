@@ -275,6 +275,45 @@ TEST(PagedArrayModel, RandomOperationsMatchAVector) {
   EXPECT_GT(most, 4 * (arr.GetMask() + 1u)) << "the walk should span several pages";
 }
 
+// A run inserted at once stands where the same values inserted one by one
+// would, in pages of the same sizes.
+TEST(PagedArray, InsManyLeavesWhatInsertingOneByOneLeaves) {
+  struct Case {
+    int32_t before;  // elements already there
+    uint16_t at;
+    int32_t run;
+  };
+  const Case cases[] = {{0, 1, 1}, {0, 1, 20}, {1, 1, 30}, {1, 2, 7}, {7, 4, 1}, {8, 9, 8}, {13, 5, 27}, {16, 16, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.before << " elements, " << c.run << " at " << c.at);
+    WideArray one, many;
+    for (int32_t k = 1; k <= c.before; ++k) {
+      const Wide w(k);
+      one.Ins(static_cast<uint16_t>(k), &w);
+      many.Ins(static_cast<uint16_t>(k), &w);
+    }
+    std::vector<Wide> run;
+    for (int32_t k = 0; k < c.run; ++k) run.emplace_back(100 + k);
+    for (int32_t k = 0; k < c.run; ++k) one.Ins(static_cast<uint16_t>(c.at + k), &run[static_cast<std::size_t>(k)]);
+    EXPECT_EQ(many.InsMany(c.at, run.data(), run.size()), c.at);
+    EXPECT_EQ(Ids(many), Ids(one));
+    ExpectPagesWellFormed<WideArray, Wide>(many);
+  }
+}
+
+TEST(PagedArray, InsManyBeyondTheLimitIsAnInternalError) {
+  gPAr<int32_t, StsBl> arr;
+  std::vector<int32_t> values(65535);
+  for (std::size_t k = 0; k < values.size(); ++k) values[k] = static_cast<int32_t>(k + 1);
+  arr.InsMany(1, values.data(), 65534);
+  EXPECT_EQ(arr.GetPageCount(), 8u);
+  EXPECT_ASSERT_CODE(arr.InsMany(1, values.data(), 2), "COLL/PGARRAY C106");
+  EXPECT_EQ(arr.GetLen(), 65534u);
+  arr.InsMany(65535, values.data() + 65534, 1);
+  EXPECT_EQ(arr[65534], 65534);
+  EXPECT_EQ(arr[65535], 65535);
+}
+
 TEST(PagedArray, HoldsAtMost65535Elements) {
   gPAr<int32_t, StsBl> arr;
   for (int32_t k = 1; k <= 65535; ++k) arr.Ins(static_cast<uint16_t>(k), &k);

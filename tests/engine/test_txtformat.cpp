@@ -199,6 +199,11 @@ TEST(TxtFormat, LimitsOfSegmentsAndTextsRaiseTheirCodesAndKeepWhatWasRead) {
       {"NUL in the first window", std::string("abc\0\xAB" "1\xBB", 7), 1, 1, 1, 0},
       {"NUL in a later window", std::string(100, 'a') + "\xAB" "1\xBB" + std::string(9000, 'b') + std::string("\0x", 2), 1, 3,
        2, 103},
+      // The stream fails while the reader looks behind an opener: the read
+      // stops there with the read error.
+      {"opener and CR before a window with NUL", std::string(4094, 'x') + std::string("\xAB\r\0", 3), 1, 3, 1, 0},
+      {"lone opener, then opener and CR before a window with NUL",
+       "a\xAB" "b" + std::string(4091, 'x') + std::string("\xAB\r\0", 3), 1, 3, 1, 0},
   };
   ScratchDir dir;
   for (const Limit& c : cases) {
@@ -274,6 +279,46 @@ TEST(TxtFormat, ReadFromFinishesItsClosingStepsWhenAnErrorLeavesIt) {
   EXPECT_EQ(text->o_UpdList.GetFrom(), (ct_TextPos{1, 0}));
   EXPECT_EQ(text->o_UpdList.GetTo(), (ct_TextPos{2, engine::kMaxSegChars - 1}));
   EXPECT_EQ(text->o_Marks.GetLen(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Carriage returns behind a file's last terminator are no part of the text:
+// the text they load into, attributes included, is the one without them.
+TEST(TxtFormat, CarriageReturnsBehindTheLastTerminatorChangeNothingInTheText) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int16_t segmented;
+  };
+  const Case cases[] = {
+      {"line text of one line", " \n", 0},
+      {"line text with CR LF", "one\r\ntwo\r\n", 0},
+      {"empty line text", "", 0},
+      {"segmented, marker last", "x<b>y\xAB" "1\xBB", 1},
+      {"segmented, line end behind the marker", "x\xAB" "1\xBB\r\n", 1},
+  };
+  ScratchDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string plain = dir / "PLAIN.TXT";
+    const std::string trailed = dir / "TRAILED.TXT";
+    WriteBytes(plain, c.bytes);
+    WriteBytes(trailed, c.bytes + "\r\r");
+    auto load = [&](const std::string& path) {
+      auto text = txttest::OpenText(path, c.segmented);
+      text->AddTagRegExpr(ct_RegExpr("<[!>]*>", 0, 0));
+      text->Load();
+      return text;
+    };
+    auto a = load(plain);
+    auto b = load(trailed);
+    EXPECT_EQ(SegTexts(*b), SegTexts(*a));
+    EXPECT_EQ(States(*b), States(*a));
+    EXPECT_EQ(txttest::AttrMaps(*b), txttest::AttrMaps(*a));
+  }
 }
 
 }  // namespace

@@ -118,6 +118,41 @@ TEST_F(BinFileTest, BlocksAcrossSeveralWindows) {
   EXPECT_EQ(FileBytes(Path("b.bin")), "head" + data);
 }
 
+// A read past the window takes the file's bytes and leaves the window, the
+// position and the status as they were; it never reads what is not written
+// back yet, nor from a failed or closed file.
+TEST_F(BinFileTest, ReadAheadTakesBytesPastTheWindowAndMovesNothing) {
+  std::string bytes(10000, 'a');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 26);
+  bytes[9000] = '\0';
+  PutFile(Path("ahead.bin"), bytes);
+  ct_BinFile f;
+  f.Assign(Path("ahead.bin").c_str());
+  f.Open(1);
+  ASSERT_EQ(f.GetStatus(), 1);
+  f.Seek(100);
+  std::string got(12000, '-');
+  EXPECT_EQ(f.ReadAhead(5000, got.data(), 12000), 5000);
+  EXPECT_EQ(got.substr(0, 5000), bytes.substr(5000));
+  EXPECT_EQ(f.ReadAhead(10000, got.data(), 5), 0);
+  EXPECT_EQ(f.GetStatus(), 1);
+  EXPECT_EQ(f.GetPos(), 100);
+  EXPECT_EQ(f.GetNextChar(), bytes[100]);
+  EXPECT_EQ(f.ReadAhead(-1, got.data(), 5), -1);
+  f.Close();
+  EXPECT_EQ(f.ReadAhead(0, got.data(), 5), -1);
+
+  f.Assign(Path("ahead.bin").c_str());
+  f.Open(0);
+  ASSERT_EQ(f.GetStatus(), 1);
+  f.Put('Z');
+  EXPECT_EQ(f.ReadAhead(0, got.data(), 5), -1);
+  f.Flush();
+  EXPECT_EQ(f.ReadAhead(0, got.data(), 1), 1);
+  EXPECT_EQ(got[0], 'Z');
+  f.Close();
+}
+
 TEST_F(BinFileTest, ChangeSizeCutsAndExtends) {
   PutFile(Path("c.bin"), Pattern(100));
   ct_BinFile f;

@@ -317,6 +317,53 @@ TEST_F(TextFileTest, StringReadStopsAtItsMaximum) {
   }
 }
 
+// The string read is defined by delimited reads of at most 1023 file bytes
+// each, appended one after the other: whatever way it is made, it must
+// leave the same string, flag, position and status.
+TEST_F(TextFileTest, StringReadsLeaveWhatReadsInPiecesOf1023Leave) {
+  for (const unsigned window : {16u, 4096u}) {
+    BufferSizeScope size(window);
+    std::mt19937 rng(2027 + window);
+    const char alphabet[] = "abc\r\n,";
+    for (int round = 0; round < 200; ++round) {
+      std::string bytes(rng() % 9000, 'a');
+      for (char& c : bytes) c = rng() % 50 == 0 ? alphabet[3 + rng() % 3] : alphabet[rng() % 3];
+      if (rng() % 4 == 0 && !bytes.empty()) bytes[rng() % bytes.size()] = '\0';
+      PutFile(Path("in.txt"), bytes);
+      ct_TextFile f, model;
+      for (ct_TextFile* file : {&f, &model}) {
+        file->Assign(Path("in.txt").c_str());
+        file->Open(1);
+      }
+      if (f.GetStatus() != 1) continue;  // a NUL in the first window
+      while (f.GetStatus() == 1 && !f.Eof()) {
+        const int32_t maxima[] = {1, 5, 1022, 1023, 1024, 2047, 5000, 0x7FFF};
+        int32_t max = maxima[rng() % 8];
+        const char delim = rng() % 3 == 0 ? ',' : '\n';
+        Text got;
+        f.Read(got, max, delim);
+        std::string want;
+        char piece[1024];
+        for (;;) {
+          const int64_t before = model.GetPos();
+          model.Read(piece, max < 1023 ? max : 1023, delim, 1);
+          want += piece;
+          if (model.GetStatus() != 1 || model.DelimFound()) break;
+          max -= static_cast<int32_t>(model.GetPos() - before);
+          if (model.Eof() || max <= 0) break;
+        }
+        ASSERT_EQ(std::string(got.GetStr()), want) << "round " << round;
+        ASSERT_EQ(f.GetStatus(), model.GetStatus()) << "round " << round;
+        if (f.GetStatus() != 1) break;
+        ASSERT_EQ(f.DelimFound(), model.DelimFound()) << "round " << round;
+        ASSERT_EQ(f.GetPos(), model.GetPos()) << "round " << round;
+      }
+      f.ClearError();
+      model.ClearError();
+    }
+  }
+}
+
 TEST_F(TextFileTest, SkipMovesOverTheSet) {
   ct_TextFile text;
   OpenWith(text, " \t\r\n \r\nword  ", 1);

@@ -1,0 +1,1 @@
+corvane_fuzz(txtload_paths LIBS engine)

@@ -1,0 +1,514 @@
+// Reading a whole text file in large reads: the segments that stand in the
+// file in their plain form are cut out of the file's bytes in one pass and
+// each becomes its row at once, marker attributes and state taken from the
+// pass. Whatever is not plain (an opener inside a marker or one followed by
+// a carriage return, a segment near one of the reader's limits, the bytes in
+// front of a window holding a NUL, the piece behind the last terminator, a
+// text of another marker kind) goes through ReadFrom's own step, so both
+// ways give the same text.
+#include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "engine/segmarker.h"
+#include "engine/txtedit.h"
+#include "engine/txtformat.h"
+#include "kelbrin/assert.h"
+#include "kelbrin/bin/binstore.h"
+#include "kelbrin/charstr.h"
+#include "kelbrin/except.h"
+#include "kelbrin/modules.h"
+#include "kelbrin/regexpr_scan.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t kMinLoadWindow = std::size_t{1} << 16;
+std::size_t z_LoadWindow = std::size_t{1} << 20;
+
+// The reader's own limits, in bytes taken from the file (carriage returns
+// counted): a plain segment stays clear of each of them by one byte, so the
+// reader would have found its delimiter with room to spare.
+constexpr int64_t kBeforeOpener = kMaxSegChars - 1;  // first read, up to the opener
+constexpr int64_t kMarkerRest = kMarkerChunk;        // behind the opener, up to the closer
+constexpr int64_t kLineRead = kMaxSegChars;          // a line, up to its LF
+
+std::size_t CountByte(const char* p, std::size_t n, char c) {
+  std::size_t count = 0;
+  const char* const end = p + n;
+  while (p < end && (p = static_cast<const char*>(std::memchr(p, c, static_cast<std::size_t>(end - p)))) != nullptr) {
+    ++count;
+    ++p;
+  }
+  return count;
+}
+
+// Copies n bytes without their carriage returns; returns the end in dst.
+char* CopyDroppingReturns(char* dst, const char* src, std::size_t n) {
+  const char* const end = src + n;
+  while (src < end) {
+    const void* cr = std::memchr(src, '\r', static_cast<std::size_t>(end - src));
+    const std::size_t run = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - src)
+                               : static_cast<std::size_t>(end - src);
+    std::memcpy(dst, src, run);
+    dst += run;
+    src += run + 1;
+  }
+  return dst;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// What one pass over the bytes in front of a marker finds: the opener, and
+// whether a carriage return or a run opener came before it.
+struct OpenerScan {
+  const char* pc_Opener = nullptr;
+  bool b_Returns = false;
+  bool b_Runs = false;
+  bool b_TagA = false;  // the bytes a tag pattern's match must start with
+  bool b_TagB = false;
+};
+
+// The bytes the pass looks out for besides the opener; a tag byte not in
+// use is a carriage return.
+struct ScanBytes {
+  char c_Opener = 0;
+  char c_RunOpen = 0;
+  char c_TagA = '\r';
+  char c_TagB = '\r';
+};
+
+void Note(OpenerScan& scan, char c, const ScanBytes& look) {
+  if (c == '\r')
+    scan.b_Returns = true;
+  else if (c == look.c_RunOpen)
+    scan.b_Runs = true;
+  else if (c == look.c_TagA)
+    scan.b_TagA = true;
+  else
+    scan.b_TagB = true;
+}
+
+// The marked bytes of a block, one bit each.
+void NoteMarks(OpenerScan& scan, const char* block, int marks, const ScanBytes& look) {
+  for (; marks != 0; marks &= marks - 1) Note(scan, block[__builtin_ctz(static_cast<unsigned>(marks))], look);
+}
+
+OpenerScan ScanToOpener(const char* p, std::size_t n, const ScanBytes& look) {
+  OpenerScan scan;
+  std::size_t i = 0;
+  const char opener = look.c_Opener;
+#if defined(__SSE2__)
+  const __m128i op = _mm_set1_epi8(opener);
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i run = _mm_set1_epi8(look.c_RunOpen);
+  const __m128i tagA = _mm_set1_epi8(look.c_TagA);
+  const __m128i tagB = _mm_set1_epi8(look.c_TagB);
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const int opens = _mm_movemask_epi8(_mm_cmpeq_epi8(v, op));
+    int marks = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, run)),
+                                               _mm_or_si128(_mm_cmpeq_epi8(v, tagA), _mm_cmpeq_epi8(v, tagB))));
+    if (opens != 0) {
+      const int at = __builtin_ctz(static_cast<unsigned>(opens));
+      marks &= (1 << at) - 1;
+      NoteMarks(scan, p + i, marks, look);
+      scan.pc_Opener = p + i + static_cast<std::size_t>(at);
+      return scan;
+    }
+    NoteMarks(scan, p + i, marks, look);
+  }
+#endif
+  for (; i < n; ++i) {
+    if (p[i] == opener) {
+      scan.pc_Opener = p + i;
+      return scan;
+    }
+    if (p[i] == '\r' || p[i] == look.c_RunOpen || p[i] == look.c_TagA || p[i] == look.c_TagB) Note(scan, p[i], look);
+  }
+  return scan;
+}
+
+}  // namespace
+
+std::size_t SetLoadWindow(std::size_t bytes) {
+  const std::size_t before = z_LoadWindow;
+  z_LoadWindow = std::max(bytes, kMinLoadWindow);
+  return before;
+}
+
+// A stretch of the file's bytes, read in large pieces past the file's own
+// window. Bytes from the start of the first window that holds a NUL on are
+// never handed out, nor the byte in front of it: reading up to there would
+// load that window and fail.
+class ct_LoadWindow {
+ public:
+  explicit ct_LoadWindow(const ct_TextFile& file)
+      : o_File(file), a_Bytes(new char[z_LoadWindow]), z_Size(static_cast<int64_t>(z_LoadWindow)) {}
+
+  // The bytes from the file offset at on, as many as are in the window.
+  // More(at) reads on; false when no more can come.
+  const char* At(int64_t at) const { return a_Bytes.get() + (at - i_Base); }
+  const char* End() const { return a_Bytes.get() + (i_Usable - i_Base); }
+  bool Holds(int64_t at) const { return at >= i_Base && at <= i_Usable && i_Have > 0; }
+
+  bool More(int64_t at) {
+    if (b_Final) return false;
+    int64_t keep = 0;
+    if (Holds(at)) {
+      keep = i_Base + i_Have - at;
+      // A stretch as long as the window: no plain segment is that long.
+      if (keep >= z_Size) return false;
+      std::memmove(a_Bytes.get(), At(at), static_cast<std::size_t>(keep));
+    }
+    i_Base = at;
+    i_Have = keep;
+    const int64_t want = z_Size - keep;
+    const int64_t got = o_File.ReadAhead(at + keep, a_Bytes.get() + keep, want);
+    if (got < 0) {
+      b_Final = true;  // the reader's own step meets the failure
+    } else {
+      LimitAtNul(a_Bytes.get() + keep, got, at + keep);
+      i_Have += got;
+      if (got < want) b_Final = true;
+    }
+    i_Usable = std::min(i_Base + i_Have, i_NulBound);
+    if (i_Usable < i_Base + i_Have) b_Final = true;
+    return got > 0 || Holds(at);
+  }
+
+ private:
+  void LimitAtNul(const char* bytes, int64_t n, int64_t offset) {
+    const void* nul = std::memchr(bytes, '\0', static_cast<std::size_t>(n));
+    if (nul == nullptr) return;
+    const int64_t at = offset + (static_cast<const char*>(nul) - bytes);
+    const int64_t window = at & ~static_cast<int64_t>(ct_BinFile::GetBufferSize() - 1);
+    i_NulBound = std::min(i_NulBound, window - 1);
+  }
+
+  const ct_TextFile& o_File;
+  std::unique_ptr<char[]> a_Bytes{};
+  int64_t z_Size = 0;
+  int64_t i_Base = 0;
+  int64_t i_Have = 0;
+  int64_t i_Usable = 0;
+  int64_t i_NulBound = INT64_MAX;
+  bool b_Final = false;
+};
+
+}  // namespace engine
+
+namespace {
+
+enum class Plain : uint8_t { kNone, kLines, kPairs, kCtrlPairs };
+
+// The segment at b, when it is plain: its end in the file and the lengths
+// of its text in front of the marker and of the marker's rest behind the
+// opener, carriage returns dropped.
+struct PlainSegment {
+  enum Found : uint8_t { kTaken, kNeedMore, kNotPlain } found = kNotPlain;
+  const char* pc_Next = nullptr;
+  const char* pc_Opener = nullptr;
+  std::size_t u_Text = 0;
+  std::size_t u_Rest = 0;
+  bool b_Returns = false;  // carriage returns to drop
+  bool b_Runs = false;     // a run opener, so runs may need marking
+  bool b_TagA = false;     // the tag start bytes in front of the marker
+  bool b_TagB = false;
+};
+
+// Copies the file's bytes of a stretch into a row.
+char* CopyStretch(char* dst, const char* src, std::size_t n, bool returns) {
+  if (returns) return engine::CopyDroppingReturns(dst, src, n);
+  std::memcpy(dst, src, n);
+  return dst + n;
+}
+
+PlainSegment FindPlainPair(const char* b, const char* end, const engine::ScanBytes& look, char closer) {
+  const char opener = look.c_Opener;
+  PlainSegment seg;
+  // The first read takes up to the opener; behind a lone opener (no digit
+  // follows) the reader goes on to the next one in reads of its own limit.
+  const char* from = b;
+  int64_t limit = engine::kBeforeOpener;
+  engine::OpenerScan scan;
+  const char* op = nullptr;
+  for (;;) {
+    const auto have = static_cast<int64_t>(end - from);
+    const engine::OpenerScan part =
+        engine::ScanToOpener(from, static_cast<std::size_t>(std::min(have, limit)), look);
+    scan.b_Returns = scan.b_Returns || part.b_Returns;
+    scan.b_Runs = scan.b_Runs || part.b_Runs;
+    scan.b_TagA = scan.b_TagA || part.b_TagA;
+    scan.b_TagB = scan.b_TagB || part.b_TagB;
+    op = part.pc_Opener;
+    if (op == nullptr) {
+      seg.found = have >= limit ? PlainSegment::kNotPlain : PlainSegment::kNeedMore;
+      return seg;
+    }
+    if (op + 1 >= end) {
+      seg.found = PlainSegment::kNeedMore;
+      return seg;
+    }
+    if (engine::IsDigit(op[1])) break;
+    // The reader looks behind an opener across carriage returns.
+    if (op[1] == '\r') return seg;
+    from = op + 1;
+    limit = engine::kMarkerRest;
+  }
+  // The marker's rest is short: one walk finds the closer, counts the
+  // carriage returns and meets any second opener, which would start the
+  // first marker the parse finds.
+  const char* const restEnd = op + 1 + std::min(static_cast<int64_t>(end - (op + 1)), engine::kMarkerRest);
+  const char* cl = op + 1;
+  std::size_t returns = 0;
+  bool runs = scan.b_Runs;
+  for (; cl < restEnd && *cl != closer; ++cl) {
+    if (*cl == opener) return seg;
+    returns += *cl == '\r';
+    runs = runs || *cl == look.c_RunOpen;
+  }
+  if (cl == restEnd) {
+    seg.found = restEnd - (op + 1) >= engine::kMarkerRest ? PlainSegment::kNotPlain : PlainSegment::kNeedMore;
+    return seg;
+  }
+  const auto restBytes = static_cast<std::size_t>(cl - (op + 1));
+  const auto textBytes = static_cast<std::size_t>(op - b);
+  seg.b_Returns = returns != 0 || scan.b_Returns;
+  seg.b_Runs = runs;
+  seg.b_TagA = scan.b_TagA;
+  seg.b_TagB = scan.b_TagB;
+  seg.u_Text = scan.b_Returns ? textBytes - engine::CountByte(b, textBytes, '\r') : textBytes;
+  seg.u_Rest = restBytes - returns;
+  if (seg.u_Text + 1 + seg.u_Rest > engine::kMaxSegChars - 1u) return seg;
+  seg.pc_Opener = op;
+  seg.pc_Next = cl + 1;
+  seg.found = PlainSegment::kTaken;
+  return seg;
+}
+
+PlainSegment FindPlainLine(const char* b, const char* end) {
+  PlainSegment seg;
+  const auto have = static_cast<int64_t>(end - b);
+  const char* lf = static_cast<const char*>(
+      std::memchr(b, engine::kTextEnd, static_cast<std::size_t>(std::min(have, engine::kLineRead))));
+  if (lf == nullptr) {
+    seg.found = have >= engine::kLineRead ? PlainSegment::kNotPlain : PlainSegment::kNeedMore;
+    return seg;
+  }
+  const auto textBytes = static_cast<std::size_t>(lf - b);
+  seg.b_Returns = std::memchr(b, '\r', textBytes) != nullptr;
+  seg.u_Text = seg.b_Returns ? textBytes - engine::CountByte(b, textBytes, '\r') : textBytes;
+  seg.pc_Opener = lf;
+  seg.pc_Next = lf + 1;
+  seg.found = PlainSegment::kTaken;
+  return seg;
+}
+
+// Blocks up to this size come from the global store zero-filled.
+constexpr uint16_t kZeroFilledBlock = 32766;
+
+// A row of length len, zero-filled as ct_Row::Init leaves it.
+ct_Row NewRow(std::size_t len) {
+  ct_Row row;
+  row.u_Len = static_cast<uint16_t>(len);
+  row.CalcCapacity();
+  row.pc_Buf = static_cast<char*>(Bn_ST::Alloc(row.u_Cap));
+  KB_REQUIRE(row.pc_Buf != nullptr, kb::mod::Row, 106);
+  if (row.u_Cap > kZeroFilledBlock) std::memset(row.pc_Buf, 0, row.u_Cap);
+  return row;
+}
+
+}  // namespace
+
+void ct_TxtEdit::InsertBuiltRows(std::vector<ct_Row>& rows, uint16_t mark) {
+  if (rows.empty()) return;
+  const uint16_t s = o_Marks[mark].u_Seg;
+  o_Rows.InsMany(s, rows.data(), rows.size());
+  // Each row moves the held positions as its own insertion would.
+  for (std::size_t j = 0; j < rows.size(); ++j) {
+    const auto before = static_cast<uint16_t>(s - 1 + j);
+    const ct_TextPos at =
+        before == 0 ? ct_TextPos{0, 32767} : ct_TextPos{before, static_cast<int16_t>(o_Rows[before].GetLen())};
+    AdjustMarks(at, 0, engine::kMarkSplit);
+  }
+  rows.clear();
+}
+
+namespace {
+
+// The texts whose plain segments the one pass recognises: their marker
+// expressions are the ones the pass spells out.
+Plain PlainKindOf(const ct_TxtBase& text) {
+  if (!text.u_Segmented && text.po_MarkerExpr == &engine::SharedMarkerExpr(engine::MarkerKind::kLine))
+    return Plain::kLines;
+  if (text.u_Segmented && !text.u_CtrlMode &&
+      text.po_MarkerExpr == &engine::SharedMarkerExpr(engine::MarkerKind::kPair))
+    return Plain::kPairs;
+  if (text.u_Segmented && text.u_CtrlMode && text.po_MarkerExpr == &engine::SharedMarkerExpr(engine::MarkerKind::kCtrl))
+    return Plain::kCtrlPairs;
+  return Plain::kNone;
+}
+
+// The byte that every match of a tag pattern starts with, when there is
+// one: a pattern the scan takes whose first element is one character or
+// string, once or more, with no other byte of the same case. -1 otherwise.
+int StartByteOf(const ct_RegExpr& expr) {
+  if (!ct_RegExprScan::Supports(expr)) return -1;
+  const ct_SimpleExpr& e = *expr.po_Elements;
+  if (e.i_Repeat != ct_SimpleExpr::kOnce && e.i_Repeat != ct_SimpleExpr::kOneOrMore) return -1;
+  unsigned char c = 0;
+  if (e.i_Kind == ct_SimpleExpr::kChar)
+    c = e.c_Char;
+  else if (e.i_Kind == ct_SimpleExpr::kString && e.pc_Text != nullptr)
+    c = static_cast<unsigned char>(e.pc_Text[0]);
+  else
+    return -1;
+  if (!e.i_CSens)
+    for (unsigned b = 0; b < 256; ++b)
+      if (b != c && kb::kBaseUpper[b] == kb::kBaseUpper[c]) return -1;
+  return c;
+}
+
+// Up to two start bytes that the one pass looks out for in front of each
+// marker, and the patterns (bit n for the n-th) that can only match where
+// one of them stands: in a row without it they are not searched, as no
+// match can start in front of the marker, and one in the marker marks
+// nothing.
+struct TagStarts {
+  char c_A = '\r';
+  char c_B = '\r';
+  uint64_t u_NeedsA = 0;
+  uint64_t u_NeedsB = 0;
+};
+
+TagStarts FindTagStarts(const ct_TagExprList& exprs, const engine::ScanBytes& look) {
+  TagStarts starts;
+  bool haveA = false, haveB = false;
+  unsigned n = 0;
+  for (auto h = exprs.First(); h != decltype(h){} && n < 64; h = exprs.Next(h), ++n) {
+    const int b = StartByteOf(exprs[h]);
+    if (b <= 0) continue;
+    const char c = static_cast<char>(b);
+    // Bytes the pass already stops at or drops are no use as start bytes.
+    if (c == '\r' || c == look.c_Opener || c == look.c_RunOpen) continue;
+    if (!haveA || c == starts.c_A) {
+      haveA = true;
+      starts.c_A = c;
+      starts.u_NeedsA |= uint64_t{1} << n;
+    } else if (!haveB || c == starts.c_B) {
+      haveB = true;
+      starts.c_B = c;
+      starts.u_NeedsB |= uint64_t{1} << n;
+    }
+  }
+  return starts;
+}
+
+}  // namespace
+
+void ct_TxtEdit::TakePlainSegments(engine::ct_LoadWindow& window, ct_FileStream& stream, uint16_t mark) {
+  const Plain plain = PlainKindOf(*this);
+  const char opener = plain == Plain::kCtrlPairs ? engine::kCtrlMarkerOpen : engine::kMarkerOpen;
+  const char closer = plain == Plain::kCtrlPairs ? engine::kCtrlMarkerClose : engine::kMarkerClose;
+  engine::ScanBytes look;
+  look.c_Opener = opener;
+  look.c_RunOpen = u_CtrlMode ? engine::kCtrlRunOpen : engine::kRunOpen;
+  const TagStarts starts = FindTagStarts(o_TagExprs, look);
+  look.c_TagA = starts.c_A;
+  look.c_TagB = starts.c_B;
+
+  const int64_t start = stream.GetPos();
+  int64_t at = start;
+  // The reader's step raises the error of the segment beyond the limit.
+  const std::size_t room = engine::kMaxSegments - GetSegCount();
+  std::vector<ct_Row> rows;
+  rows.reserve(std::min<std::size_t>(room, 4096));
+  auto finish = [&] {
+    InsertBuiltRows(rows, mark);
+    if (at == start) return;
+    // The window there holds no NUL, but its read can still fail.
+    stream.Seek(at);
+    if (stream.GetStatus() == 0) RaiseError(engine::kFileReadError);
+  };
+  try {
+    if (!window.Holds(at) && !window.More(at)) return;
+    for (;;) {
+      const char* b = window.At(at);
+      const PlainSegment seg = plain == Plain::kLines ? FindPlainLine(b, window.End())
+                                                      : FindPlainPair(b, window.End(), look, closer);
+      if (seg.found == PlainSegment::kNeedMore) {
+        if (!window.More(at)) break;
+        continue;
+      }
+      if (seg.found == PlainSegment::kNotPlain || rows.size() >= room) break;
+      if (plain == Plain::kLines) {
+        ct_Row row = NewRow(seg.u_Text + 1);
+        char* text = row.GetText();
+        CopyStretch(text, b, static_cast<std::size_t>(seg.pc_Opener - b), seg.b_Returns);
+        text[seg.u_Text] = engine::kTextEnd;
+        row.GetAttrs()[seg.u_Text] = engine::kAttrMarker | engine::kAttrFirst;
+        row.u_Flags = engine::kStateNone;
+        rows.push_back(row);
+      } else {
+        const std::size_t len = seg.u_Text + seg.u_Rest + 2;
+        ct_Row row = NewRow(len);
+        char* text = row.GetText();
+        CopyStretch(text, b, static_cast<std::size_t>(seg.pc_Opener - b), seg.b_Returns);
+        text[seg.u_Text] = opener;
+        CopyStretch(text + seg.u_Text + 1, seg.pc_Opener + 1,
+                    static_cast<std::size_t>(seg.pc_Next - 1 - (seg.pc_Opener + 1)), seg.b_Returns);
+        text[len - 1] = closer;
+        uint8_t* attrs = row.GetAttrs();
+        std::memset(attrs + seg.u_Text, engine::kAttrMarker, len - seg.u_Text);
+        attrs[seg.u_Text] = engine::kAttrMarker | engine::kAttrFirst;
+        row.u_Flags = engine::StateOfMarkChar(text[len - 2]);
+        rows.push_back(row);
+        const uint64_t cannot = (seg.b_TagA ? 0 : starts.u_NeedsA) | (seg.b_TagB ? 0 : starts.u_NeedsB);
+        MarkNewRowTags(rows.back(), seg.b_Runs, cannot);
+      }
+      at += seg.pc_Next - b;
+      if (!BnSto::HasReserve()) {
+        finish();
+        RaiseError(engine::kFileTooLarge);
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    finish();
+    RaiseError(engine::kFileTooLarge);
+  }
+  finish();
+}
+
+int16_t ct_TxtEdit::ReadFromFile(ct_TextPos& pos, ct_FileStream& stream) {
+  if (PlainKindOf(*this) == Plain::kNone) return ReadFrom(pos, stream);
+  const ct_TextPos start = pos;
+  const uint16_t mark = SetTextMark(o_Marks, 0, pos);
+  auto close = [&] {
+    o_UpdList.Add(engine::kUpdLayout, start, o_Marks[mark]);
+    o_Marks.Delete(mark);
+    u_Modified = 1;
+    u_ModifiedSinceAutosave = 1;
+  };
+  try {
+    engine::ct_LoadWindow window(stream.co_File);
+    Text segment;
+    while (!stream.Eos()) {
+      if (o_Marks[mark].i_Col == 0) TakePlainSegments(window, stream, mark);
+      if (stream.Eos()) break;
+      ReadStep(stream, segment, mark);
+    }
+  } catch (...) {
+    close();
+    throw;
+  }
+  close();
+  return 1;
+}
