@@ -74,7 +74,9 @@ void OnClosed(std::function<void(ConnectionId)> handler);
 // the directory or the socket is refused.
 bool Listen(const std::string& dir, const std::string& name);
 // Connects to name in the directory, trying again until waitMs have passed
-// (0: once); 0 when nobody answers or the peer is refused.
+// (0: once); 0 when nobody answers or the peer is refused. While a
+// connection to it is open, that one is returned: a conversation opened
+// again (the import initiates at every import) needs no second one.
 ConnectionId Connect(const std::string& dir, const std::string& name, DWORD waitMs);
 // Waits up to waitMs (real time) for a connection to one of our listening
 // sockets (a started program announcing itself); its id, or 0.

@@ -419,10 +419,14 @@ void Deliver(Connection& c, Frame& f) {
     m.message = f.message;
     m.wParam = wParam;
     m.lParam = lParam;
-    if (block != 0 && !f.payload.empty()) H().writes.push_back(PendingWrite{c.id, m, block, std::move(f.payload)});
+    if (block != 0 && !f.payload.empty()) {
+      // Messages of windows that died meanwhile never leave the queue.
+      std::erase_if(H().writes, [](const PendingWrite& w) { return !IsWindow(w.msg.hwnd); });
+      H().writes.push_back(PendingWrite{c.id, m, block, std::move(f.payload)});
+    }
     if (!PostMessage(m.hwnd, m.message, m.wParam, m.lParam)) {
       Note(Who(c) + ": dropped " + Hex(f.message) + ": the queue is full");
-      if (block != 0) std::erase_if(H().writes, [&](const PendingWrite& w) { return w.block == block && w.msg.hwnd == m.hwnd && w.msg.message == m.message; });
+      if (block != 0 && !H().writes.empty() && H().writes.back().block == block) H().writes.pop_back();
     }
     dropAtoms();
     return;

@@ -81,10 +81,17 @@ ConnectionId Connect(const std::string& dir, const std::string& name, DWORD wait
     Note("not connecting: " + why);
     return 0;
   }
+  const std::string path = dir + "/" + name;
+  for (auto& [id, c] : H().connections)
+    if (c->open && c->socketPath == path) return id;
   const uint64_t until = RealNow() + waitMs;
   for (;;) {
     const int fd = ConnectIn(dir, name, &why);
-    if (fd >= 0) return AdoptChecked(fd, "the connection to " + name);
+    if (fd >= 0) {
+      const ConnectionId id = AdoptChecked(fd, "the connection to " + name);
+      if (Connection* c = Find(id)) c->socketPath = path;
+      return id;
+    }
     if (RealNow() >= until) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }

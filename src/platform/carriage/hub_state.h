@@ -37,6 +37,7 @@ struct PendingWrite {
 struct Connection {
   ConnectionId id = 0;
   std::unique_ptr<Endpoint> endpoint{};
+  std::string socketPath{};  // the listening socket we connected to, if we did
   bool open = true;
   bool forwardsBroadcasts = true;
   HWND broadcastRoot = 0;

@@ -57,6 +57,8 @@ bool OpenRendezvous(const std::string& dir, std::string* why) {
   return true;
 }
 
+std::string EditorSocketName() { return std::string(kEditorSocketPrefix) + std::to_string(::getpid()) + ".sock"; }
+
 bool PeerAllowed(uid_t peer, uid_t own) { return peer == own; }
 
 bool PeerUid(int fd, uid_t* uid) {

@@ -10,6 +10,13 @@
 
 namespace carriage {
 
+// The terminology program listens here; every editor listens on its own
+// name for the program's announcement.
+inline constexpr char kPeerSocketName[] = "vandelix.sock";
+inline constexpr char kEditorSocketPrefix[] = "editor-";
+// "editor-<process id>.sock"
+std::string EditorSocketName();
+
 // $XDG_RUNTIME_DIR/corvane, else the run folder in the program directory
 // ($CORVANE_HOME/run, else ~/.local/share/corvane/run).
 std::string RendezvousDirFromEnvironment();

@@ -150,6 +150,35 @@ TEST_F(Loopback, PostedBlocksAreSnapshotsAndAnswersLandInTheEditorsBlock) {
   EXPECT_EQ(editorSaw, (std::vector<std::string>{"\x84\4", "\x84\4"}));
 }
 
+TEST_F(Loopback, APeerSendingItsOwnBlockGivesTheEditorACopy) {
+  Initiate();
+  HWND clientHere = 0;
+  l_Server->handler = [&](UINT m, WPARAM w, LPARAM) -> LRESULT {
+    if (m == TLM_CONNECTED) clientHere = w;
+    return 0;
+  };
+  EXPECT_TRUE(PostMessage(l_ServerProxy, TLM_CONNECTED, l_Client->hwnd, 0));
+  win::RunPending();
+  ASSERT_NE(clientHere, 0);
+  // The peer hands a row block of its own over; the editor works on a
+  // copy, and the row comes back into the peer's block when the call ends.
+  const HGLOBAL peers = Block(kRowBlockSize, Row("Dach", ""));
+  HGLOBAL editors = 0;
+  l_Client->handler = [&](UINT m, WPARAM, LPARAM l) -> LRESULT {
+    if (m != TLM_SEGMENT) return 0;
+    editors = HIWORD(static_cast<DWORD>(l));
+    WriteBytes(editors, Row("Dach", "\x84\4\4\4"));
+    return 1;
+  };
+  EXPECT_EQ(SendMessage(clientHere, TLM_SEGMENT, l_Server->hwnd, MAKELONG(1, peers)), 1);
+  ASSERT_NE(editors, 0);
+  EXPECT_NE(editors, peers);
+  EXPECT_EQ(BlockBytes(peers, 22), Row("Dach", "\x84\4\4\4"));
+  // The copy goes with the connection.
+  Close(l_Pair.nearSide);
+  EXPECT_EQ(GlobalFlags(editors), GMEM_INVALID_HANDLE);
+}
+
 TEST_F(Loopback, SendsNestWhileASendWaits) {
   Initiate();
   HWND clientHere = 0;

@@ -69,8 +69,9 @@ class SocketPeer : public CarriageTest {
 
 TEST_F(SocketPeer, InitiateLookUpMarkAndThePeerKilledMidSend) {
   StartPeer("serve");
-  const ConnectionId id = Connect(s_Dir, "vandelix.sock", 10000);
+  const ConnectionId id = Connect(s_Dir, kPeerSocketName, 10000);
   ASSERT_NE(id, 0u);
+  EXPECT_EQ(Connect(s_Dir, kPeerSocketName, 0), id);  // while it is open, the same one
   Initiate();
   ASSERT_NE(s_Server, 0);
   EXPECT_EQ(ConnectionOf(s_Server), id);
@@ -115,7 +116,7 @@ TEST_F(SocketPeer, APeerThatDoesNotAnswerInTimeIsLeft) {
 }
 
 TEST_F(SocketPeer, AStartedPeerAnnouncesItselfToTheEditorsListening) {
-  ASSERT_TRUE(Listen(s_Dir, "editor-" + std::to_string(::getpid()) + ".sock"));
+  ASSERT_TRUE(Listen(s_Dir, EditorSocketName()));
   StartPeer("announce");
   const ConnectionId id = WaitForConnection(10000);
   ASSERT_NE(id, 0u);

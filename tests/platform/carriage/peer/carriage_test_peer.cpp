@@ -103,9 +103,9 @@ int main(int argc, char** argv) {
   const HWND listener = Make("PeerListener", ListenerProc);
   g_Server = Make("PeerServer", ServerProc);
   OnClosed([](ConnectionId) { PostQuitMessage(0); });
-  if (!Listen(dir, "vandelix.sock")) return 3;
+  if (!Listen(dir, kPeerSocketName)) return 3;
   if (mode == "announce") {
-    for (const std::string& name : SocketsIn(dir, "editor-")) Connect(dir, name, 0);
+    for (const std::string& name : SocketsIn(dir, kEditorSocketPrefix)) Connect(dir, name, 0);
     const ATOM app = GlobalAddAtom("Vandelix");
     const ATOM topic = GlobalAddAtom("CorvaneTerminologyImport");
     SendMessage(HWND_BROADCAST, WM_DDE_INITIATE, listener, MAKELONG(app, topic));
