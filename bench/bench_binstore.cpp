@@ -1,9 +1,20 @@
 // Allocate/free pairs of random small sizes with 20,000 blocks live, the
 // buddy store against the C heap, on the same sequence of sizes and slots.
+//
+// The peers run interleaved: each benchmark alternates chunks of pairs on
+// the store and on the C heap, each side with its own 20,000 live blocks,
+// so both see the same machine load; the counters give the nanoseconds per
+// pair of each side and their ratio (store / heap, below 1: the store is
+// faster). The goal: the store, zero-filling as the program runs it, no
+// slower than malloc.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "kelbrin/bin/binstore.h"
@@ -12,6 +23,7 @@ namespace {
 
 constexpr size_t kLive = 20000;
 constexpr size_t kSteps = 1 << 16;  // the sequence repeats after this many pairs
+constexpr size_t kChunk = 2048;     // pairs per turn of one side
 
 struct Sequence {
   Sequence() {
@@ -30,43 +42,149 @@ const Sequence& Steps() {
   return sequence;
 }
 
+// One side: its live blocks and where it is in the sequence.
 template <class Alloc, class Free>
-void Pairs(benchmark::State& state, Alloc alloc, Free release) {
-  const Sequence& s = Steps();
-  std::vector<void*> live(kLive);
-  for (size_t i = 0; i < kLive; ++i) live[i] = alloc(s.first[i]);
-  size_t step = 0;
-  for (auto _ : state) {
-    void*& block = live[s.slot[step]];
-    release(block);
-    block = alloc(s.size[step]);
-    benchmark::DoNotOptimize(block);
-    step = (step + 1) & (kSteps - 1);
+struct Side {
+  Side(Alloc a, Free f) : alloc(a), release(f), live(kLive) {
+    for (size_t i = 0; i < kLive; ++i) live[i] = alloc(Steps().first[i]);
   }
-  for (void* block : live) release(block);
-  state.SetItemsProcessed(state.iterations());
+  ~Side() {
+    for (void* block : live) release(block);
+  }
+  // Runs one chunk of pairs; its time in nanoseconds.
+  double Turn() {
+    const Sequence& s = Steps();
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t n = 0; n < kChunk; ++n) {
+      void*& block = live[s.slot[step]];
+      release(block);
+      block = alloc(s.size[step]);
+      benchmark::DoNotOptimize(block);
+      step = (step + 1) & (kSteps - 1);
+    }
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+  }
+  Alloc alloc;
+  Free release;
+  std::vector<void*> live;
+  size_t step = 0;
+};
+
+template <class Alloc, class Free>
+Side<Alloc, Free> MakeSide(Alloc a, Free f) {
+  return Side<Alloc, Free>(a, f);
 }
 
-void BM_BuddyStore(benchmark::State& state) {  // zero-filled, as the program runs it
-  Pairs(state, [](size_t n) { return co_BnSto.Alloc(n); }, [](void* p) { co_BnSto.Free(p); });
+// The last run of each benchmark: store and heap nanoseconds per pair,
+// printed once at exit.
+struct Result {
+  double store = 0;
+  double heap = 0;
+};
+
+void PrintResults();
+
+std::map<std::string, Result>& Results() {
+  static std::map<std::string, Result> results;
+  static const bool registered = (std::atexit(PrintResults), true);
+  (void)registered;
+  return results;
 }
 
-void BM_BuddyStoreNoFill(benchmark::State& state) {
-  static BnSto store(0x8000, 1);
-  Pairs(state, [](size_t n) { return store.Alloc(n); }, [](void* p) { store.Free(p); });
+void PrintResults() {
+  for (const auto& [name, r] : Results())
+    std::printf("%-28s store %6.1f ns/pair, heap %6.1f ns/pair: %.2f x\n", name.c_str(), r.store, r.heap,
+                r.store / r.heap);
 }
 
-void BM_GlibcMalloc(benchmark::State& state) {
-  Pairs(state, [](size_t n) { return std::malloc(n); }, [](void* p) { std::free(p); });
+// Each benchmark iteration is one turn of each side, the order switching
+// every iteration.
+template <class Ours, class Peer>
+void Interleaved(benchmark::State& state, Ours& ours, Peer& peer, const char* name) {
+  double oursNs = 0, peerNs = 0;
+  bool oursFirst = true;
+  for (auto _ : state) {
+    if (oursFirst) {
+      oursNs += ours.Turn();
+      peerNs += peer.Turn();
+    } else {
+      peerNs += peer.Turn();
+      oursNs += ours.Turn();
+    }
+    oursFirst = !oursFirst;
+  }
+  const double pairs = static_cast<double>(state.iterations() * kChunk);
+  state.counters["store_ns"] = oursNs / pairs;
+  state.counters["heap_ns"] = peerNs / pairs;
+  state.counters["store/heap"] = oursNs / peerNs;
+  state.SetItemsProcessed(static_cast<int64_t>(2 * pairs));
+  Results()[name] = {oursNs / pairs, peerNs / pairs};
 }
 
-void BM_GlibcCalloc(benchmark::State& state) {
-  Pairs(state, [](size_t n) { return std::calloc(1, n); }, [](void* p) { std::free(p); });
+BnSto& FilledStore() {  // zero-filled, as the program runs its store
+  static BnSto* store = [] {
+    auto* s = new BnSto(0x8000, 1);
+    s->i_Fill = 1;
+    s->i_FillValue = 0;
+    return s;
+  }();
+  return *store;
+}
+
+BnSto& PlainStore() {
+  static BnSto* store = new BnSto(0x8000, 1);
+  return *store;
+}
+
+void BM_ZeroFilledStoreVsMalloc(benchmark::State& state) {
+  auto ours = MakeSide([](size_t n) { return FilledStore().Alloc(n); }, [](void* p) { FilledStore().Free(p); });
+  auto peer = MakeSide([](size_t n) { return std::malloc(n); }, [](void* p) { std::free(p); });
+  Interleaved(state, ours, peer, "zero-filled store / malloc");
+}
+
+void BM_ZeroFilledStoreVsCalloc(benchmark::State& state) {
+  auto ours = MakeSide([](size_t n) { return FilledStore().Alloc(n); }, [](void* p) { FilledStore().Free(p); });
+  auto peer = MakeSide([](size_t n) { return std::calloc(1, n); }, [](void* p) { std::free(p); });
+  Interleaved(state, ours, peer, "zero-filled store / calloc");
+}
+
+void BM_StoreWithoutFillVsMalloc(benchmark::State& state) {
+  auto ours = MakeSide([](size_t n) { return PlainStore().Alloc(n); }, [](void* p) { PlainStore().Free(p); });
+  auto peer = MakeSide([](size_t n) { return std::malloc(n); }, [](void* p) { std::free(p); });
+  Interleaved(state, ours, peer, "store without fill / malloc");
+}
+
+// Requests between half a unit and a unit take a unit of their own; with
+// few blocks live each such pair takes a unit and gives it back.
+struct Churn {
+  template <class Alloc, class Free>
+  static double Turn(Alloc alloc, Free release) {
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t n = 0; n < kChunk; ++n) {
+      void* block = alloc(20000 + n % 8 * 1000);
+      benchmark::DoNotOptimize(block);
+      release(block);
+    }
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+  }
+};
+
+void BM_UnitSizedPairsVsMalloc(benchmark::State& state) {
+  double oursNs = 0, peerNs = 0;
+  for (auto _ : state) {
+    oursNs += Churn::Turn([](size_t n) { return PlainStore().Alloc(n); }, [](void* p) { PlainStore().Free(p); });
+    peerNs += Churn::Turn([](size_t n) { return std::malloc(n); }, [](void* p) { std::free(p); });
+  }
+  const double pairs = static_cast<double>(state.iterations() * kChunk);
+  state.counters["store_ns"] = oursNs / pairs;
+  state.counters["heap_ns"] = peerNs / pairs;
+  state.counters["store/heap"] = oursNs / peerNs;
+  Results()["unit-sized pairs / malloc"] = {oursNs / pairs, peerNs / pairs};
 }
 
 }  // namespace
 
-BENCHMARK(BM_BuddyStore);
-BENCHMARK(BM_BuddyStoreNoFill);
-BENCHMARK(BM_GlibcMalloc);
-BENCHMARK(BM_GlibcCalloc);
+BENCHMARK(BM_ZeroFilledStoreVsMalloc)->MinTime(1.0);
+BENCHMARK(BM_ZeroFilledStoreVsCalloc)->MinTime(1.0);
+BENCHMARK(BM_StoreWithoutFillVsMalloc)->MinTime(1.0);
+BENCHMARK(BM_UnitSizedPairsVsMalloc)->MinTime(0.5);

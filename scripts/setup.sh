@@ -7,6 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libfontconfig-dev libfreetype-dev libsdl2-dev libsqlite3-dev
+  libhunspell-dev hunspell-de-de hunspell-en-us hunspell-fr
   fonts-dejavu-core poppler-utils xvfb xauth imagemagick
 )
 

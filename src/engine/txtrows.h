@@ -104,6 +104,9 @@ class ct_TxtRows : public ct_TxtStrm {
   uint16_t u_LastVisible = 1;
   uint16_t u_SegPerLine = 0;      // non-zero: every segment begins a line
   uint16_t u_LayoutComplete = 0;  // non-zero once the lines reach the end
+  // false lays every character out by the full rules, as texts in the
+  // scripts without plain runs are: the fast paths must give the same lines.
+  bool b_FastLayout = true;
 
  private:
   struct Measure;

@@ -3,7 +3,9 @@
 // ones, with the repaint marks and row displacements of the text windows.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
+#include <cstring>
 
 #include "engine/reflowprogress.h"
 #include "engine/txtrows.h"
@@ -91,7 +93,7 @@ void ct_TxtRows::ScanLine(LineScan& scan) {
   uint8_t previous = GetAttr(at) & kClassMask;
   // Single-byte text without word lists: runs of plain characters are
   // measured straight from the row.
-  const bool plainRuns = !words && i_MainScript <= 0 && i_MainScript != -10;
+  const bool plainRuns = b_FastLayout && !words && i_MainScript <= 0 && i_MainScript != -10;
   const int16_t* mainWidths = WidthsOf(i_MainFont);
   for (bool first = true;; first = false) {
     // A new segment takes the full rules first (segment per line).
@@ -178,6 +180,22 @@ constexpr std::array<uint8_t, 256> MakeRunKinds() {
 }
 constexpr std::array<uint8_t, 256> kRunKinds = MakeRunKinds();
 
+// The first column from `col` on whose attribute has a class bit, last + 1
+// when none: inside such a stretch every character is shown (class 0 hides
+// nothing) and no class changes, so the run needs no attribute but the one
+// at its end. Eight attributes at a time while they lie in the row.
+int32_t EndOfClassZero(const uint8_t* attrs, int32_t col, int32_t last) {
+  constexpr uint64_t kClassBits = 0x0303030303030303ull;
+  while (col + 8 <= last + 1) {
+    uint64_t word = 0;
+    std::memcpy(&word, attrs + col, sizeof word);
+    if (const uint64_t bits = word & kClassBits) return col + (std::countr_zero(bits) >> 3);
+    col += 8;
+  }
+  while (col <= last && (attrs[col] & kClassMask) == 0) ++col;
+  return col;
+}
+
 }  // namespace
 
 // From the stream on, while the characters are plain and shown, their
@@ -201,15 +219,26 @@ bool ct_TxtRows::RunOfPlainChars(const int16_t* widths, uint8_t& cls, LineState&
   int32_t width = line.i_Width;
   bool step = false;   // the next shown character lies beyond the row or a hidden one
   bool blank = false;  // the last character measured was a blank or tab
+  // Up to here the characters are of class 0: shown, no class change.
+  int32_t plainEnd = cls == 0 ? EndOfClassZero(attrs, col, last) : col;
   for (;;) {
     const uint8_t b = text[col];
-    const uint8_t kind = kRunKinds[b];
+    const uint8_t kind = b <= ' ' ? kRunKinds[b] : uint8_t{kPlain};
     if (kind == kNotPlain) break;
     width += widths[DisplayCharMap[b]];
     ++col;
     const bool over = width > limit;
     // A blank's opportunity lies on the next shown character.
     blank = !over && kind == kBreakAfter;
+    if (col < plainEnd) {
+      if (blank) {
+        line.o_Opp = {{pos.u_Seg, static_cast<int16_t>(col)}, width, line.u_Cells + static_cast<uint32_t>(col - start)};
+        line.b_Found = true;
+        limit = wrap;
+      }
+      if (over) break;
+      continue;
+    }
     if (col > last) {
       step = true;
       break;
@@ -232,6 +261,7 @@ bool ct_TxtRows::RunOfPlainChars(const int16_t* widths, uint8_t& cls, LineState&
       limit = wrap;
       cls = next;
     }
+    if (cls == 0) plainEnd = EndOfClassZero(attrs, col, last);
   }
   line.i_Width = width;
   line.u_Cells += static_cast<uint32_t>(col - start);

@@ -315,3 +315,84 @@ TEST(Layout, PlainRunsAgreeWithCharacterByCharacterMeasuring) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fast paths of the layout (plain runs, stretches of class 0) and the
+// full rules for every character must cut the same lines.
+struct LaidOut {
+  std::vector<ct_TextPos> starts;
+  uint16_t widestPixels = 0;
+  uint16_t widestCells = 0;
+};
+
+struct LayoutSetup {
+  std::string bytes;
+  int16_t width = 0;
+  uint16_t segPerLine = 0;
+  int16_t mainScript = 0;
+  int16_t altScript = 0;
+  int16_t mainFont = 1;
+  int16_t altFont = 1;
+  uint8_t markerFilter = engine::kAttrMarker;
+  uint8_t tagFilter = engine::kAttrTag;
+};
+
+LaidOut LayOut(const LayoutSetup& s, bool fast) {
+  RowsText text("", s.mainScript, s.altScript, s.mainFont, s.altFont);
+  text.AddTagRegExpr(ct_RegExpr("<[!>]*>", 0, 0));
+  if (!s.bytes.empty()) txttest::Fill(text, s.bytes);
+  text.b_FastLayout = fast;
+  text.u_SegPerLine = s.segPerLine;
+  text.u_MarkerFilter = s.markerFilter;
+  text.u_TagFilter = s.tagFilter;
+  text.SetWidth(s.width, 1);
+  text.GetLineCount();
+  return {Starts(text), text.u_WidestPixels, text.u_WidestCells};
+}
+
+void ExpectSameLines(const LayoutSetup& s) {
+  const LaidOut fast = LayOut(s, true);
+  const LaidOut full = LayOut(s, false);
+  ASSERT_TRUE(fast.starts == full.starts) << ::testing::PrintToString(s.bytes) << " width " << s.width;
+  EXPECT_EQ(fast.widestPixels, full.widestPixels);
+  EXPECT_EQ(fast.widestCells, full.widestCells);
+}
+
+TEST(Layout, FastPathsCutTheSameLinesAsTheFullRulesOnTheTable) {
+  FontSetup fonts;
+  auto font = [&](Font f) { return f == kJapanese ? fonts.Japanese() : int16_t{1}; };
+  for (const LayoutCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ExpectSameLines({c.bytes, c.width, c.segPerLine, c.mainScript, c.altScript, font(c.mainFont), font(c.altFont)});
+  }
+}
+
+TEST(Layout, FastPathsCutTheSameLinesAsTheFullRulesOnRandomRows) {
+  FontSetup fonts("FixedVaried");
+  std::mt19937 rng(17);
+  // Plain words, blanks, tabs, line ends, prefixes, tags, delimited runs and
+  // hits of the alternate script; long plain stretches now and then.
+  const std::vector<std::string> pieces = {"a", "bc", "def", "ghij", " ", "  ", "\t", "\n", "\r", ",",
+                                           "\x1Cq", "<b>", "</i>", "\x9Bxy\x8B", "\x82\xA0", "klmnopqrstuvwxyz"};
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    LayoutSetup s;
+    const int segments = 1 + static_cast<int>(rng() % 6);
+    for (int seg = 1; seg <= segments; ++seg) {
+      for (int n = static_cast<int>(rng() % 40); n > 0; --n) s.bytes += pieces[rng() % pieces.size()];
+      if (rng() % 4 == 0) s.bytes += std::string(20 + rng() % 60, 'm');
+      s.bytes += "\xAB" + std::to_string(seg) + "\xBB";
+    }
+    s.width = static_cast<int16_t>(rng() % 8 == 0 ? kNoWrap : 20 + rng() % 300);
+    s.segPerLine = rng() % 2;
+    s.mainScript = std::array<int16_t, 3>{0, 0, -2}[rng() % 3];
+    s.altScript = rng() % 2;  // the alternate characters in a double-byte script now and then
+    s.altFont = s.altScript == 1 ? fonts.Japanese() : int16_t{1};
+    s.markerFilter = std::array<uint8_t, 3>{1, 0x81, 0xFE}[rng() % 3];
+    s.tagFilter = std::array<uint8_t, 3>{2, 0x82, 0xFE}[rng() % 3];
+    ExpectSameLines(s);
+  }
+}
+
+}  // namespace

@@ -30,7 +30,12 @@ struct TestStore {
   BnSto store;
 };
 
-ct_Entry* Header(void* block) { return static_cast<ct_Entry*>(block) - 1; }
+// Damage to a block's entry in its unit's order map: the order (-1 leaves
+// it), the free flag.
+void Mark(BnSto& store, const void* block, int order, bool free) {
+  const int mark = order < 0 ? store.GetMark(block) : order + 1;
+  ASSERT_TRUE(store.SetMark(block, mark, free));
+}
 
 bool AllBytesAre(const void* block, size_t size, unsigned char value) {
   const auto* bytes = static_cast<const unsigned char*>(block);
@@ -61,16 +66,17 @@ TEST(BuddyStore, RequestSizeChoosesBlockSize) {
     size_t usable;
   };
   const Case cases[] = {
-      {1, 1, 16},         {16, 1, 16},         {17, 2, 48},       {48, 2, 48},
-      {49, 3, 112},       {1000, 6, 1008},     {1009, 7, 2032},   {16368, 10, 16368},
-      {16369, 11, 32752}, {32752, 11, 32752},  {32753, 12, 32753}, {100000, 12, 100000},
+      {1, 0, 16},         {16, 0, 16},         {17, 1, 32},       {32, 1, 32},
+      {33, 2, 64},        {1000, 6, 1024},     {1024, 6, 1024},   {1025, 7, 2048},
+      {16384, 10, 16384}, {16385, 11, 32768},  {32768, 11, 32768}, {32769, 12, 32769},
+      {100000, 12, 100000},
   };
   for (const Case& c : cases) {
     TestStore store;
     void* block = store->Alloc(c.request);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u) << c.request;
-    EXPECT_EQ(Header(block)->u_Order, c.order) << c.request;
+    EXPECT_EQ(store->BlockOrder(block), static_cast<int>(c.order)) << c.request;
     store->FirstEntry();
     EXPECT_EQ(store->GetData(), block);
     EXPECT_EQ(store->GetLength(), c.usable) << c.request;
@@ -96,8 +102,8 @@ TEST(BuddyStore, SplittingLeavesOneFreeBuddyPerOrder) {
   for (store->FirstEntry(); store->GetEntry() != nullptr; store->NextEntry())
     walked.emplace_back(store->GetLength(), store->HasData());
   const std::vector<std::pair<size_t, int>> expected = {
-      {16, 1},   {16, 0},   {48, 0},   {112, 0},   {240, 0},   {496, 0},
-      {1008, 0}, {2032, 0}, {4080, 0}, {8176, 0},  {16368, 0}, {40000, 1}};
+      {16, 1},   {16, 0},   {32, 0},   {64, 0},   {128, 0},   {256, 0},  {512, 0},
+      {1024, 0}, {2048, 0}, {4096, 0}, {8192, 0}, {16384, 0}, {40000, 1}};
   EXPECT_EQ(walked, expected);
   store->Free(small);
   store->Free(own);
@@ -108,7 +114,7 @@ TEST(BuddyStore, WholeUnitGoesBackWhenItsLastBlockIsFreed) {
   TestStore store;
   void* a = store->Alloc(16);
   void* b = store->Alloc(16);
-  EXPECT_EQ(static_cast<char*>(b) - static_cast<char*>(a), 32);  // buddies
+  EXPECT_EQ(static_cast<char*>(b) - static_cast<char*>(a), 16);  // buddies
   EXPECT_EQ(store->UnitCount(), 1u);
   store->Free(a);
   EXPECT_EQ(store->UnitCount(), 1u);
@@ -119,18 +125,18 @@ TEST(BuddyStore, WholeUnitGoesBackWhenItsLastBlockIsFreed) {
 TEST(BuddyStore, LastFreedBlockIsReusedFirstAndReadsZero) {
   TestStore store;
   std::vector<void*> blocks;
-  for (int i = 0; i < 6; ++i) blocks.push_back(store->Alloc(30));  // order 2
-  for (void* block : blocks) std::memset(block, 0xAA, 48);
+  for (int i = 0; i < 6; ++i) blocks.push_back(store->Alloc(30));  // order 1
+  for (void* block : blocks) std::memset(block, 0xAA, 32);
   // Each freed block's buddy is still in use, so nothing merges.
   store->Free(blocks[0]);
   store->Free(blocks[2]);
   store->Free(blocks[4]);
-  void* first = store->Alloc(40);
-  void* second = store->Alloc(33);
+  void* first = store->Alloc(32);
+  void* second = store->Alloc(17);
   EXPECT_EQ(first, blocks[4]);
   EXPECT_EQ(second, blocks[2]);
-  EXPECT_TRUE(AllBytesAre(first, 48, 0));
-  EXPECT_TRUE(AllBytesAre(second, 48, 0));
+  EXPECT_TRUE(AllBytesAre(first, 32, 0));
+  EXPECT_TRUE(AllBytesAre(second, 17, 0));
   EXPECT_TRUE(store->HeapOK());
 }
 
@@ -138,7 +144,7 @@ TEST(BuddyStore, ReallocKeepsContentsAcrossOrdersAndUnits) {
   TestStore store;
   char* block = static_cast<char*>(store->Alloc(20));
   std::memset(block, 'x', 20);
-  EXPECT_EQ(store->Realloc(block, 48), block);  // same order: unchanged
+  EXPECT_EQ(store->Realloc(block, 32), block);  // same order: unchanged
   char* smaller = static_cast<char*>(store->Realloc(block, 16));
   EXPECT_NE(smaller, block);                    // one order down moves
   EXPECT_TRUE(AllBytesAre(smaller, 16, 'x'));
@@ -151,9 +157,8 @@ TEST(BuddyStore, ReallocKeepsContentsAcrossOrdersAndUnits) {
   EXPECT_TRUE(AllBytesAre(bigger, 50000, 'y'));
   EXPECT_TRUE(AllBytesAre(bigger + 50000, 150000, 0));
   char* back = static_cast<char*>(store->Realloc(bigger, 100));  // back into a buddy block
-  EXPECT_EQ(Header(back)->u_Order, 3);
+  EXPECT_EQ(store->BlockOrder(back), 3);
   EXPECT_TRUE(AllBytesAre(back, 100, 'y'));
-  EXPECT_TRUE(AllBytesAre(back + 100, 12, 0));
   EXPECT_EQ(store->UnitCount(), 1u);
   EXPECT_TRUE(store->HeapOK());
 }
@@ -207,36 +212,138 @@ TEST(BuddyStore, PointerOKAndSearchData) {
   for (const Case& c : cases) EXPECT_EQ(store->PointerOK(c.pointer), c.ok) << c.pointer;
 
   EXPECT_EQ(store->SearchData(block + 57), block);
-  EXPECT_EQ(store->SearchData(block - 16), block);  // its header
+  EXPECT_EQ(store->SearchData(block + 127), block);  // its last byte
+  EXPECT_EQ(store->SearchData(block + 128), other);  // the next block, free
   EXPECT_EQ(store->SearchData(own + 40000), own);
   EXPECT_EQ(store->SearchData(foreign), nullptr);
 }
 
-TEST(BuddyStore, HeapOKFindsBrokenHeadersAndLists) {
+TEST(BuddyStore, HeapOKFindsBrokenMapsAndLists) {
   struct Case {
     const char* what;
-    void (*damage)(BnSto&, ct_Entry* used, ct_Entry* freed);
+    void (*damage)(BnSto&, char* used, char* freed);
   };
   const Case cases[] = {
-      {"used block marked free", [](BnSto&, ct_Entry* used, ct_Entry*) { used->u_Flags = ct_Entry::kFree; }},
-      {"free block marked used", [](BnSto&, ct_Entry*, ct_Entry* freed) { freed->u_Flags = 0; }},
-      {"wrong order", [](BnSto&, ct_Entry* used, ct_Entry*) { used->u_Order = 5; }},
-      {"wrong unit", [](BnSto&, ct_Entry* used, ct_Entry*) { used->u_Unit = 7; }},
-      {"overwritten header", [](BnSto&, ct_Entry* used, ct_Entry*) { std::memset(static_cast<void*>(used), 'z', 16); }},
-      {"lost list head", [](BnSto& s, ct_Entry*, ct_Entry*) { s.pv_Free[1] = nullptr; }},
-      {"list in a loop", [](BnSto& s, ct_Entry*, ct_Entry* freed) { s.pv_Free[2] = freed; }},
+      {"used block marked free", [](BnSto& s, char* used, char*) { Mark(s, used, -1, true); }},
+      {"free block marked used", [](BnSto& s, char*, char* freed) { Mark(s, freed, -1, false); }},
+      {"wrong order", [](BnSto& s, char* used, char*) { Mark(s, used, 5, false); }},
+      {"no block starts at a block", [](BnSto& s, char* used, char*) { ASSERT_TRUE(s.SetMark(used, 0, false)); }},
+      {"a start inside a block", [](BnSto& s, char* used, char*) { Mark(s, used + 16, 0, false); }},
+      {"lost list head", [](BnSto& s, char*, char*) { s.pv_Free[0] = nullptr; }},
+      {"list in a loop",
+       [](BnSto&, char*, char* freed) {
+         auto* block = reinterpret_cast<ct_FreeBlock*>(freed);
+         block->p_Next = block;
+       }},
   };
   for (const Case& c : cases) {
     TestStore store;
-    void* used = store->Alloc(16);
-    void* freed = store->Alloc(16);
+    auto* used = static_cast<char*>(store->Alloc(64));
+    auto* freed = static_cast<char*>(store->Alloc(16));
     store->Alloc(16);  // keeps the buddy of `freed` in use
     store->Free(freed);
     ASSERT_TRUE(store->HeapOK());
-    c.damage(store.store, Header(used), Header(freed));
+    c.damage(store.store, used, freed);
     EXPECT_FALSE(store->HeapOK()) << c.what;
     store->FreeAll();
   }
+}
+
+TEST(BuddyStore, BlocksOfEveryOrderAreFoundFromTheirAddressInManyUnits) {
+  TestStore store;
+  std::mt19937 random(11);
+  struct Block {
+    char* data;
+    unsigned order;
+  };
+  std::vector<Block> blocks;
+  for (int i = 0; i < 3000; ++i) {
+    const unsigned order = i < 12 ? i : random() % (random() % 4 == 0 ? 12 : 6);
+    const size_t size = (size_t{16} << order) - random() % (order == 0 ? 16 : size_t{8} << order);
+    blocks.push_back({static_cast<char*>(store->Alloc(size)), order});
+  }
+  EXPECT_GT(store->UnitCount(), 40u);
+  for (const Block& b : blocks) {
+    const size_t bytes = size_t{16} << b.order;
+    // Units lie on their own size, so a block lies on its own size too.
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(b.data) % bytes, 0u) << b.order;
+    EXPECT_EQ(store->BlockOrder(b.data), static_cast<int>(b.order));
+    EXPECT_EQ(store->SearchData(b.data + bytes - 1), b.data);
+    EXPECT_EQ(store->PointerOK(b.data), 1);
+    if (b.order > 0) {
+      EXPECT_EQ(store->PointerOK(b.data + 16), 0);
+    }
+  }
+  EXPECT_TRUE(store->HeapOK());
+  std::shuffle(blocks.begin(), blocks.end(), random);
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    store->Free(blocks[i].data);
+    if (i % 500 == 0) {
+      ASSERT_TRUE(store->HeapOK()) << i;
+    }
+  }
+  EXPECT_EQ(store->UnitCount(), 0u);
+}
+
+TEST(BuddyStore, BookkeepingLiesOutsideTheBlocks) {
+  TestStore store;
+  auto* before = static_cast<char*>(store->Alloc(64));
+  auto* block = static_cast<char*>(store->Alloc(64));
+  auto* after = static_cast<char*>(store->Alloc(64));
+  std::memset(block, 0xFF, 64);  // every byte the caller was given
+  EXPECT_TRUE(store->HeapOK());
+  EXPECT_EQ(store->PointerOK(after), 1);
+  store->Free(before);
+  store->Free(block);
+  store->Free(after);
+  EXPECT_EQ(store->UnitCount(), 0u);
+}
+
+TEST(BuddyStore, FillsTheBytesAskedForAndTheGrowth) {
+  TestStore store;
+  store->i_FillValue = 0xAB;
+  auto* keep = static_cast<char*>(store->Alloc(16));  // the buddy, so nothing merges
+  auto* block = static_cast<char*>(store->Alloc(32));
+  std::memset(block, 0x11, 32);
+  store->Free(block);
+  ASSERT_EQ(store->Alloc(20), block);  // the block freed last
+  EXPECT_TRUE(AllBytesAre(block, 20, 0xAB));
+  EXPECT_TRUE(AllBytesAre(block + 20, 12, 0x11));  // not asked for: not touched
+
+  auto* grown = static_cast<char*>(store->Realloc(block, 100));  // order 1 to 3
+  EXPECT_TRUE(AllBytesAre(grown, 20, 0xAB));
+  EXPECT_TRUE(AllBytesAre(grown + 20, 12, 0x11));  // the old block's bytes
+  EXPECT_TRUE(AllBytesAre(grown + 32, 68, 0xAB));  // the growth, up to the size asked
+  std::memset(grown, 0x22, 128);
+  EXPECT_EQ(store->Realloc(grown, 120), grown);  // within its order: untouched
+  EXPECT_TRUE(AllBytesAre(grown, 128, 0x22));
+  store->Free(grown);
+  store->Free(keep);
+
+  store->i_FillValue = 0;  // zero-filling, as the process-wide store runs
+  std::vector<char*> painted;
+  for (size_t size : {1, 15, 16, 17, 100, 1000, 5000, 32768, 40000}) {
+    auto* fresh = static_cast<char*>(store->Alloc(size));
+    EXPECT_TRUE(AllBytesAre(fresh, size, 0)) << size;
+    std::memset(fresh, 0x5A, size);
+    painted.push_back(fresh);
+  }
+  for (char* p : painted) store->Free(p);
+}
+
+TEST(BuddyStore, AUnitGivenBackStaysMappedForTheNextUnit) {
+  TestStore store;
+  auto* first = static_cast<char*>(store->Alloc(20000));  // a whole unit's block
+  std::memset(first, 0x77, 20000);
+  store->Free(first);
+  EXPECT_EQ(store->UnitCount(), 0u);  // given back, as far as the store's callers can tell
+  EXPECT_EQ(store->MappedBytes(), kUnit);
+  auto* again = static_cast<char*>(store->Alloc(30000));
+  EXPECT_EQ(again, first);
+  EXPECT_TRUE(AllBytesAre(again, 30000, 0));
+  store->Free(again);
+  store->FreeAll();
+  EXPECT_EQ(store->MappedBytes(), 0u);
 }
 
 // ---- internal errors ----
@@ -287,7 +394,7 @@ TEST(BuddyStoreErrors, Codes) {
          void* a = s.Alloc(10);
          s.Alloc(10);
          s.Free(a);
-         Header(a)->u_Flags = 0;
+         Mark(s, a, -1, false);
          s.Alloc(10);
        }},
       {"BINSTORE C283",
@@ -295,13 +402,24 @@ TEST(BuddyStoreErrors, Codes) {
          void* a = s.Alloc(10);
          s.Alloc(10);
          s.Free(a);
-         Header(a)->u_Order = 2;
+         Mark(s, a, 2, true);
          s.Alloc(10);
+       }},
+      {"BINSTORE C283",
+       [](BnSto& s) {  // the buddy taken out of a list headed by another order
+         void* x = s.Alloc(10);
+         void* buddy = s.Alloc(10);
+         void* z = s.Alloc(20);
+         s.Alloc(20);
+         s.Free(x);
+         s.Free(z);
+         s.pv_Free[0] = s.pv_Free[1];
+         s.Free(buddy);
        }},
       {"BINSTORE C1213",
        [](BnSto& s) {
          void* a = s.Alloc(10);
-         Header(a)->u_Order = 0;
+         ASSERT_TRUE(s.SetMark(a, 0, false));
          s.SearchData(a);
        }},
   };
@@ -316,27 +434,30 @@ TEST(BuddyStoreErrors, CodesWithoutMerging) {
     TestStore store(kUnit, 0);  // a free-list head of another order
     void* a = store->Alloc(10);
     void* b = store->Alloc(10);
+    void* c = store->Alloc(20);
+    store->Alloc(20);
     store->Free(a);
-    Header(a)->u_Order = 2;
+    store->Free(c);
+    store->pv_Free[0] = store->pv_Free[1];  // heads the list of order 0
     EXPECT_ASSERT_CODE(store->Free(b), "UTIL/BIN/DEFS H190");
+    store->pv_Free[0] = static_cast<ct_FreeBlock*>(a);
   }
   {
     TestStore store(kUnit, 0);  // a unit-sized free block inside its unit
     store->Alloc(16000);
     void* upper = store->Alloc(16000);
     store->Free(upper);
-    Header(upper)->u_Order = 11;
+    Mark(store.store, upper, 11, true);
     store->pv_Free[11] = store->pv_Free[10];
     store->pv_Free[10] = nullptr;
     EXPECT_ASSERT_CODE(store->GarbColl(), "BINSTORE C367");
   }
   {
-    TestStore store(kUnit, 0);  // a free block naming a unit that is not there
-    void* a = store->Alloc(10);
-    store->Alloc(10);
-    store->Free(a);
-    Header(a)->u_Unit = 999;
+    TestStore store(kUnit, 0);  // a free block that lies in no unit
+    alignas(16) static ct_FreeBlock foreign;
+    store->pv_Free[0] = &foreign;
     EXPECT_ASSERT_CODE(store->GarbColl(), "COLL/DLIST H95");
+    store->pv_Free[0] = nullptr;
   }
 }
 
@@ -362,15 +483,15 @@ TEST(BuddyStoreErrors, DebugSwitchesCheckEveryCall) {
   EXPECT_ASSERT_CODE(store->Free(a), "BINSTORE C816");  // freed: the pointer check sees it first
   BnSto::DisablePointerCheck();
 
-  void* b = store->Alloc(200);
-  Header(b)->u_Unit = 2;  // breaks the heap, not this call's pointer
+  auto* b = static_cast<char*>(store->Alloc(200));
+  Mark(store.store, b + 16, 0, false);  // breaks the heap, not this call's pointer
   BnSto::EnableHeapCheck();
   EXPECT_ASSERT_CODE(store->Alloc(10), "BINSTORE C580");
   EXPECT_ASSERT_CODE(store->Realloc(a, 10), "BINSTORE C660");
   EXPECT_ASSERT_CODE(store->Free(a), "BINSTORE C824");
   BnSto::DisableHeapCheck();
   EXPECT_FALSE(BnSto::HeapCheckEnabled());
-  Header(b)->u_Unit = 1;
+  ASSERT_TRUE(store->SetMark(b + 16, 0, false));
 }
 
 TEST(BuddyStoreErrors, UnitObjectPreconditions) {
@@ -508,14 +629,18 @@ TEST_P(BuddyStoreModel, RandomAllocReallocFreeKeepsEveryByte) {
       auto it = pick();
       Live live = it->second;
       const size_t n = size();
-      // Bytes given up stay the caller's to clear: a block resized within its
-      // order is not touched by the store.
-      if (n < live.size) std::memset(it->first + n, 0, live.size - n);
-      auto* block = static_cast<char*>(store->Realloc(it->first, n));
+      char* const old = it->first;
+      const int oldOrder = store->BlockOrder(old);
+      ASSERT_GE(oldOrder, 0);
+      const size_t oldUsable = oldOrder <= 11 ? size_t{16} << oldOrder : live.size;
+      auto* block = static_cast<char*>(store->Realloc(old, n));
       shadow.erase(it);
       const size_t kept = std::min(n, live.size);
       ASSERT_TRUE(Intact(block, Live{kept, live.slice})) << "step " << step;
-      ASSERT_TRUE(AllBytesAre(block + kept, n - kept, 0)) << "step " << step;
+      // A block resized within its order is not touched by the store; a moved
+      // one gets the old block's bytes and zeros beyond them.
+      const size_t zeroFrom = block == old ? n : std::clamp(oldUsable, kept, n);
+      ASSERT_TRUE(AllBytesAre(block + zeroFrom, n - zeroFrom, 0)) << "step " << step;
       Paint(block, kept, n, live);
       live.size = n;
       ASSERT_TRUE(shadow.emplace(block, live).second);
@@ -540,7 +665,8 @@ TEST_P(BuddyStoreModel, RandomAllocReallocFreeKeepsEveryByte) {
 
 INSTANTIATE_TEST_SUITE_P(UnitSizesAndMerging, BuddyStoreModel,
                          ::testing::Values(std::pair{0x8000u, 1}, std::pair{0x8000u, 0},
-                                           std::pair{256u, 1}, std::pair{32u, 1}));
+                                           std::pair{4096u, 1}, std::pair{256u, 1}, std::pair{32u, 1},
+                                           std::pair{16u, 1}));
 
 TEST(BuddyStore, ThreadsShareOneStore) {
   TestStore store;

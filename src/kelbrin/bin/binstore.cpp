@@ -41,7 +41,9 @@ BnSto::~BnSto() {
   ct_Guard guard(*this);
   if (u_Users > 0) --u_Users;
   if (u_Users != 0 || pco_Units == nullptr || pco_Units->u_Count != 0) return;
+  ReleaseSpares();
   std::free(pco_Units->pa_Slots);  // empty slots: nothing to destroy
+  std::free(pco_Units->o_Keys.pa_Keys);
   std::free(pco_Units);
   pco_Units = nullptr;
   i_Init = 0;
@@ -71,10 +73,11 @@ void BnSto::InitLocked(unsigned unitSize, int merge) {
   u_UnitSize = static_cast<uint16_t>(unitSize);
   u_MaxOrder = 0;
   for (unsigned n = unitSize / 16; n > 1; n /= 2) ++u_MaxOrder;
-  for (ct_Entry*& head : pv_Free) head = nullptr;
+  for (ct_FreeBlock*& head : pv_Free) head = nullptr;
   void* list = std::calloc(1, sizeof(ct_UnitList));
   if (list == nullptr) UnlockAndAssertFail(kb::mod::BinStore, 454);
   pco_Units = new (list) ct_UnitList();
+  pco_Units->u_Shift = static_cast<unsigned>(std::countr_zero(unitSize));
   u_CurUnit = 0;
   pv_CurEntry = nullptr;
 }
@@ -91,102 +94,164 @@ BnSto::HeapGate BnSto::SetHeapGate(HeapGate gate) {
 // Each free list is doubly linked with the block freed last at its head:
 // blocks join at the head and are taken from it, so the block freed last is
 // reused first. The head's back link is never read, so taking the head
-// touches no other block.
-ct_Entry* BnSto::TakeLast(unsigned order) {
-  ct_Entry* head = pv_Free[order];
+// touches no other block. The links lie in the free block itself; its order
+// and free flag in its unit's order map.
+ct_FreeBlock* BnSto::TakeLast(unsigned order, uint32_t& unit, unsigned& granule) {
+  ct_FreeBlock* head = pv_Free[order];
   if (head == nullptr) UnlockAndAssertFail(kb::mod::BinStore, 305);
-  TakeOut(head, order);
+  unit = UnitOfAddress(head);
+  if (unit == 0) UnlockAndAssertFail(kb::mod::DListH, 95);
+  const ct_UnitSlot& slot = pco_Units->pa_Slots[unit];
+  granule = static_cast<unsigned>(OffsetIn(slot.co_Unit.pv_Data, head) >> kGranuleShift);
+  TakeOut(*slot.po_Map, head, granule, order);
   return head;
 }
 
-void BnSto::TakeOut(ct_Entry* block, unsigned order) {
-  if (!(block->u_Flags & ct_Entry::kFree)) UnlockAndAssertFail(kb::mod::BinStore, 276);
-  ct_Entry* head = pv_Free[order];
-  if (head == nullptr || head->u_Order != order) UnlockAndAssertFail(kb::mod::BinStore, 283);
-  const ct_FreeLinks& links = Links(block);
+void BnSto::TakeOut(ct_UnitMap& map, ct_FreeBlock* block, unsigned granule, unsigned order) {
+  if (!map.IsFree(granule)) UnlockAndAssertFail(kb::mod::BinStore, 276);
+  ct_FreeBlock* head = pv_Free[order];
+  if (head == nullptr) UnlockAndAssertFail(kb::mod::BinStore, 283);
   if (head == block) {
-    pv_Free[order] = links.p_Next;
+    if (map.Mark(granule) != order + 1) UnlockAndAssertFail(kb::mod::BinStore, 283);
+    pv_Free[order] = block->p_Next;
   } else {
-    Links(links.p_Prev).p_Next = links.p_Next;
-    if (links.p_Next != nullptr) Links(links.p_Next).p_Prev = links.p_Prev;
+    if (head->Order() != order) UnlockAndAssertFail(kb::mod::BinStore, 283);
+    block->Prev()->p_Next = block->p_Next;
+    if (block->p_Next != nullptr) block->p_Next->SetPrev(block->Prev());
   }
-  block->u_Flags &= static_cast<uint8_t>(~ct_Entry::kFree);
+  map.SetFree(granule, false);
 }
 
-void BnSto::Append(ct_Entry* block, unsigned order) {
-  if (block->u_Flags & ct_Entry::kFree) UnlockAndAssertFail(kb::mod::BinDefsH, 178);
-  ct_Entry* head = pv_Free[order];
-  if (head != nullptr && head->u_Order != order) UnlockAndAssertFail(kb::mod::BinDefsH, 190);
-  block->u_Flags |= ct_Entry::kFree;
-  Links(block) = ct_FreeLinks{head, nullptr};
-  if (head != nullptr) Links(head).p_Prev = block;
-  pv_Free[order] = block;
+void BnSto::Append(ct_UnitMap& map, char* block, unsigned granule, unsigned order) {
+  if (map.IsFree(granule)) UnlockAndAssertFail(kb::mod::BinDefsH, 178);
+  ct_FreeBlock* head = pv_Free[order];
+  if (head != nullptr && head->Order() != order) UnlockAndAssertFail(kb::mod::BinDefsH, 190);
+  map.SetFree(granule, true);
+  auto* links = new (block) ct_FreeBlock{head, order};
+  if (head != nullptr) head->SetPrev(links);
+  pv_Free[order] = links;
 }
 
 // ---- splitting and merging ----
 
-ct_Entry* BnSto::FindMem(unsigned order) {
+char* BnSto::FindMem(unsigned order) {
   if (order > u_MaxOrder) UnlockAndAssertFail(kb::mod::BinStore, 318);
   unsigned from = order;
   while (from <= u_MaxOrder && pv_Free[from] == nullptr) ++from;
-  ct_Entry* block;
+  uint32_t unit = 0;
+  unsigned granule = 0;
+  char* block = nullptr;
   if (from > u_MaxOrder) {
     from = u_MaxOrder;
-    const uint32_t unit = NewUnit(u_UnitSize, false);
-    block = new (UnitAt(unit).pv_Data) ct_Entry{unit, static_cast<uint8_t>(from), 0, ct_Entry::kMagic, 0};
-    if (block->u_Order != u_MaxOrder) UnlockAndAssertFail(kb::mod::BinStore, 335);
+    unit = NewBuddyUnit();
+    block = static_cast<char*>(UnitAt(unit).pv_Data);
+    if (MapAt(unit).Mark(0) != u_MaxOrder + 1u) UnlockAndAssertFail(kb::mod::BinStore, 335);
   } else {
-    block = TakeLast(from);
+    block = reinterpret_cast<char*>(TakeLast(from, unit, granule));
   }
+  if (from == order) return block;
   // Split down to the order asked; each upper half goes to the free lists.
+  ct_UnitMap& map = *pco_Units->pa_Slots[unit].po_Map;
   while (from > order) {
     --from;
-    ct_Entry* upper = At(block, OrderSize(from));
-    new (upper) ct_Entry{block->u_Unit, static_cast<uint8_t>(from), 0, ct_Entry::kMagic, 0};
-    Append(upper, from);
-    block->u_Order = static_cast<uint8_t>(from);
+    const unsigned upper = granule + Granules(from);
+    map.SetMark(upper, from + 1);
+    Append(map, block + OrderSize(from), upper, from);
   }
+  map.SetMark(granule, order + 1);
   return block;
 }
 
-void BnSto::Concat(ct_Entry* block) {
-  void* start = UnitAt(block->u_Unit).pv_Data;
-  size_t offset = OffsetIn(start, block);
-  unsigned order = block->u_Order;
-  size_t size = OrderSize(order);
+void BnSto::Concat(uint32_t unit, unsigned granule, unsigned order) {
+  ct_UnitSlot& slot = pco_Units->pa_Slots[unit];  // found from an address: it lives
+  ct_UnitMap& map = *slot.po_Map;
+  char* start = static_cast<char*>(slot.co_Unit.pv_Data);
   while (order != u_MaxOrder) {
-    ct_Entry* buddy = At(start, offset ^ size);
-    if (!(buddy->u_Flags & ct_Entry::kFree) || buddy->u_Order != order) {
-      Append(block, order);
+    const unsigned buddy = granule ^ Granules(order);
+    if (map.Mark(buddy) != order + 1 || !map.IsFree(buddy)) {
+      Append(map, start + (size_t{granule} << kGranuleShift), granule, order);
       return;
     }
-    TakeOut(buddy, order);
-    // The upper half's header stays behind marked free, so that freeing it
-    // once more is caught as a double free.
-    At(start, offset | size)->u_Flags |= ct_Entry::kFree;
-    offset &= ~size;
-    block = At(start, offset);
-    if (block->u_Flags & ct_Entry::kFree) UnlockAndAssertFail(kb::mod::BinStore, 416);
-    block->u_Order = static_cast<uint8_t>(++order);
-    size *= 2;
+    TakeOut(map, reinterpret_cast<ct_FreeBlock*>(start + (size_t{buddy} << kGranuleShift)), buddy, order);
+    // The upper half's start mark goes: inside a block the map is blank, so a
+    // pointer to it is found lying in the merged block (a double free when
+    // that block is free).
+    map.SetMark(granule | Granules(order), 0);
+    granule &= ~Granules(order);
+    if (map.IsFree(granule)) UnlockAndAssertFail(kb::mod::BinStore, 416);
+    map.SetMark(granule, ++order + 1);
   }
   // The whole unit is free: it goes back to the system at once.
-  if (offset != 0) UnlockAndAssertFail(kb::mod::BinStore, 403);
-  DeleteUnit(block->u_Unit);
+  if (granule != 0) UnlockAndAssertFail(kb::mod::BinStore, 403);
+  DeleteUnit(unit);
 }
 
-void BnSto::Release(ct_Entry* block) {
-  if (block->u_Order > u_MaxOrder) {
-    DeleteUnit(block->u_Unit);
-  } else if (i_Merge) {
-    Concat(block);
+void BnSto::ReleaseBlock(uint32_t unit, unsigned granule, unsigned order) {
+  if (i_Merge) {
+    Concat(unit, granule, order);
   } else {
-    Append(block, block->u_Order);
+    ct_UnitMap& map = MapAt(unit);
+    Append(map, At(UnitAt(unit).pv_Data, size_t{granule} << kGranuleShift), granule, order);
   }
 }
 
 void BnSto::FillBytes(void* from, size_t count) const {
   if (i_Fill && count != 0) std::memset(from, static_cast<unsigned char>(i_FillValue), count);
+}
+
+// ---- finding a block from its address ----
+
+// The order of the block that holds the granule, and its start; -1 when the
+// map names none (a damaged map).
+int BnSto::FindBlock(uint32_t unit, unsigned granule, unsigned* start) const {
+  const ct_UnitMap& map = *pco_Units->pa_Slots[unit].po_Map;
+  for (unsigned order = 0; order <= u_MaxOrder; ++order) {
+    const unsigned place = granule & ~(Granules(order) - 1);
+    if (map.Mark(place) == order + 1) {
+      *start = place;
+      return static_cast<int>(order);
+    }
+  }
+  return -1;
+}
+
+// The header of a unit of its own whose data the pointer is, or null.
+ct_Entry* BnSto::OwnUnitEntry(const void* block) const {
+  if (reinterpret_cast<uintptr_t>(block) % kGranule != 0) return nullptr;
+  auto* entry = reinterpret_cast<ct_Entry*>(const_cast<char*>(static_cast<const char*>(block))) - 1;
+  if (entry->u_Magic != ct_Entry::kMagic || entry->u_Order != u_MaxOrder + 1) return nullptr;
+  const ct_AU* unit = LiveUnit(entry->u_Unit);
+  return unit != nullptr && IsOwnUnit(*unit) && unit->pv_Data == entry ? entry : nullptr;
+}
+
+// Classifies a pointer: the start of a block in use or free, a place inside a
+// free block, or anything else (foreign, inside a block in use, misaligned).
+ct_BlockPlace BnSto::Resolve(const void* pointer) const {
+  ct_BlockPlace out;
+  const uint32_t unit = UnitOfAddress(pointer);
+  if (unit == 0) {
+    if (const ct_Entry* entry = OwnUnitEntry(pointer)) {
+      out.u_Unit = entry->u_Unit;
+      out.u_Order = u_MaxOrder + 1u;
+      out.e_Kind = ct_BlockPlace::kInUse;
+    }
+    return out;
+  }
+  const ct_UnitSlot& slot = pco_Units->pa_Slots[unit];
+  const size_t offset = OffsetIn(slot.co_Unit.pv_Data, pointer);
+  out.u_Unit = unit;
+  if ((offset & (kGranule - 1)) != 0) return out;
+  const auto granule = static_cast<unsigned>(offset >> kGranuleShift);
+  const unsigned mark = slot.po_Map->Mark(granule);
+  if (mark != 0 && (granule & (Granules(mark - 1) - 1)) == 0) {
+    out.u_Granule = granule;
+    out.u_Order = mark - 1;
+    out.e_Kind = slot.po_Map->IsFree(granule) ? ct_BlockPlace::kFree : ct_BlockPlace::kInUse;
+    return out;
+  }
+  unsigned start = 0;
+  if (FindBlock(unit, granule, &start) >= 0 && slot.po_Map->IsFree(start)) out.e_Kind = ct_BlockPlace::kInsideFree;
+  return out;
 }
 
 // ---- the public calls ----
@@ -199,52 +264,41 @@ void* BnSto::Alloc(size_t size) {
   return AllocLocked(size);
 }
 
+void* BnSto::AllocOwnUnit(size_t size) {
+  const bool zeroed = i_Fill && static_cast<unsigned char>(i_FillValue) == 0;
+  const uint32_t unit = NewUnit(size + kHeader, zeroed);
+  auto* entry = new (UnitAt(unit).pv_Data)
+      ct_Entry{unit, static_cast<uint8_t>(u_MaxOrder + 1), 0, ct_Entry::kMagic, 0};
+  if (!zeroed) FillBytes(entry + 1, size);
+  return entry + 1;
+}
+
 void* BnSto::AllocLocked(size_t size) {
   if (size > kMaxRequest) UnlockAndAssertFail(kb::mod::BinStore, 244);
-  if (size + kHeader > u_UnitSize) {
-    const bool zeroed = i_Fill && static_cast<unsigned char>(i_FillValue) == 0;
-    const uint32_t unit = NewUnit(size + kHeader, zeroed);
-    auto* entry = new (UnitAt(unit).pv_Data)
-        ct_Entry{unit, static_cast<uint8_t>(u_MaxOrder + 1), 0, ct_Entry::kMagic, 0};
-    if (!zeroed) FillBytes(entry + 1, size);
-    return entry + 1;
-  }
-  const unsigned order = OrderFor(size);
-  ct_Entry* block = FindMem(order);
-  FillBytes(block + 1, OrderSize(order) - kHeader);
-  return block + 1;
-}
-
-bool BnSto::EntryValid(const ct_Entry* entry) const {
-  if (entry->u_Magic != ct_Entry::kMagic) return false;
-  const ct_AU* unit = LiveUnit(entry->u_Unit);
-  if (unit == nullptr) return false;
-  if (entry->u_Order == u_MaxOrder + 1) return IsOwnUnit(*unit) && entry == unit->pv_Data;
-  if (entry->u_Order < kMinOrder || entry->u_Order > u_MaxOrder || IsOwnUnit(*unit)) return false;
-  if (entry < unit->pv_Data) return false;
-  const size_t offset = OffsetIn(unit->pv_Data, entry);
-  return offset < u_UnitSize && (offset & (OrderSize(entry->u_Order) - 1)) == 0;
-}
-
-// The header of a block handed to Free or Realloc, checked always: a foreign,
-// interior or stale pointer ends with the pointer-check code instead of
-// corrupting the store.
-ct_Entry* BnSto::CheckedEntry(void* block, int badLine) {
-  ct_Entry* entry = EntryOf(block);
-  if (!EntryValid(entry)) UnlockAndAssertFail(kb::mod::BinStore, badLine);
-  return entry;
+  if (size > u_UnitSize) return AllocOwnUnit(size);
+  char* block = FindMem(OrderFor(size));
+  FillBytes(block, size);  // the bytes asked for; the rest of the block is the caller's
+  return block;
 }
 
 void BnSto::Free(void* block) {
   if (block == nullptr) return;
+  // A freed block takes its links, and its line is wanted while the order
+  // map is read: both loads overlap.
+  __builtin_prefetch(block, 1);
   ct_Guard guard(*this);
   if (i_Init == 0) UnlockAndAssertFail(kb::mod::BinStore, 809);
-  if (i_PointerCheck && !(EntryValid(EntryOf(block)) && !(EntryOf(block)->u_Flags & ct_Entry::kFree)))
-    UnlockAndAssertFail(kb::mod::BinStore, 816);
+  const ct_BlockPlace found = Resolve(block);
+  if (i_PointerCheck && found.e_Kind != ct_BlockPlace::kInUse) UnlockAndAssertFail(kb::mod::BinStore, 816);
   if (i_HeapCheck && !HeapOKLocked()) UnlockAndAssertFail(kb::mod::BinStore, 824);
-  ct_Entry* entry = CheckedEntry(block, 816);
-  if (entry->u_Flags & ct_Entry::kFree) UnlockAndAssertFail(kb::mod::BinDefsH, 178);
-  Release(entry);
+  if (found.e_Kind == ct_BlockPlace::kFree || found.e_Kind == ct_BlockPlace::kInsideFree)
+    UnlockAndAssertFail(kb::mod::BinDefsH, 178);
+  if (found.e_Kind != ct_BlockPlace::kInUse) UnlockAndAssertFail(kb::mod::BinStore, 816);
+  if (found.u_Order > u_MaxOrder) {
+    DeleteUnit(found.u_Unit);
+  } else {
+    ReleaseBlock(found.u_Unit, found.u_Granule, found.u_Order);
+  }
 }
 
 void* BnSto::Realloc(void* block, size_t size) {
@@ -255,22 +309,22 @@ void* BnSto::Realloc(void* block, size_t size) {
   }
   ct_Guard guard(*this);
   if (i_Init == 0) UnlockAndAssertFail(kb::mod::BinStore, 645);
-  ct_Entry* entry = EntryOf(block);
-  const bool usable = EntryValid(entry) && !(entry->u_Flags & ct_Entry::kFree);
+  const ct_BlockPlace found = Resolve(block);
+  const bool usable = found.e_Kind == ct_BlockPlace::kInUse;
   if (i_PointerCheck && !usable) UnlockAndAssertFail(kb::mod::BinStore, 652);
   if (i_HeapCheck && !HeapOKLocked()) UnlockAndAssertFail(kb::mod::BinStore, 660);
   if (!usable) UnlockAndAssertFail(kb::mod::BinStore, 652);
   if (size > kMaxRequest) UnlockAndAssertFail(kb::mod::BinStore, 244);
 
-  const unsigned old = entry->u_Order;
-  if (size + kHeader > u_UnitSize) {
+  const unsigned old = found.u_Order;
+  if (size > u_UnitSize) {
     if (old <= u_MaxOrder) {  // a buddy block grows into a unit of its own
-      void* grown = AllocLocked(size);
-      std::memcpy(grown, block, OrderSize(old) - kHeader);
-      Release(entry);
+      void* grown = AllocOwnUnit(size);
+      std::memcpy(grown, block, OrderSize(old));
+      ReleaseBlock(found.u_Unit, found.u_Granule, old);
       return grown;
     }
-    ct_AU& unit = UnitAt(entry->u_Unit);
+    ct_AU& unit = UnitAt(found.u_Unit);
     const size_t before = unit.ul_Size;
     char* data = static_cast<char*>(unit.Realloc(size + kHeader));
     if (size + kHeader > before) FillBytes(data + before, size + kHeader - before);
@@ -278,12 +332,16 @@ void* BnSto::Realloc(void* block, size_t size) {
   }
   const unsigned order = OrderFor(size);
   if (old == order || (i_KeepBigger && old == order + 1)) return block;
-  ct_Entry* moved = FindMem(order);
-  const size_t kept = old < order ? OrderSize(old) - kHeader : size;
-  std::memcpy(moved + 1, block, kept);
-  FillBytes(reinterpret_cast<char*>(moved + 1) + kept, OrderSize(order) - kHeader - kept);
-  Release(entry);
-  return moved + 1;
+  char* moved = FindMem(order);
+  const size_t kept = old < order ? OrderSize(old) : size;
+  std::memcpy(moved, block, kept);
+  FillBytes(moved + kept, size - kept);  // the growth, up to the size asked
+  if (old > u_MaxOrder) {
+    DeleteUnit(found.u_Unit);
+  } else {
+    ReleaseBlock(found.u_Unit, found.u_Granule, old);
+  }
+  return moved;
 }
 
 void BnSto::FreeAll() {
@@ -293,10 +351,16 @@ void BnSto::FreeAll() {
 }
 
 void BnSto::FreeAllLocked() {
-  for (ct_Entry*& head : pv_Free) head = nullptr;
+  for (ct_FreeBlock*& head : pv_Free) head = nullptr;
   ct_UnitList& list = *pco_Units;
-  for (uint32_t index = 1; index <= list.u_High; ++index)
-    if (list.pa_Slots[index].co_Unit.pv_Data != nullptr) list.pa_Slots[index].co_Unit.FreeData();
+  list.o_Keys.Clear();
+  for (uint32_t index = 1; index <= list.u_High; ++index) {
+    ct_UnitSlot& slot = list.pa_Slots[index];
+    std::free(slot.po_Map);
+    slot.po_Map = nullptr;
+    if (slot.co_Unit.pv_Data != nullptr) slot.co_Unit.FreeData();
+  }
+  ReleaseSpares();
   for (uint32_t index = 0; index < list.u_Capacity; ++index) list.pa_Slots[index].u_NextFree = 0;
   list.u_High = 0;
   list.u_FreeSlot = 0;

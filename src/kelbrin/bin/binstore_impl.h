@@ -14,39 +14,93 @@
 
 namespace kb::bin {
 
-inline constexpr size_t kHeader = sizeof(ct_Entry);
-inline constexpr unsigned kMinOrder = 1;  // 32 bytes: header and two free-list links
+inline constexpr size_t kHeader = sizeof(ct_Entry);  // in front of a unit of its own
+inline constexpr unsigned kGranule = 16;             // the smallest block; order maps count in these
+inline constexpr unsigned kGranuleShift = 4;
 // Larger requests cannot be served at all (the header would overflow).
 inline constexpr size_t kMaxRequest = static_cast<size_t>(PTRDIFF_MAX) - 4096;
 
-// The links a free block carries right behind its header.
-struct [[gnu::may_alias]] ct_FreeLinks {
-  ct_Entry* p_Next = nullptr;
-  ct_Entry* p_Prev = nullptr;
-};
-
-inline ct_FreeLinks& Links(ct_Entry* e) { return *reinterpret_cast<ct_FreeLinks*>(e + 1); }
-inline ct_Entry* EntryOf(void* data) { return static_cast<ct_Entry*>(data) - 1; }
-inline const ct_Entry* EntryOf(const void* data) { return static_cast<const ct_Entry*>(data) - 1; }
-inline ct_Entry* At(void* base, size_t offset) {
-  return reinterpret_cast<ct_Entry*>(static_cast<char*>(base) + offset);
-}
+inline ct_FreeBlock& Links(void* block) { return *static_cast<ct_FreeBlock*>(block); }
+inline char* At(void* base, size_t offset) { return static_cast<char*>(base) + offset; }
 inline size_t OffsetIn(const void* base, const void* p) {
   return static_cast<size_t>(static_cast<const char*>(p) - static_cast<const char*>(base));
 }
 inline size_t OrderSize(unsigned order) { return order < 16 ? BnSto::u_OrderSize[order] : 0; }
+inline unsigned Granules(unsigned order) { return 1u << order; }
 
-// The smallest order whose block holds the header and `size` bytes:
-// 16 * 2^k >= size + 16, that is 2^k > (size + 15) / 16.
-inline unsigned OrderFor(size_t size) { return static_cast<unsigned>(std::bit_width((size + 15) >> 4)); }
+// The smallest order whose block holds `size` bytes (1 to the unit size):
+// 16 * 2^k >= size, that is 2^k > (size - 1) / 16.
+inline unsigned OrderFor(size_t size) { return static_cast<unsigned>(std::bit_width((size - 1) >> kGranuleShift)); }
 
 }  // namespace kb::bin
+
+// The order map of a unit that blocks are cut from: for every 16 bytes a
+// nibble that is the order + 1 of the block starting there (0 inside a
+// block), and a bit that is set while that block is free. Only block starts
+// carry marks, so the block that holds an address is found by looking at
+// the few places where a block holding it could start.
+struct ct_UnitMap {
+  static constexpr unsigned kMaxGranules = 0x8000 / kb::bin::kGranule;
+
+  unsigned Mark(unsigned granule) const { return (a_Orders[granule >> 1] >> ((granule & 1) * 4)) & 15u; }
+  void SetMark(unsigned granule, unsigned mark) {
+    uint8_t& pair = a_Orders[granule >> 1];
+    const unsigned shift = (granule & 1) * 4;
+    pair = static_cast<uint8_t>((pair & ~(15u << shift)) | (mark << shift));
+  }
+  bool IsFree(unsigned granule) const { return (a_Free[granule >> 3] >> (granule & 7)) & 1u; }
+  void SetFree(unsigned granule, bool free) {
+    const auto bit = static_cast<uint8_t>(1u << (granule & 7));
+    a_Free[granule >> 3] = static_cast<uint8_t>(free ? a_Free[granule >> 3] | bit : a_Free[granule >> 3] & ~bit);
+  }
+
+  uint8_t a_Orders[kMaxGranules / 2] = {};
+  uint8_t a_Free[kMaxGranules / 8] = {};
+};
+
+// What a pointer handed back to the store is.
+struct ct_BlockPlace {
+  enum Kind { kForeign, kInUse, kFree, kInsideFree } e_Kind = kForeign;
+  uint32_t u_Unit = 0;  // the unit (a unit of its own: its index)
+  unsigned u_Granule = 0;
+  unsigned u_Order = 0;  // u_MaxOrder + 1 for a unit of its own
+};
 
 // One slot of the unit list. A slot's unit object lives as long as the slot
 // array; a slot without memory is free and chained through u_NextFree.
 struct ct_UnitSlot {
   ct_AU co_Unit;
   uint32_t u_NextFree = 0;
+  ct_UnitMap* po_Map = nullptr;  // null for a unit of its own
+};
+
+// Finds the slot of the unit that blocks are cut from by the unit's address
+// shifted right by the unit size's bits: open addressing, linear probing,
+// at most half full, deletion by moving later entries back.
+struct ct_UnitKeys {
+  struct ct_Key {
+    uintptr_t u_Key = 0;  // 0: empty (no unit lies at address 0)
+    uint32_t u_Slot = 0;
+  };
+
+  uint32_t Find(uintptr_t key) const {
+    if (u_Capacity == 0) return 0;
+    for (uint32_t at = Home(key);; at = (at + 1) & (u_Capacity - 1)) {
+      const ct_Key& entry = pa_Keys[at];
+      if (entry.u_Key == key) return entry.u_Slot;
+      if (entry.u_Key == 0) return 0;
+    }
+  }
+  uint32_t Home(uintptr_t key) const {
+    return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (u_Capacity - 1);
+  }
+  bool Insert(uintptr_t key, uint32_t slot);  // false when no memory for a larger table
+  void Erase(uintptr_t key);
+  void Clear();
+
+  ct_Key* pa_Keys = nullptr;  // from the C heap
+  uint32_t u_Capacity = 0;    // a power of two, or 0
+  uint32_t u_Count = 0;
 };
 
 // The unit list: a native array (from the C heap, never from operator new,
@@ -57,6 +111,14 @@ struct ct_UnitList {
   uint32_t u_High = 0;      // highest index in use so far
   uint32_t u_FreeSlot = 0;  // first free slot below u_High, 0 when none
   uint32_t u_Count = 0;     // units that hold memory
+  unsigned u_Shift = 0;     // log2 of the unit size
+  ct_UnitKeys o_Keys{};     // the units blocks are cut from, by address
+  // Mapped units given back but kept for the next unit: a request between
+  // half a unit and a unit takes a unit of its own each time, and mapping
+  // and unmapping it for every such request costs far more than the request.
+  static constexpr uint32_t kMaxSpares = 4;
+  void* a_Spares[kMaxSpares] = {};
+  uint32_t u_Spares = 0;
 };
 
 // The unit an index names, or null.
@@ -71,6 +133,19 @@ inline ct_AU& BnSto::UnitAt(uint32_t index) {
   ct_AU* unit = LiveUnit(index);
   if (unit == nullptr) UnlockAndAssertFail(kb::mod::DListH, 95);
   return *unit;
+}
+
+inline ct_UnitMap& BnSto::MapAt(uint32_t index) {
+  UnitAt(index);
+  ct_UnitMap* map = pco_Units->pa_Slots[index].po_Map;
+  if (map == nullptr) UnlockAndAssertFail(kb::mod::DListH, 95);
+  return *map;
+}
+
+// The index of the unit, blocks cut from it, that holds the address; 0 when none.
+inline uint32_t BnSto::UnitOfAddress(const void* address) const {
+  if (pco_Units == nullptr) return 0;
+  return pco_Units->o_Keys.Find(reinterpret_cast<uintptr_t>(address) >> pco_Units->u_Shift);
 }
 
 // Holds the store's lock for one call (not taken while the process has a

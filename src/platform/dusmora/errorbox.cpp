@@ -50,6 +50,29 @@ MessageBoxSink& DefaultSink() {
 
 }  // namespace
 
+std::string MessageCaption(int code, int uiBase) {
+  if (code == kBadExpression)
+    return uiBase == kUiGerman ? "Suchausdruck" : uiBase == kUiFrench ? "Expression" : "Expression";
+  return uiBase == kUiGerman ? "Hinweis" : uiBase == kUiFrench ? "Remarque" : "Notice";
+}
+
+std::string MessageText(int code, const std::string& text, int uiBase) {
+  if (code != kBadExpression) return text;
+  std::string out = uiBase == kUiGerman   ? "Der Ausdruck \"%s\" ist ung\xFCltig."
+                    : uiBase == kUiFrench ? "L'expression \"%s\" n'est pas valide."
+                                          : "The expression \"%s\" is not valid.";
+  out.replace(out.find("%s"), 2, text);
+  return out;
+}
+
+void FileErrorSink::Message(int code, const std::string& caption, const std::string& text, HWND owner) {
+  MessageBox(owner, text.c_str(), caption.c_str(), MB_OK | (code == kBadExpression ? MB_ICONEXCLAMATION : MB_ICONINFORMATION));
+}
+
+void RecordingFileErrors::Message(int code, const std::string& caption, const std::string& text, HWND owner) {
+  said.push_back({code, caption, text, owner});
+}
+
 std::string FileErrorCaption(int uiBase) { return TextsFor(uiBase).caption; }
 
 std::string FileErrorText(int code, const std::string& name, int uiBase) {
@@ -80,6 +103,13 @@ void ct_ErrorBox::FileError(int code, const char* oemName, int /*flags*/) {
   const int base = GetSettings().i_UiBase;
   dusmora::FileErrorSink& sink = p_Sink != nullptr ? *p_Sink : dusmora::DefaultSink();
   sink.FileError(code, name, dusmora::FileErrorCaption(base), dusmora::FileErrorText(code, name, base));
+}
+
+void ct_ErrorBox::Message(int code, const char* text, HWND owner) {
+  const int base = GetSettings().i_UiBase;
+  dusmora::FileErrorSink& sink = p_Sink != nullptr ? *p_Sink : dusmora::DefaultSink();
+  sink.Message(code, dusmora::MessageCaption(code, base), dusmora::MessageText(code, text != nullptr ? text : "", base),
+               owner);
 }
 
 dusmora::FileErrorSink* ct_ErrorBox::SetSink(dusmora::FileErrorSink* sink) {

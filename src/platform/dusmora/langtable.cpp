@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/dusmora/settings.h"
+
 namespace {
 
 ct_LangRecord Record(uint16_t codePage, BYTE charSet, int16_t script, std::vector<const char*> codes) {
@@ -71,6 +73,24 @@ void ct_LangTable::AdjustFont(LOGFONT& font, uint16_t key) const {
 void ct_LangTable::AdjustPrinterFont(LOGFONT& font) const { font.lfWidth = 0; }
 
 HFONT ct_LangTable::CreateFont(const LOGFONT& font) const { return CreateFontIndirect(&font); }
+
+void ct_LangTable::InitMetrics(HDC dc) {
+  if (dc == 0) return;
+  i_PixelsY = static_cast<int16_t>(GetDeviceCaps(dc, LOGPIXELSY));
+  for (uint16_t n = 1; n <= GetCount(); ++n) {
+    LOGFONT font = GetSettings().lf_Font;
+    AdjustFont(font, n == 1 ? 0 : n);
+    const HFONT made = CreateFontIndirect(&font);
+    const HGDIOBJ old = SelectObject(dc, made);
+    TEXTMETRIC tm{};
+    if (GetTextMetrics(dc, &tm)) {
+      records[n - 1].i_Height = static_cast<int16_t>(tm.tmHeight);
+      records[n - 1].i_AveWidth = static_cast<int16_t>(tm.tmAveCharWidth);
+    }
+    SelectObject(dc, old);
+    DeleteObject(made);
+  }
+}
 
 ct_LangTable& GetLangTable() {
   static ct_LangTable table;

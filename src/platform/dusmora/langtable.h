@@ -16,6 +16,8 @@ struct ct_LangRecord {
   int16_t i_Script = 0;                // the language type of the text engine
   char ac_Face[LF_FACESIZE] = {};      // face to use, empty: keep the profile's
   std::vector<const char*> codes{};    // the language codes it serves
+  int16_t i_Height = 0;                // on the screen, set by InitMetrics
+  int16_t i_AveWidth = 0;
 };
 
 class ct_LangTable {
@@ -41,9 +43,14 @@ class ct_LangTable {
   void AdjustPrinterFont(LOGFONT& font) const;
   // A font made from the logical font; the caller owns and deletes it.
   HFONT CreateFont(const LOGFONT& font) const;
+  // Measures the profile font adjusted for every record on the device
+  // (the screen at start-up): height and average width per record.
+  void InitMetrics(HDC dc);
+  int16_t GetPixelsY() const { return i_PixelsY; }
 
   std::vector<ct_LangRecord> records{};
   BYTE b_CharSet = ANSI_CHARSET;  // the character set of the system's own texts
+  int16_t i_PixelsY = 96;          // logical pixels per inch of the screen
 };
 
 ct_LangTable& GetLangTable();

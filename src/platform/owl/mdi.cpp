@@ -38,8 +38,21 @@ TWindowsObject* TMDIClient::GetActiveChild() {
 
 TMDIFrame::TMDIFrame(LPCSTR title, ResourceId menu, TModule* module) : TWindow(nullptr, title, module) {
   Attr.Style |= WS_CLIPCHILDREN;
-  AssignMenu(menu);
+  TMDIFrame::AssignMenu(menu);
   SetFlags(WB_MDIFRAME, TRUE);
+}
+
+BOOL TMDIFrame::AssignMenu(ResourceId menu) {
+  if (!HWindow || !ClientWnd || !ClientWnd->HWindow) return TWindow::AssignMenu(menu);
+  HMENU loaded = LoadMenu(GetModule() ? GetModule()->hInstance : 0, menu);
+  if (!loaded) return FALSE;
+  HMENU old = Attr.Menu;
+  Attr.Menu = loaded;
+  HMENU windowMenu = ChildMenuPos >= 0 ? GetSubMenu(loaded, ChildMenuPos) : 0;
+  // Before the old menu goes: the client takes its window list out of it.
+  SendMessage(ClientWnd->HWindow, WM_MDISETMENU, 0, MAKELONG(loaded, windowMenu));
+  if (old && old != loaded) DestroyMenu(old);
+  return TRUE;
 }
 
 void TMDIFrame::InitClientWindow() {

@@ -39,6 +39,11 @@ class TMDIFrame : public TWindow {
   int ChildMenuPos = 0;  // the popup of the menu bar that takes the window list
 
   TWindowsObject* GetClient() override { return ClientWnd; }
+  // Once the client exists the new menu goes up through the client
+  // (WM_MDISETMENU), so that the window list moves to the new bar's popup at
+  // ChildMenuPos (none when the bar has fewer popups) and a maximised
+  // document's buttons join the new bar; then the old menu is destroyed.
+  BOOL AssignMenu(ResourceId menu) override;
   // Makes the client object (the frame's set-up then makes its window).
   virtual void InitClientWindow();
   // Makes the client, then the auto-create children.

@@ -38,8 +38,9 @@ class TWindow : public TWindowsObject {
   void Destroy() override;  // a document window through its client
   virtual LPCSTR GetClassName();
   virtual void GetWindowClass(WNDCLASS& wc);
-  // Loads the menu resource and, once the window exists, puts it up.
-  BOOL AssignMenu(ResourceId menu);
+  // Loads the menu resource and, once the window exists, puts it up; the
+  // menu it replaces is destroyed.
+  virtual BOOL AssignMenu(ResourceId menu);
 
   // Called from WM_PAINT between BeginPaint and EndPaint.
   virtual void Paint(HDC dc, PAINTSTRUCT& ps);

@@ -20,6 +20,7 @@ class HeadlessPresenter : public Presenter {
   std::string ClipboardText() override { return s_Clipboard; }
   void SetClipboardText(const std::string& utf8) override { s_Clipboard = utf8; }
   void SetImePosition(int x, int y) override;
+  void SetImeOpen(bool open) override { b_ImeOpen = open; }
   void Quit() override;
 
   // Script side.
@@ -30,6 +31,7 @@ class HeadlessPresenter : public Presenter {
   int ImeX() const { return i_ImeX; }
   int ImeY() const { return i_ImeY; }
   bool QuitCalled() const { return b_Quit; }
+  bool ImeOpen() const { return b_ImeOpen; }
 
  private:
   std::unique_ptr<render::Surface> p_Screen{};
@@ -39,6 +41,7 @@ class HeadlessPresenter : public Presenter {
   int i_ImeX = 0;
   int i_ImeY = 0;
   bool b_Quit = false;
+  bool b_ImeOpen = false;
 };
 
 }  // namespace present

@@ -61,6 +61,8 @@ class Presenter {
   virtual void SetClipboardText(const std::string& utf8) = 0;
   // Where the input method shows its composition (screen coordinates).
   virtual void SetImePosition(int x, int y) = 0;
+  // An input method serves a window of the program (on), or none (off).
+  virtual void SetImeOpen(bool) {}
   // The program ends: the window closes and no further events come.
   virtual void Quit() = 0;
 };

@@ -44,8 +44,15 @@ BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data) {
   return TRUE;
 }
 
-BOOL Ctl3dRegister(HINSTANCE) { return TRUE; }
-BOOL Ctl3dUnregister(HINSTANCE) { return TRUE; }
-BOOL Ctl3dAutoSubclass(HINSTANCE) { return TRUE; }
-BOOL Ctl3dSubclassDlg(HWND, WORD) { return TRUE; }
-BOOL Ctl3dColorChange() { return TRUE; }
+namespace {
+BOOL Ctl3dCall(const char* name) {
+  S().record.ctl3d.emplace_back(name);
+  return TRUE;
+}
+}  // namespace
+
+BOOL Ctl3dRegister(HINSTANCE) { return Ctl3dCall("Ctl3dRegister"); }
+BOOL Ctl3dUnregister(HINSTANCE) { return Ctl3dCall("Ctl3dUnregister"); }
+BOOL Ctl3dAutoSubclass(HINSTANCE) { return Ctl3dCall("Ctl3dAutoSubclass"); }
+BOOL Ctl3dSubclassDlg(HWND, WORD) { return Ctl3dCall("Ctl3dSubclassDlg"); }
+BOOL Ctl3dColorChange() { return Ctl3dCall("Ctl3dColorChange"); }

@@ -1,5 +1,6 @@
 // Character classes of the interface, in the Windows-1252 code page the
 // layer's keyboard and system texts use.
+#include "kelbrin/charstr.h"
 #include "platform/win/keyboard_layout.h"
 #include "platform/win/user.h"
 
@@ -14,6 +15,11 @@ bool IsUpper1252(BYTE c) {
 }  // namespace
 
 BOOL IsCharAlpha(char ch) { return win::IsLetter1252(static_cast<BYTE>(ch)) ? TRUE : FALSE; }
+
+BOOL IsCharAlpha(char ch, int languageType) {
+  if (ch >= '0' && ch <= '9') return FALSE;
+  return ::IsCharAlphaNumeric(ch, languageType) != 0 ? TRUE : FALSE;
+}
 
 BOOL IsCharAlphaNumeric(char ch) {
   BYTE c = static_cast<BYTE>(ch);

@@ -370,7 +370,8 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       SendMessage(c->edit, EM_SETSEL, 0, lParam);
       return TRUE;
     case CB_DIR:
-      return CB_ERR;
+      return AddDirectoryNames(hwnd, CB_ADDSTRING, static_cast<UINT>(wParam), win::FarPointer<const char>(lParam),
+                               CB_ERR);
     default:
       break;
   }

@@ -94,6 +94,11 @@ class ControlDC {
   HDC h_Dc = 0;
 };
 
+// LB_DIR / CB_DIR: adds the names the path and kinds give to the list with
+// `addMessage` (LB_ADDSTRING or CB_ADDSTRING). Answers the index of the last
+// name added; `error` when the directory cannot be read or nothing was added.
+LRESULT AddDirectoryNames(HWND control, UINT addMessage, UINT kinds, const char* path, LRESULT error);
+
 // The window procedures of the standard classes.
 LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -101,6 +106,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT TabStripProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // The range and thumb position of a scroll bar control (SB_CTL); null for
 // any other window.
 win::detail::ScrollBar* ScrollBarRecord(HWND hwnd);

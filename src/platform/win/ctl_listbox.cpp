@@ -508,7 +508,8 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_SETCOLUMNWIDTH:
       return TRUE;
     case LB_DIR:
-      return LB_ERR;
+      return AddDirectoryNames(hwnd, LB_ADDSTRING, static_cast<UINT>(wParam), win::FarPointer<const char>(lParam),
+                               LB_ERR);
     default:
       break;
   }

@@ -55,6 +55,7 @@ class PresenterInput : public win::InputSource {
 };
 
 PresenterInput* g_Attached = nullptr;
+int g_ImeCodePage = 0;
 kb::AssertSink g_PreviousSink = nullptr;
 
 // An internal error on the desktop: the code goes to standard error as
@@ -90,7 +91,7 @@ void InjectPresenterEvent(const present::Event& e, int codePage) {
       break;
     }
     case K::ImeCommit:
-      InjectImeString(render::FromUtf8(codePage, e.text));
+      InjectImeString(render::FromUtf8(g_ImeCodePage != 0 ? g_ImeCodePage : codePage, e.text));
       break;
     case K::MouseMove:
       InjectMouse(WM_MOUSEMOVE, POINT{e.x, e.y});
@@ -110,6 +111,9 @@ void InjectPresenterEvent(const present::Event& e, int codePage) {
   }
 }
 
+void SetImeCodePage(int codePage) { g_ImeCodePage = codePage; }
+int ImeCodePage() { return g_ImeCodePage; }
+
 void AttachPresenter(int codePage) {
   DetachPresenter();
   render::Surface& screen = present::Active().Screen();
@@ -122,6 +126,7 @@ void AttachPresenter(int codePage) {
 }
 
 void DetachPresenter() {
+  g_ImeCodePage = 0;
   if (g_Attached == nullptr) return;
   SetInputSource(nullptr);
   SetScreenComposition(false);

@@ -18,4 +18,10 @@ void DetachPresenter();
 // events go through; tests use it directly).
 void InjectPresenterEvent(const present::Event& event, int codePage = 1252);
 
+// The code page input-method strings are converted into while an input
+// method serves a text of another code page (a double-byte one); 0 goes back
+// to the code page the events are given with.
+void SetImeCodePage(int codePage);
+int ImeCodePage();
+
 }  // namespace win

@@ -72,7 +72,7 @@ namespace win {
 inline constexpr char kDialogClass[] = "CorvaneDialog";
 
 // Registers the dialog class and the standard control classes ("Button",
-// "Static", "Edit", "ListBox", "ComboBox", "ScrollBar") when they are not registered yet; dialog creation does
+// "Static", "Edit", "ListBox", "ComboBox", "ScrollBar", "TabStrip") when they are not registered yet; dialog creation does
 // it itself, code that makes controls without a dialog calls it first.
 void RegisterDialogClasses();
 

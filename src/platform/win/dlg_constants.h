@@ -183,6 +183,21 @@ inline constexpr UINT LB_GETTEXTLEN = WM_USER + 11;
 inline constexpr UINT LB_GETCOUNT = WM_USER + 12;
 inline constexpr UINT LB_SELECTSTRING = WM_USER + 13;
 inline constexpr UINT LB_DIR = WM_USER + 14;
+// LB_DIR and CB_DIR: wParam the kinds of names listed, lParam the path
+// ("dir/pattern", or a pattern in the current directory). Files are listed
+// by name, directories as "[name]" ("[..]" for the parent), after the files.
+// DDL_EXCLUSIVE lists only the kinds named (directories alone, or read-only
+// files alone); hidden names (a leading '.') are never listed. There are no
+// drives here: DDL_DRIVES adds nothing.
+inline constexpr UINT DDL_READWRITE = 0x0000;
+inline constexpr UINT DDL_READONLY = 0x0001;
+inline constexpr UINT DDL_HIDDEN = 0x0002;
+inline constexpr UINT DDL_SYSTEM = 0x0004;
+inline constexpr UINT DDL_DIRECTORY = 0x0010;
+inline constexpr UINT DDL_ARCHIVE = 0x0020;
+inline constexpr UINT DDL_POSTMSGS = 0x2000;
+inline constexpr UINT DDL_DRIVES = 0x4000;
+inline constexpr UINT DDL_EXCLUSIVE = 0x8000;
 inline constexpr UINT LB_GETTOPINDEX = WM_USER + 15;
 inline constexpr UINT LB_FINDSTRING = WM_USER + 16;
 inline constexpr UINT LB_GETSELCOUNT = WM_USER + 17;

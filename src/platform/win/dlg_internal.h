@@ -34,6 +34,13 @@ Dialog* Find(HWND hwnd);
 // The children of `parent` in creation order: a dialog's controls as it made
 // them, then any made later.
 std::vector<HWND> ControlsOf(HWND parent);
+// The controls the keyboard moves over: ControlsOf, with each page the
+// dialog shows (a visible child dialog) standing for its own controls and
+// the hidden pages left out.
+std::vector<HWND> KeyboardControlsOf(HWND dialog);
+// The control among those that is or holds `hwnd` (a combo box's edit
+// stands for its combo box).
+HWND KeyboardControl(HWND dialog, HWND hwnd);
 // The controls of the WS_GROUP group `control` belongs to, in order.
 std::vector<HWND> GroupOf(HWND parent, HWND control);
 

@@ -2,22 +2,21 @@
 // stops, arrow keys within a group, Enter and Esc, and mnemonics.
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include "platform/win/ctl_common.h"
 #include "platform/win/dlg_internal.h"
 #include "platform/win/farptr.h"
 #include "platform/win/res_types.h"
+#include "platform/win/tabstrip.h"
 
 using namespace win::dlg;
 
 namespace {
 
-// The dialog's own control that is or holds `hwnd` (a combo box's edit
-// stands for its combo box).
-HWND DirectChild(HWND dialog, HWND hwnd) {
-  while (hwnd != 0 && GetParent(hwnd) != dialog && IsChild(dialog, hwnd)) hwnd = GetParent(hwnd);
-  return hwnd;
-}
+// The control the keyboard knows that is or holds `hwnd`: one of the
+// dialog's own, or of a page it shows.
+HWND DirectChild(HWND dialog, HWND hwnd) { return KeyboardControl(dialog, hwnd); }
 
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
 // Visible and enabled by its own style.
@@ -62,7 +61,7 @@ void Arrow(HWND dialog, HWND focus, bool previous) {
 // 0 when none.
 HWND MnemonicControl(HWND dialog, HWND focus, BYTE ch) {
   focus = DirectChild(dialog, focus);
-  std::vector<HWND> all = ControlsOf(dialog);
+  std::vector<HWND> all = KeyboardControlsOf(dialog);
   if (all.empty()) return 0;
   auto start = std::find(all.begin(), all.end(), focus);
   size_t from = start == all.end() ? 0 : static_cast<size_t>(start - all.begin()) + 1;
@@ -82,13 +81,23 @@ HWND MnemonicControl(HWND dialog, HWND focus, BYTE ch) {
   return 0;
 }
 
+// The tabs of the tab strips the keyboard reaches, after every control.
+bool TabMnemonic(HWND dialog, BYTE ch) {
+  for (HWND c : KeyboardControlsOf(dialog)) {
+    char cls[32] = {};
+    GetClassName(c, cls, sizeof cls);
+    if (std::string_view(cls) == win::kTabStripClass && Usable(c) && SendMessage(c, TSM_MNEMONIC, ch, 0)) return true;
+  }
+  return false;
+}
+
 bool Mnemonic(HWND dialog, HWND focus, BYTE ch) {
   HWND c = MnemonicControl(dialog, focus, ch);
-  if (c == 0) return false;
+  if (c == 0) return TabMnemonic(dialog, ch);
   LRESULT code = SendMessage(c, WM_GETDLGCODE, 0, 0);
   if (code & DLGC_STATIC) {
     // A label or group box leads to the next control that takes the focus.
-    std::vector<HWND> all = ControlsOf(dialog);
+    std::vector<HWND> all = KeyboardControlsOf(dialog);
     auto it = std::find(all.begin(), all.end(), c);
     for (++it; it != all.end(); ++it) {
       if (!Usable(*it)) continue;
@@ -111,7 +120,7 @@ bool Mnemonic(HWND dialog, HWND focus, BYTE ch) {
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   control = DirectChild(dialog, control);
-  std::vector<HWND> all = ControlsOf(dialog);
+  std::vector<HWND> all = KeyboardControlsOf(dialog);
   if (all.empty()) return 0;
   if (previous) std::reverse(all.begin(), all.end());
   auto at = std::find(all.begin(), all.end(), control);
@@ -125,7 +134,8 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
 
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
   control = DirectChild(dialog, control);
-  std::vector<HWND> group = GroupOf(dialog, control);
+  // A page's controls group within the page.
+  std::vector<HWND> group = GroupOf(control != 0 && IsChild(dialog, control) ? GetParent(control) : dialog, control);
   if (group.empty()) return 0;
   if (previous) std::reverse(group.begin(), group.end());
   auto at = std::find(group.begin(), group.end(), control);

@@ -10,6 +10,7 @@
 #include "platform/win/gdi.h"
 #include "platform/win/res_load.h"
 #include "platform/win/state.h"
+#include "platform/win/tabstrip.h"
 
 namespace win::dlg {
 
@@ -220,6 +221,28 @@ std::vector<HWND> ControlsOf(HWND parent) {
     if (std::find(out.begin(), out.end(), c) == out.end()) later.push_back(c);
   out.insert(out.end(), later.rbegin(), later.rend());
   return out;
+}
+
+std::vector<HWND> KeyboardControlsOf(HWND dialog) {
+  std::vector<HWND> out;
+  for (HWND c : ControlsOf(dialog)) {
+    if (Find(c) == nullptr) {
+      out.push_back(c);
+    } else if (IsWindowVisible(c)) {
+      std::vector<HWND> inner = KeyboardControlsOf(c);
+      out.insert(out.end(), inner.begin(), inner.end());
+    }
+  }
+  return out;
+}
+
+HWND KeyboardControl(HWND dialog, HWND hwnd) {
+  while (hwnd != 0 && IsChild(dialog, hwnd)) {
+    HWND parent = GetParent(hwnd);
+    if (parent == dialog || (Find(parent) != nullptr && IsChild(dialog, parent))) return hwnd;
+    hwnd = parent;
+  }
+  return hwnd;
 }
 
 std::vector<HWND> GroupOf(HWND parent, HWND control) {
@@ -485,6 +508,7 @@ void RegisterDialogClasses() {
       {"ListBox", ctl::ListBoxProc, LoadCursor(0, IDC_ARROW)},
       {"ComboBox", ctl::ComboBoxProc, LoadCursor(0, IDC_ARROW)},
       {"ScrollBar", ctl::ScrollBarProc, LoadCursor(0, IDC_ARROW)},
+      {kTabStripClass, ctl::TabStripProc, LoadCursor(0, IDC_ARROW)},
   };
   for (const Entry& e : entries) {
     WNDCLASS probe;

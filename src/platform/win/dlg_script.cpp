@@ -127,6 +127,11 @@ DialogSeen ReadDialog(HWND dialog) {
   if (!IsWindow(dialog)) return seen;
   seen.caption = ctl::TextOf(dialog);
   for (HWND c : dlg::ControlsOf(dialog)) {
+    if (IsDialog(c)) {  // a page of a tabbed dialog: its controls in its place
+      DialogSeen page = ReadDialog(c);
+      for (ControlSeen& pc : page.controls) seen.controls.push_back(std::move(pc));
+      continue;
+    }
     ControlSeen control;
     control.id = GetDlgCtrlID(c);
     char cls[64] = {};
@@ -183,6 +188,16 @@ void RecordSeen(const Dialog& d) {
   Seen().push_back(std::move(seen));
 }
 
+// A control of the dialog, else of a page it shows (a visible child
+// dialog), so that a tabbed dialog is scripted like any other.
+HWND ScriptedControl(HWND dialog, int id) {
+  if (HWND c = GetDlgItem(dialog, id)) return c;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child != 0; child = GetWindow(child, GW_HWNDNEXT))
+    if (IsDialog(child) && IsWindowVisible(child))
+      if (HWND c = GetDlgItem(child, id)) return c;
+  return 0;
+}
+
 bool RunScriptStep(Dialog& d) {
   if (!d.scripted || d.script.next >= d.script.Steps().size()) return false;
   const DialogScript::Step step = d.script.Steps()[d.script.next++];
@@ -190,7 +205,7 @@ bool RunScriptStep(Dialog& d) {
   ScriptedUser user;
   HWND control = 0;
   if (step.kind == Kind::Fill || step.kind == Kind::Click || step.kind == Kind::Check || step.kind == Kind::Choose) {
-    control = GetDlgItem(d.hwnd, step.id);
+    control = ScriptedControl(d.hwnd, step.id);
     if (control == 0) {
       std::string what = "a dialog script names control " + std::to_string(step.id) + ", which the dialog lacks";
       detail::Stall(what.c_str());

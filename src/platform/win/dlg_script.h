@@ -4,8 +4,9 @@
 // A script belongs to the next modal dialog that opens (scripts go to
 // dialogs in the order they open, nested ones included). Each time the
 // dialog waits for input, the user takes the script's next step, as real
-// input: clicks at the control's centre, keys and typed characters. A
-// dialog that waits with its script done stalls, as any wait for input
+// input: clicks at the control's centre, keys and typed characters. A step
+// finds its control among the dialog's own, then among those of the pages
+// the dialog shows (visible child dialogs). A dialog that waits with its script done stalls, as any wait for input
 // nobody gives does.
 #pragma once
 
@@ -77,7 +78,8 @@ struct DialogSeen {
   int result = 0;
 };
 
-// What the dialog shows now, controls in creation order.
+// What the dialog shows now, controls in creation order; the controls of a
+// page (a child dialog, as in a tabbed dialog) stand in the page's place.
 DialogSeen ReadDialog(HWND dialog);
 // The modal dialogs that ended, as they looked when EndDialog ended them.
 const std::vector<DialogSeen>& DialogsSeen();

@@ -67,9 +67,17 @@ struct DOCINFO {
   LPCSTR lpszOutput = nullptr;  // the PDF file; null keeps the one CreateDC named
 };
 
+// What a printer DC is made with (CreateDC's last argument): the paper.
+inline constexpr int16_t DMPAPER_LETTER = 1;
+inline constexpr int16_t DMPAPER_A4 = 9;
+struct DEVMODE {
+  int16_t dmPaperSize = DMPAPER_A4;
+};
+
 // ---- device contexts ----
 // CreateDC("DISPLAY", ...) gives a screen DC; any other driver a printer DC
-// whose pages go to the PDF file `output`.
+// whose pages go to the PDF file `output`, on the paper of `initData` (a
+// DEVMODE; null: A4).
 HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData);
 HDC CreateCompatibleDC(HDC dc);  // a memory DC with a 1 x 1 bitmap selected
 BOOL DeleteDC(HDC dc);
@@ -127,6 +135,10 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 BOOL LineTo(HDC dc, int x, int y);  // the end point itself is not drawn
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop);
+// As BitBlt, scaling the source rectangle to the target one: each target
+// pixel takes the source pixel under its centre. Mirroring is not offered.
+BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int srcWidth,
+                int srcHeight, DWORD rop);
 COLORREF GetPixel(HDC dc, int x, int y);  // 0xFFFFFFFF outside the clip or the surface
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour);
 // Moves the pixels of `scroll` by (dx, dy), changing only pixels inside `clip`

@@ -11,10 +11,12 @@ namespace {
 gdi::FontDevice g_ScreenDevice = gdi::FontDevice::FixedMetric;
 gdi::FontDevice g_PrinterDevice = gdi::FontDevice::FreeType;
 
-// The printer's page: A4 at 300 dots per inch, all of it printable.
+// The printer's page: A4 or Letter at 300 dots per inch, all of it printable.
 constexpr int kPrinterDpi = 300;
-constexpr int kPageWidth = 2480;
-constexpr int kPageHeight = 3508;
+constexpr int kA4Width = 2480;
+constexpr int kA4Height = 3508;
+constexpr int kLetterWidth = 2550;
+constexpr int kLetterHeight = 3300;
 
 int RegionType(const Box& b) { return b.Empty() ? NULLREGION : SIMPLEREGION; }
 
@@ -101,7 +103,7 @@ HDC CreateMeasuringDC(FontDevice device, int logPixelsY) {
 
 }  // namespace gdi
 
-HDC CreateDC(LPCSTR driver, LPCSTR, LPCSTR output, const void*) {
+HDC CreateDC(LPCSTR driver, LPCSTR, LPCSTR output, const void* initData) {
   DcObj dc;
   if (driver && std::strcmp(driver, "DISPLAY") == 0) {
     dc.kind = DcKind::Screen;
@@ -112,7 +114,11 @@ HDC CreateDC(LPCSTR driver, LPCSTR, LPCSTR output, const void*) {
   dc.kind = DcKind::Printer;
   dc.device = g_PrinterDevice;
   dc.logPixelsY = kPrinterDpi;
-  dc.visible = {0, 0, kPageWidth, kPageHeight};
+  const auto* mode = static_cast<const DEVMODE*>(initData);
+  if (mode && mode->dmPaperSize == DMPAPER_LETTER)
+    dc.visible = {0, 0, kLetterWidth, kLetterHeight};
+  else
+    dc.visible = {0, 0, kA4Width, kA4Height};
   dc.job = std::make_unique<PrintJob>();
   if (output) dc.job->path = output;
   return NewDc(std::move(dc));

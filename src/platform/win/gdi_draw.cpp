@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/win/gdi_log.h"
 #include "platform/win/gdi_objects.h"
 
 using namespace gdi_internal;
@@ -115,16 +116,31 @@ bool SystemColour(HBRUSH brush, COLORREF& colour) {
 
 }  // namespace
 
+namespace {
+void LogFill(HDC h, const DcObj& dc, const RECT& rect, COLORREF colour) {
+  if (!gdi::GdiLogRunning()) return;
+  gdi::GdiOp op;
+  op.kind = gdi::GdiOp::Kind::FillRect;
+  op.hwnd = dc.hwnd;
+  op.dc = h;
+  op.rect = rect;
+  op.back = colour;
+  gdi::LogGdiOp(std::move(op));
+}
+}  // namespace
+
 int FillRect(HDC h, const RECT* rect, HBRUSH brush) {
   DcObj* dc = Dc(h);
   if (!dc || !rect) return FALSE;
   COLORREF system = 0;
   if (SystemColour(brush, system)) {
+    LogFill(h, *dc, *rect, system);
     FillBox(*dc, ToDevice(*dc, *rect), system);
     return TRUE;
   }
   const BrushObj* b = Get<BrushObj>(brush);
   if (!b) return FALSE;
+  LogFill(h, *dc, *rect, b->colour);
   if (!b->hollow) FillBox(*dc, ToDevice(*dc, *rect), b->colour);
   return TRUE;
 }
@@ -219,6 +235,32 @@ BOOL LineTo(HDC h, int x, int y) {
   return TRUE;
 }
 
+namespace {
+
+// Puts a block of box's size into the destination with the raster
+// operation; the printer takes only copies.
+BOOL PutBlock(DcObj& dst, const Box& box, uint8_t code, const std::vector<uint32_t>& block) {
+  if (render::Surface* to = PixelsOf(dst)) {
+    ApplyRop(*to, box, code, ToPixel(BrushOf(dst).colour), &block, box.Width());
+    return TRUE;
+  }
+  if (code != RopCode(SRCCOPY)) return FALSE;
+  render::Surface copy(box.Width(), box.Height());
+  {
+    PixelAccess px(copy);
+    for (int yy = 0; yy < box.Height(); ++yy)
+      std::copy_n(block.begin() + yy * box.Width(), box.Width(), px.Row(yy));
+  }
+  Canvas c(dst, box);
+  if (!c.cr) return FALSE;
+  cairo_set_source_surface(c.cr, copy.Cairo(), box.left, box.top);
+  cairo_pattern_set_filter(cairo_get_source(c.cr), CAIRO_FILTER_NEAREST);
+  cairo_paint(c.cr);
+  return TRUE;
+}
+
+}  // namespace
+
 BOOL BitBlt(HDC hDst, int x, int y, int width, int height, HDC hSrc, int xSrc, int ySrc, DWORD rop) {
   DcObj* dst = Dc(hDst);
   if (!dst || width < 0 || height < 0) return FALSE;
@@ -237,23 +279,35 @@ BOOL BitBlt(HDC hDst, int x, int y, int width, int height, HDC hSrc, int xSrc, i
   for (int yy = 0; yy < box.Height(); ++yy)
     for (int xx = 0; xx < box.Width(); ++xx)
       block[static_cast<size_t>(yy * box.Width() + xx)] = from->Pixel(box.left + xx + shiftX, box.top + yy + shiftY);
-  if (render::Surface* to = PixelsOf(*dst)) {
-    ApplyRop(*to, box, code, ToPixel(BrushOf(*dst).colour), &block, box.Width());
-    return TRUE;
+  return PutBlock(*dst, box, code, block);
+}
+
+BOOL StretchBlt(HDC hDst, int x, int y, int width, int height, HDC hSrc, int xSrc, int ySrc, int srcWidth,
+                int srcHeight, DWORD rop) {
+  if (width == srcWidth && height == srcHeight) return BitBlt(hDst, x, y, width, height, hSrc, xSrc, ySrc, rop);
+  DcObj* dst = Dc(hDst);
+  if (!dst || width < 0 || height < 0 || srcWidth <= 0 || srcHeight <= 0) return FALSE;
+  const uint8_t code = RopCode(rop);
+  if (!UsesSource(code)) return PatBlt(hDst, x, y, width, height, rop);
+  DcObj* src = Dc(hSrc);
+  render::Surface* from = src ? PixelsOf(*src) : nullptr;
+  if (!from) return FALSE;
+  const Box target = ToDevice(*dst, RECT{x, y, x + width, y + height});
+  const Box box = target.Intersect(ClipOf(*dst));
+  if (box.Empty()) return TRUE;
+  // Each target pixel takes the source pixel under its centre.
+  const int64_t left = xSrc + src->origin.x, top = ySrc + src->origin.y;
+  std::vector<uint32_t> block(static_cast<size_t>(box.Width()) * box.Height());
+  for (int yy = 0; yy < box.Height(); ++yy) {
+    const int64_t ty = box.top + yy - target.top;
+    const int sy = static_cast<int>(top + (2 * ty + 1) * srcHeight / (2 * static_cast<int64_t>(height)));
+    for (int xx = 0; xx < box.Width(); ++xx) {
+      const int64_t tx = box.left + xx - target.left;
+      const int sx = static_cast<int>(left + (2 * tx + 1) * srcWidth / (2 * static_cast<int64_t>(width)));
+      block[static_cast<size_t>(yy * box.Width() + xx)] = from->Pixel(sx, sy);
+    }
   }
-  if (code != RopCode(SRCCOPY)) return FALSE;  // the printer only takes copies
-  render::Surface copy(box.Width(), box.Height());
-  {
-    PixelAccess px(copy);
-    for (int yy = 0; yy < box.Height(); ++yy)
-      std::copy_n(block.begin() + yy * box.Width(), box.Width(), px.Row(yy));
-  }
-  Canvas c(*dst, box);
-  if (!c.cr) return FALSE;
-  cairo_set_source_surface(c.cr, copy.Cairo(), box.left, box.top);
-  cairo_pattern_set_filter(cairo_get_source(c.cr), CAIRO_FILTER_NEAREST);
-  cairo_paint(c.cr);
-  return TRUE;
+  return PutBlock(*dst, box, code, block);
 }
 
 COLORREF GetPixel(HDC h, int x, int y) {
@@ -277,6 +331,17 @@ BOOL ScrollDC(HDC h, int dx, int dy, const RECT* scroll, const RECT* clipRect, H
   DcObj* dc = Dc(h);
   render::Surface* s = dc ? PixelsOf(*dc) : nullptr;
   if (!s) return FALSE;
+  if (gdi::GdiLogRunning()) {
+    gdi::GdiOp op;
+    op.kind = gdi::GdiOp::Kind::ScrollDC;
+    op.hwnd = dc->hwnd;
+    op.dc = h;
+    if (scroll) op.rect = *scroll;
+    op.rectWhole = scroll == nullptr;
+    op.x = dx;
+    op.y = dy;
+    gdi::LogGdiOp(std::move(op));
+  }
   const Box visible = ClipOf(*dc);
   const Box src = scroll ? ToDevice(*dc, *scroll) : visible;
   const Box limit = (clipRect ? ToDevice(*dc, *clipRect) : src.Union(src.Offset(dx, dy))).Intersect(visible);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/win/gdi_log.h"
 #include "platform/win/gdi_objects.h"
 
 using namespace gdi_internal;
@@ -82,6 +83,21 @@ int MulDiv(int a, int b, int c) {
 BOOL ExtTextOut(HDC h, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const int* dx) {
   DcObj* dc = Dc(h);
   if (!dc || (count > 0 && !text)) return FALSE;
+  if (gdi::GdiLogRunning()) {
+    gdi::GdiOp op;
+    op.kind = gdi::GdiOp::Kind::ExtTextOut;
+    op.hwnd = dc->hwnd;
+    op.dc = h;
+    if (rect) op.rect = *rect;
+    op.x = x;
+    op.y = y;
+    op.options = options;
+    op.bytes.assign(text != nullptr ? text : "", count);
+    op.font = dc->st.font;
+    op.text = dc->st.text;
+    op.back = dc->st.bk;
+    gdi::LogGdiOp(std::move(op));
+  }
   const gdi::RealFont& f = FontOf(*dc);
   const TEXTMETRIC& tm = f.Metrics();
   const UINT align = dc->st.align;

@@ -132,3 +132,40 @@ int WaitForProgram(UINT instance) {
 }
 
 }  // namespace win
+
+namespace win {
+
+bool SplitCommandLine(const char* line, std::vector<std::string>& out) {
+  out.clear();
+  if (line == nullptr) return true;
+  std::string arg;
+  bool inArg = false, quoted = false;
+  for (const char* p = line; *p != '\0'; ++p) {
+    const char c = *p;
+    if (c == '"') {
+      quoted = !quoted;
+      inArg = true;
+    } else if (!quoted && (c == ' ' || c == '\t')) {
+      if (inArg) out.push_back(std::move(arg));
+      arg.clear();
+      inArg = false;
+    } else {
+      arg.push_back(c);
+      inArg = true;
+    }
+  }
+  if (quoted) {
+    out.clear();
+    return false;
+  }
+  if (inArg) out.push_back(std::move(arg));
+  return true;
+}
+
+}  // namespace win
+
+UINT WinExec(LPCSTR commandLine, UINT show) {
+  std::vector<std::string> argv;
+  if (!win::SplitCommandLine(commandLine, argv) || argv.empty()) return kExecFileNotFound;
+  return WinExecArgv(argv, show);
+}

@@ -22,11 +22,23 @@ inline constexpr UINT kExecInvalidProgram = 11;
 // the programs started here have no window of ours to show.
 UINT WinExecArgv(const char* const* argv, UINT show);
 UINT WinExecArgv(const std::vector<std::string>& argv, UINT show);
+// The one-string form: the command line is split into the argument vector
+// (win::SplitCommandLine) and started as above, never through a shell.
+// A line with no program or an unclosed quote starts nothing and answers
+// kExecFileNotFound.
+UINT WinExec(LPCSTR commandLine, UINT show);
 
 // Kept for the start-up code that asks for file handles; nothing to do here.
 UINT SetHandleCount(UINT count);
 
 namespace win {
+
+// The arguments of a command line: separated by blanks and tabs; a double
+// quote opens or closes a quoted stretch in which blanks, tabs and every
+// other byte belong to the argument ("" is an empty argument). No other
+// byte is special: a backslash, ';', '|', '$' or '*' is kept as it stands.
+// False, with `out` empty, when a quote is left open.
+bool SplitCommandLine(const char* line, std::vector<std::string>& out);
 
 // Whether the program started under that handle still runs. Once it has
 // ended it is reaped and the handle is forgotten.

@@ -203,6 +203,13 @@ void ArrangeIcons(Client& c) {
     SetWindowPos(icons[i], 0, at[i].x, at[i].y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+bool IsPopupOf(HMENU bar, HMENU popup) {
+  if (popup == 0 || !IsMenu(bar)) return false;
+  for (int i = 0, n = GetMenuItemCount(bar); i < n; ++i)
+    if (GetSubMenu(bar, i) == popup) return true;
+  return false;
+}
+
 LRESULT SetMenus(Client& c, WPARAM refresh, LPARAM lParam) {
   HMENU old = GetMenu(c.frame);
   if (refresh) {
@@ -215,7 +222,11 @@ LRESULT SetMenus(Client& c, WPARAM refresh, LPARAM lParam) {
   Unmerge(c);
   RemoveList(c);
   if (frameMenu != 0) SetMenu(c.frame, frameMenu);
-  if (windowMenu != 0) c.windowMenu = windowMenu;
+  if (windowMenu != 0) {
+    c.windowMenu = windowMenu;
+  } else if (frameMenu != 0 && !IsPopupOf(frameMenu, c.windowMenu)) {
+    c.windowMenu = 0;  // it went with the old bar: no list until a window menu is given again
+  }
   if (merged != 0 && IsWindow(merged)) Merge(c, merged);
   RefreshList(c);
   DrawMenuBar(c.frame);

@@ -1,6 +1,7 @@
 // Update regions and the painting protocol.
 #include <algorithm>
 
+#include "platform/win/gdi_log.h"
 #include "platform/win/paint_dc.h"
 #include "platform/win/state.h"
 
@@ -98,15 +99,29 @@ bool TakePaint(MSG* out, HWND filter, UINT first, UINT last) {
 
 }  // namespace win::detail
 
+namespace {
+void LogUpdate(gdi::GdiOp::Kind kind, HWND hwnd, const RECT* rect) {
+  if (!gdi::GdiLogRunning()) return;
+  gdi::GdiOp op;
+  op.kind = kind;
+  op.hwnd = hwnd;
+  if (rect != nullptr) op.rect = *rect;
+  op.rectWhole = rect == nullptr;
+  gdi::LogGdiOp(std::move(op));
+}
+}  // namespace
+
 void InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
   Window* w = Find(hwnd);
   if (w == nullptr || w->dead) return;
+  LogUpdate(gdi::GdiOp::Kind::Invalidate, hwnd, rect);
   AddUpdate(*w, rect != nullptr ? *rect : ClientBounds(*w), erase != 0);
 }
 
 void ValidateRect(HWND hwnd, const RECT* rect) {
   Window* w = Find(hwnd);
   if (w == nullptr) return;
+  LogUpdate(gdi::GdiOp::Kind::Validate, hwnd, rect);
   if (rect == nullptr) {
     w->update.clear();
     w->erasePending = false;

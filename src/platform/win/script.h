@@ -31,6 +31,9 @@ struct Record {
   std::vector<UINT> beeps{};
   std::vector<BoxShown> boxes{};
   std::vector<HelpCall> help{};
+  // The 3-D control library's calls in order ("Ctl3dRegister", ...); they
+  // change nothing else.
+  std::vector<std::string> ctl3d{};
 };
 
 // Called when the program would wait for input that nothing will give.

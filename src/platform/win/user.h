@@ -158,6 +158,9 @@ void keybd_event(BYTE vk, BYTE flags, BYTE scan, DWORD extra = 0);
 
 // ---- character classes (Windows-1252) ----
 BOOL IsCharAlpha(char ch);
+// A letter of the language type's code page (the basics library's language
+// types: 0 and below single-byte, above 0 double-byte).
+BOOL IsCharAlpha(char ch, int languageType);
 BOOL IsCharAlphaNumeric(char ch);
 BOOL IsCharUpper(char ch);
 BOOL IsCharLower(char ch);

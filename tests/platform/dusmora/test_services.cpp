@@ -10,32 +10,9 @@
 #include "platform/dusmora/paths.h"
 #include "platform/dusmora/settings.h"
 #include "platform/dusmora/wingroup.h"
+#include "dusmora_test_support.h"
 
-namespace {
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : s_Name(name) {
-    if (const char* old = std::getenv(name)) o_Old = old;
-    if (value != nullptr)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (o_Old)
-      setenv(s_Name.c_str(), o_Old->c_str(), 1);
-    else
-      unsetenv(s_Name.c_str());
-  }
-
- private:
-  std::string s_Name{};
-  std::optional<std::string> o_Old{};
-};
-
-}  // namespace
+using dusmoratest::ScopedEnv;
 
 TEST(Paths, ProgramDirectoryFromTheEnvironment) {
   struct Case {
@@ -50,6 +27,7 @@ TEST(Paths, ProgramDirectoryFromTheEnvironment) {
       {"/home/tester", "", "/home/tester/.local/share/corvane/"},
       {"/home/tester", nullptr, "/home/tester/.local/share/corvane/"},
   };
+  ScopedEnv noData("XDG_DATA_HOME", nullptr);
   for (const Case& c : cases) {
     ScopedEnv home("HOME", c.home);
     ScopedEnv own("CORVANE_HOME", c.own);
@@ -57,6 +35,27 @@ TEST(Paths, ProgramDirectoryFromTheEnvironment) {
     ct_Paths paths;
     paths.Init();
     EXPECT_STREQ(paths.GetProgramPath(), c.expected);
+  }
+}
+
+TEST(Paths, TheDataHomeStandsBehindTheOwnVariable) {
+  struct Case {
+    const char* own;
+    const char* data;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {nullptr, "/data/home", "/data/home/corvane/"},
+      {nullptr, "/data/home/", "/data/home/corvane/"},
+      {"/srv/corvane", "/data/home", "/srv/corvane/"},
+      {nullptr, "relative", "/home/tester/.local/share/corvane/"},  // only an absolute one counts
+      {nullptr, "", "/home/tester/.local/share/corvane/"},
+  };
+  ScopedEnv home("HOME", "/home/tester");
+  for (const Case& c : cases) {
+    ScopedEnv own("CORVANE_HOME", c.own);
+    ScopedEnv data("XDG_DATA_HOME", c.data);
+    EXPECT_EQ(dusmora::ProgramDirFromEnvironment(), c.expected) << c.data;
   }
 }
 

@@ -1,0 +1,1 @@
+corvane_fuzz(command_line LIBS win)

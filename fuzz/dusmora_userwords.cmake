@@ -1,0 +1,1 @@
+corvane_fuzz(dusmora_userwords LIBS dusmora)

@@ -1,0 +1,1 @@
+corvane_fuzz(plodrin_plaintext LIBS plodrin)

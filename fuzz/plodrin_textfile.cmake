@@ -1,0 +1,1 @@
+corvane_fuzz(plodrin_textfile LIBS plodrin)
