@@ -55,9 +55,76 @@ PENDING_REGEXPR = [
 ]
 
 
+# ---- carriage_frames: records of (u16 length, frame body); 'R' + raw stream
+def _ref(kind, ident):
+    return kind << 16 | ident
+
+
+def _frame(kind, message, target, wparam=0, lparam=0, high=0, result=0, block_size=0,
+           app=b"", topic=b"", payload=b"", seq=5):
+    body = struct.pack("<BBHIIIiIiIHHI", 1, kind, message, seq, target, wparam, lparam, high,
+                       result, block_size, len(app), len(topic), len(payload))
+    return body + app + topic + payload
+
+
+def _rec(*bodies):
+    return b"".join(struct.pack("<H", len(b)) + b for b in bodies)
+
+
+SEND, POST, REPLY = 1, 2, 3
+W, X, Y = _ref(2, 1), _ref(2, 2), _ref(2, 3)
+PEER = _ref(1, 0x0C01)
+OWN_BLOCK = _ref(5, 1)
+PEER_BLOCK = _ref(4, 0x0D01)
+BCAST = _ref(3, 0xFFFF)
+ROW = struct.pack("<HHH", 0xC001, 8, 3) + b"Tor\0" + b"\x84\x04\x04\0"
+
+CARRIAGE_FRAMES = [
+    _rec(_frame(POST, 0x440D, W, PEER)),                                     # TLM_STOP
+    _rec(_frame(POST, 0x4413, W, PEER, high=OWN_BLOCK, block_size=100, payload=b"Haus\0")),
+    _rec(_frame(POST, 0x4413, W, PEER, high=OWN_BLOCK, block_size=100, payload=b"x" * 101)),
+    _rec(_frame(POST, 0x4402, W, PEER, lparam=1, high=PEER_BLOCK, block_size=0xFFF6, payload=ROW)),
+    _rec(_frame(POST, 0x4402, W, PEER, lparam=1, high=PEER_BLOCK, block_size=0xFFF7, payload=ROW)),
+    _rec(_frame(POST, 0x4413, W, PEER, high=PEER_BLOCK, block_size=4093, payload=b"a\0")),
+    _rec(_frame(POST, 0x4413, X, PEER)),
+    _rec(_frame(POST, 0x4413, Y, PEER)),
+    _rec(_frame(POST, 0x4404, W, 0)),                                        # TLM_LINKCLOSED
+    _rec(_frame(POST, 0x440D, W, X)),
+    _rec(_frame(SEND, 0x440C, W, PEER)),                                     # TLM_RESUME sent
+    _rec(_frame(SEND, 0x4413, W, PEER)),                                     # post-only sent
+    _rec(_frame(SEND, 0x03E0, BCAST, PEER, app=b"Vandelix", topic=b"CorvaneTerminologyImport")),
+    _rec(_frame(SEND, 0x03E0, BCAST, PEER, app=b"Van\0delix")),
+    _rec(_frame(SEND, 0x03E4, W, _ref(1, 0x0C02), app=b"Vandelix", topic=b"BackgroundSearch")),
+    _rec(_frame(SEND, 0x03E4, W, PEER, lparam=0x00020001)),
+    _rec(_frame(POST, 0x4477, W, 1)),                                        # TLM_SPELLGRANT
+    _rec(_frame(POST, 0x4477, W, PEER)),
+    _rec(_frame(POST, 0x4451, W, PEER, lparam=1)),                           # TLM_IMPORTFILE answer
+    _rec(_frame(POST, 0x4451, W, PEER, lparam=0x00010001)),
+    _rec(_frame(POST, 0x0010, W, PEER)),                                     # WM_CLOSE
+    _rec(_frame(POST, 0x440F, W, PEER)),                                     # the editor's own
+    _rec(_frame(REPLY, 0, 0, seq=1)),
+    _rec(_frame(REPLY, 0, 0, seq=99, block_size=4, payload=b"abcd")),
+    _rec(_frame(POST, 0x440D, W, PEER, result=3)),
+    _rec(_frame(POST, 0x440D, W, PEER)[:30]),
+    _rec(_frame(POST, 0x440D, W, PEER) + b"extra"),
+    _rec(b"\x02" + _frame(POST, 0x440D, W, PEER)[1:]),
+    _rec(_frame(POST, 0x4402, W, PEER, high=PEER_BLOCK, block_size=200, payload=b"a\0"),
+         _frame(POST, 0x4402, W, PEER, high=PEER_BLOCK, block_size=100, payload=b"b\0"),
+         _frame(POST, 0x4413, W, PEER, high=OWN_BLOCK, block_size=100, payload=b"c\0")),
+    _rec(_frame(POST, 0x4400, W, PEER, high=W)),
+    _rec(_frame(SEND, 0x4400, W, PEER, high=_ref(1, 0x0C03))),
+    _rec(_frame(SEND, 0x4400, W, PEER, lparam=0x00050000)),
+    b"R" + struct.pack("<I", 0x7FFFFFFF) + b"\1\2\3",
+    b"R" + struct.pack("<I", 3) + b"abc",
+    b"R" + struct.pack("<I", 40) + _frame(POST, 0x440D, W, PEER)[:20],
+    b"",
+]
+
+
 def main():
     corpus("regexpr", REGEXPR)
     pending("regexpr", PENDING_REGEXPR)
+    corpus("carriage_frames", CARRIAGE_FRAMES)
     return 0
 
 

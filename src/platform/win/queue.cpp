@@ -3,9 +3,12 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/win/queue_extension.h"
 #include "platform/win/state.h"
 
 using namespace win::detail;
+using win::GetQueueExtension;
+using win::QueueExtension;
 
 namespace win::detail {
 
@@ -65,7 +68,10 @@ bool TakePosted(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
     }
     if (MatchesWindow(it->hwnd, filter) && InRange(it->message, first, last)) {
       *out = *it;
-      if (remove) q.erase(it);
+      if (remove) {
+        q.erase(it);
+        if (QueueExtension* x = GetQueueExtension()) x->Taken(*out);
+      }
       return true;
     }
     ++it;
@@ -94,6 +100,7 @@ bool TakeAny(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
 }
 
 bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
+  ServiceExtension();
   FireDueTimers();
   if (S().realClock) DrawCaret();  // blinking
   if (TakeAny(out, filter, first, last, remove)) {
@@ -109,6 +116,10 @@ bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
 bool WaitForSomething(const char* who) {
   State& s = S();
   uint64_t wake = NextWakeTime();
+  if (bool got = false; WaitOnWatched(wake, &got)) {
+    if (!got) Stall(who);
+    return got;
+  }
   if (s.realClock && s.inputSource != nullptr) {
     int timeout = -1;
     if (wake != kNever) {
@@ -148,6 +159,7 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexc
     std::vector<HWND> tops = d->children;
     for (HWND t : tops)
       if (Window* w = Find(t); w != nullptr && !w->dead) CallProc(*w, message, wParam, lParam);
+    if (QueueExtension* x = GetQueueExtension()) x->Broadcast(message, wParam, lParam);
     return 0;
   }
   Window* w = Find(hwnd);
@@ -157,6 +169,10 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexc
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   State& s = S();
+  // A window standing for another program's posts through the carriage.
+  if (QueueExtension* x = GetQueueExtension(); x != nullptr) {
+    if (BOOL taken = FALSE; x->Post(hwnd, message, wParam, lParam, &taken)) return taken;
+  }
   if (hwnd == HWND_BROADCAST) {
     Window* d = Find(s.desktop);
     if (d == nullptr) return TRUE;

@@ -1,0 +1,1 @@
+corvane_fuzz(carriage_frames LIBS carriage)
