@@ -1,0 +1,124 @@
+#include "platform/vesk/vesknet.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/dusmora/langtable.h"
+
+namespace {
+
+// The document a file belongs to: its absolute path without the extension.
+std::string DocOf(const ct_FileName* name) {
+  if (name == nullptr || name->GetStr()[0] == '\0') return {};
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(name->GetStr(), ec), ec);
+  if (ec) return {};
+  return (p.parent_path() / p.stem()).string();
+}
+
+}  // namespace
+
+ct_VeskNet* GetVeskNet() {
+  static ct_VeskNet net;
+  return &net;
+}
+
+void ct_VeskNet::Load(const char* networkFile, const char* sourceCode, const char* targetCode) {
+  Reset();
+  i_Reattach = 1;
+  i_State = 1;
+  s_SourceCode = sourceCode ? sourceCode : "";
+  s_TargetCode = targetCode ? targetCode : "";
+  i_LangType = GetLangTable().GetScript(s_SourceCode.c_str());
+  if (networkFile == nullptr || *networkFile == '\0' || s_SourceCode.empty() || s_TargetCode.empty()) return;
+  if (!o_Store.Open(networkFile)) return;
+  if (!o_Store.Refresh(s_PairDir, s_SourceCode, s_TargetCode) ||
+      !o_Store.LoadInto(o_Memory, s_SourceCode, s_TargetCode, i_LangType)) {
+    o_Store.Close();
+    o_Memory.Clear();
+    return;
+  }
+  i_State = kLoaded;
+}
+
+void ct_VeskNet::Attach(TWindow* window) {
+  po_Window = window;
+  i_Reattach = 0;
+}
+
+int16_t ct_VeskNet::BeginSearch(const char* text, const ct_FileName* networkText, uint16_t ownSegment) {
+  ao_Hits.clear();
+  u_Next = 0;
+  if (i_State < kLoaded || text == nullptr) return 0;
+  std::string query = text;
+  vesk::TrimBlanks(query);
+  vesk::SearchOptions options;
+  options.u_Limit = u_MaxHits;
+  options.i_Threshold = i_Threshold;
+  options.s_Doc = DocOf(networkText);
+  std::string prev, next;
+  if (!options.s_Doc.empty() && ownSegment != 0) {
+    // The own pair's units: the own segment is left out, its neighbours
+    // give the context.
+    for (uint32_t u = 0; u < o_Memory.UnitCount(); ++u) {
+      const vesk::Unit& unit = o_Memory.GetUnit(u);
+      if (unit.u_Seg != ownSegment || o_Memory.GetFile(unit.u_File).s_Doc != options.s_Doc) continue;
+      options.i_Exclude = u;
+      const int64_t p = o_Memory.Find(unit.u_File, static_cast<uint16_t>(ownSegment - 1));
+      const int64_t n = o_Memory.Find(unit.u_File, static_cast<uint16_t>(ownSegment + 1));
+      if (p >= 0 && n >= 0) {
+        prev = o_Memory.GetUnit(static_cast<uint32_t>(p)).s_Source;
+        next = o_Memory.GetUnit(static_cast<uint32_t>(n)).s_Source;
+        options.ps_Prev = &prev;
+        options.ps_Next = &next;
+      }
+      break;
+    }
+  }
+  ao_Hits = o_Memory.Search(query, i_LangType, options);
+  return static_cast<int16_t>(std::min<std::size_t>(ao_Hits.size(), INT16_MAX));
+}
+
+int16_t ct_VeskNet::NextHit(Text* oldSource, ct_FileName* hitFile, int16_t* hitKey, int16_t* hitSegment,
+                            int16_t* match) {
+  if (i_State < kLoaded || u_Next >= ao_Hits.size()) return kNoMoreHits;
+  const std::size_t key = u_Next++;
+  const vesk::Hit& hit = ao_Hits[key];
+  const vesk::Unit& unit = o_Memory.GetUnit(hit.u_Unit);
+  if (oldSource) oldSource->Assign(unit.s_Source.c_str());
+  if (hitKey) *hitKey = static_cast<int16_t>(key);
+  if (hitSegment) *hitSegment = static_cast<int16_t>(unit.u_Seg);
+  if (match) *match = hit.i_Match;
+  if (unit.b_Stored) {
+    if (hitFile) *hitFile = "";
+    return kStoredUnit;
+  }
+  const std::string& path = o_Memory.GetFile(unit.u_File).s_Target;
+  if (hitFile) *hitFile = path.c_str();
+  return ::access(path.c_str(), R_OK) == 0 ? kFileHit : kPassOver;
+}
+
+int16_t ct_VeskNet::GetTarget(Text* translation, int16_t* hitKey, int16_t* /*hitSegment*/) {
+  if (translation) translation->Assign("");
+  if (i_State < kLoaded || hitKey == nullptr || *hitKey < 0 || static_cast<std::size_t>(*hitKey) >= ao_Hits.size())
+    return 0;
+  const vesk::Unit& unit = o_Memory.GetUnit(ao_Hits[static_cast<std::size_t>(*hitKey)].u_Unit);
+  if (translation) translation->Assign(unit.s_Target.c_str());
+  return unit.b_Stored ? kStoredUnit : static_cast<int16_t>(unit.u_State);
+}
+
+void ct_VeskNet::Reset() {
+  o_Store.Close();
+  o_Memory.Clear();
+  ao_Hits.clear();
+  u_Next = 0;
+  i_State = 0;
+}
+
+bool ct_VeskNet::StoreUnit(const std::string& source, const std::string& target, uint16_t state) {
+  std::string src = source, tgt = target;
+  vesk::TrimBlanks(src);
+  vesk::TrimBlanks(tgt);
+  return o_Store.IsOpen() && o_Store.AddStoredUnit(s_SourceCode, s_TargetCode, src, tgt, state);
+}
