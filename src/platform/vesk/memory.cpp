@@ -109,7 +109,8 @@ bool Memory::Before(const QueryInfo& q, const Hit& a, const Hit& b) const {
   const int64_t da = std::llabs(static_cast<int64_t>(ua.s_Source.size()) - qlen);
   const int64_t db = std::llabs(static_cast<int64_t>(ub.s_Source.size()) - qlen);
   if (da != db) return da < db;
-  if (ua.u_File != ub.u_File) return ao_Files[ua.u_File].s_Target < ao_Files[ub.u_File].s_Target;
+  const int byFile = ao_Files[ua.u_File].s_Target.compare(ao_Files[ub.u_File].s_Target);
+  if (byFile != 0) return byFile < 0;
   if (ua.u_Seg != ub.u_Seg) return ua.u_Seg < ub.u_Seg;
   return a.u_Unit < b.u_Unit;
 }

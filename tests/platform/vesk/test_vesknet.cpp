@@ -7,6 +7,8 @@
 
 #include "vesk_helpers.h"
 
+#include <unistd.h>
+
 namespace {
 
 using vesktest::ScratchDir;
@@ -43,12 +45,14 @@ class VeskNet : public ::testing::Test {
   void SetUp() override {
     WriteFile(dir / "manual.DEU", TextFile({{"Die Pumpe ist aus."},
                                             {"Seite 12 von 40"},
-                                            {"Drücken Sie <b>Start</b>."},
-                                            {"Der Filter muss jede Woche gereinigt werden."}}));
+                                            {"Dr\xFC" "cken Sie \x9B<b>\x8BStart\x9B</b>\x8B."},
+                                            {"Der Filter muss jede Woche gereinigt werden."},
+                                            {"Die Pumpe ist aus."}}));
     WriteFile(dir / "manual.ENU", TextFile({{"The pump is off.", '*'},
                                             {"Page 12 of 40", '+'},
                                             {"Press \x10<b>\x11Start\x10</b>\x11.", '+'},
-                                            {"The filter must be cleaned every week."}}));
+                                            {"The filter must be cleaned every week."},
+                                            {"The pump is switched off.", '+'}}));
     net.SetPairDirectory(dir.Path());
   }
   void Load() { net.Load((dir / "net.db").c_str(), "DEU", "ENU"); }
@@ -71,21 +75,116 @@ TEST_F(VeskNet, LoadsThePairsOfTheDirectory) {
   EXPECT_EQ(net.i_Reattach, 1);
   net.Attach(nullptr);
   EXPECT_EQ(net.i_Reattach, 0);
-  ASSERT_EQ(net.BeginSearch("Die Pumpe ist aus.", nullptr), 1);
+  ASSERT_EQ(net.BeginSearch("Die Pumpe ist aus.", nullptr), 2);
   const std::vector<Found> hits = Drain(net);
-  ASSERT_EQ(hits.size(), 2u);
+  ASSERT_EQ(hits.size(), 3u);
   EXPECT_EQ(hits[0].status, ct_VeskNet::kFileHit);
   EXPECT_EQ(hits[0].source, "Die Pumpe ist aus.");
   EXPECT_EQ(hits[0].file, dir / "manual.ENU");
   EXPECT_EQ(hits[0].seg, 1);
   EXPECT_EQ(hits[0].match, 100);
-  EXPECT_EQ(hits[1].status, ct_VeskNet::kNoMoreHits);
+  EXPECT_EQ(hits[1].seg, 5);  // checked before translated
+  EXPECT_EQ(hits[2].status, ct_VeskNet::kNoMoreHits);
   EXPECT_EQ(Drain(net).back().status, ct_VeskNet::kNoMoreHits);  // and stays so
 
   ct_VeskNet::Text target;
   int16_t key = hits[0].key, seg = hits[0].seg;
   EXPECT_EQ(net.GetTarget(&target, &key, &seg), 16);
   EXPECT_STREQ(target.GetStr(), "The pump is off.");
+}
+
+TEST_F(VeskNet, RanksByMatchValue) {
+  Load();
+  const ct_FileName sameDoc((dir / "manual.VSK").c_str(), kFnOptional, kFnOptional, kFnOptional, kFnOptional);
+  const ct_FileName otherDoc((dir / "other.VSK").c_str(), kFnOptional, kFnOptional, kFnOptional, kFnOptional);
+  struct Case {
+    const char* name;
+    const char* query;
+    const ct_FileName* doc;
+    int16_t seg;    // of the best hit, 0 when nothing is found
+    int16_t match;
+  } cases[] = {
+      {"same bytes, same document", "Die Pumpe ist aus.", &sameDoc, 1, 101},
+      {"same bytes, other document", "Die Pumpe ist aus.", &otherDoc, 1, 100},
+      {"case and blanks folded", "  die Pumpe  IST aus. ", &sameDoc, 1, 100},
+      {"a number differs", "Seite 13 von 40", &sameDoc, 2, 91},  // a quarter of 12
+      {"a tag pair differs", "Dr\xFC" "cken Sie \x10<i>\x11Start\x10</i>\x11.", &sameDoc, 3, 90},
+      {"a word differs", "Der Filter muss jeden Monat gereinigt werden.", &sameDoc, 4, 75},  // two of eight words
+      {"unrelated", "Das Wetter ist heute sch\xF6n.", &sameDoc, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const int16_t count = net.BeginSearch(c.query, c.doc);
+    const std::vector<Found> hits = Drain(net);
+    if (c.seg == 0) {
+      EXPECT_EQ(count, 0) << c.name;
+      continue;
+    }
+    ASSERT_GE(count, 1) << c.name;
+    EXPECT_EQ(hits[0].seg, c.seg) << c.name;
+    EXPECT_EQ(hits[0].match, c.match) << c.name;
+    for (std::size_t i = 1; i + 1 < hits.size(); ++i) EXPECT_LE(hits[i].match, hits[i - 1].match) << c.name;
+  }
+}
+
+TEST_F(VeskNet, TheQuerysOwnSegmentIsNeverAHit) {
+  Load();
+  const ct_FileName doc((dir / "manual.VSK").c_str(), kFnOptional, kFnOptional, kFnOptional, kFnOptional);
+  ASSERT_EQ(net.BeginSearch("Die Pumpe ist aus.", &doc, 5), 1);
+  std::vector<Found> hits = Drain(net);
+  EXPECT_EQ(hits[0].seg, 1);
+  EXPECT_EQ(hits[0].match, 101);  // the repetition in the same document
+  ASSERT_EQ(net.BeginSearch("Die Pumpe ist aus.", &doc, 1), 1);
+  hits = Drain(net);
+  EXPECT_EQ(hits[0].seg, 5);
+}
+
+TEST_F(VeskNet, ChangedPairsAreIndexedAgainAndVanishedOnesKeepTheirUnits) {
+  Load();
+  EXPECT_EQ(net.BeginSearch("Das Ventil schliesst langsam.", nullptr), 0);
+  vesktest::Age(dir / "manual.DEU", 100);
+  vesktest::Age(dir / "manual.ENU", 100);
+  WriteFile(dir / "valves.DEU", TextFile({{"Das Ventil schliesst langsam."}, {"Ein Satz mit \"Anf\xFChrungen\"; DROP TABLE unit; --"}}));
+  WriteFile(dir / "valves.ENU", TextFile({{"The valve closes slowly.", '+'}, {"A sentence with 'quotes'.", '+'}}));
+  WriteFile(dir / "manual.DEU", TextFile({{"Die Pumpe ist an."}}));
+  Load();
+  ASSERT_EQ(net.BeginSearch("Das Ventil schliesst langsam.", nullptr), 1);
+  EXPECT_EQ(Drain(net)[0].file, dir / "valves.ENU");
+  ASSERT_EQ(net.BeginSearch("Die Pumpe ist an.", nullptr), 1);
+  EXPECT_EQ(Drain(net)[0].match, 100);
+  ASSERT_EQ(net.BeginSearch("Ein Satz mit \"Anf\xFChrungen\"; DROP TABLE unit; --", nullptr), 1);
+  Found quoted = Drain(net)[0];
+  EXPECT_EQ(quoted.source, "Ein Satz mit \"Anf\xFChrungen\"; DROP TABLE unit; --");
+
+  // The pair is gone: its units stay, now only in the network.
+  ASSERT_EQ(::unlink((dir / "valves.DEU").c_str()), 0);
+  Load();
+  ASSERT_EQ(net.BeginSearch("Das Ventil schliesst langsam.", nullptr), 1);
+  const Found stored = Drain(net)[0];
+  EXPECT_EQ(stored.status, ct_VeskNet::kStoredUnit);
+  ct_VeskNet::Text target;
+  int16_t key = stored.key, seg = stored.seg;
+  EXPECT_EQ(net.GetTarget(&target, &key, &seg), ct_VeskNet::kStoredUnit);
+  EXPECT_STREQ(target.GetStr(), "The valve closes slowly.");
+  key = 7;
+  EXPECT_EQ(net.GetTarget(&target, &key, &seg), 0);
+  EXPECT_STREQ(target.GetStr(), "");
+}
+
+TEST_F(VeskNet, AHitWhoseFileBecameUnreadableIsPassedOver) {
+  Load();
+  ASSERT_EQ(net.BeginSearch("Seite 12 von 40", nullptr), 1);
+  ASSERT_EQ(::unlink((dir / "manual.ENU").c_str()), 0);
+  const std::vector<Found> hits = Drain(net);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].status, ct_VeskNet::kPassOver);
+  EXPECT_EQ(hits[1].status, ct_VeskNet::kNoMoreHits);
+}
+
+TEST_F(VeskNet, ResetDropsTheNetwork) {
+  Load();
+  net.Reset();
+  EXPECT_EQ(net.i_State, 0);
+  EXPECT_EQ(net.BeginSearch("Die Pumpe ist aus.", nullptr), 0);
 }
 
 }  // namespace
