@@ -152,6 +152,7 @@ void BM_VeskIndexedLookup(benchmark::State& state) {
     benchmark::DoNotOptimize(f.memory.Search(f.queries[q], 0, f.options));
     q = (q + 1) % f.queries.size();
   }
+  state.counters["scored_per_query"] = static_cast<double>(f.memory.LastScored());
   state.counters["top5_agree"] = f.agreeing;
   state.counters["brute_over_indexed"] = f.bruteMs / f.indexedMs;
 }
@@ -166,5 +167,16 @@ void BM_VeskBruteForce(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_VeskBruteForce)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// What indexing a segment costs: its compare items and their keys.
+void BM_VeskTokenizeSegment(benchmark::State& state) {
+  Fixture& f = Shared();
+  std::size_t q = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(vesk::KeysOf(f.queries[q], 0));
+    q = (q + 1) % f.queries.size();
+  }
+}
+BENCHMARK(BM_VeskTokenizeSegment)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
