@@ -17,6 +17,7 @@ int StateRank(uint16_t state) { return state == 16 ? 0 : state == 8 ? 1 : 2; }
 }  // namespace
 
 uint32_t Memory::AddFile(const File& file) {
+  if (!file.s_Doc.empty()) o_FilesByDoc.emplace(file.s_Doc, static_cast<uint32_t>(ao_Files.size()));
   ao_Files.push_back(file);
   return static_cast<uint32_t>(ao_Files.size() - 1);
 }
@@ -52,6 +53,15 @@ void Memory::Clear() { *this = Memory(); }
 int64_t Memory::Find(uint32_t file, uint16_t seg) const {
   auto it = o_BySegment.find({file, seg});
   return it == o_BySegment.end() ? -1 : int64_t{it->second};
+}
+
+int64_t Memory::FindInDoc(const std::string& doc, uint16_t seg) const {
+  const auto [from, to] = o_FilesByDoc.equal_range(doc);
+  for (auto it = from; it != to; ++it) {
+    const int64_t unit = Find(it->second, seg);
+    if (unit >= 0) return unit;
+  }
+  return -1;
 }
 
 Memory::QueryInfo Memory::Prepare(const std::string& text, int16_t langType) const {

@@ -60,6 +60,8 @@ class Memory {
   uint32_t UnitCount() const { return static_cast<uint32_t>(ao_Units.size()); }
   // The unit of (file, segment), or -1.
   int64_t Find(uint32_t file, uint16_t seg) const;
+  // The unit of a document's segment, or -1.
+  int64_t FindInDoc(const std::string& doc, uint16_t seg) const;
   // The number of units the last search scored exactly.
   uint32_t LastScored() const { return u_LastScored; }
 
@@ -93,6 +95,7 @@ class Memory {
   std::vector<std::vector<Posting>> ao_Postings{};  // by token id
   std::map<std::tuple<uint16_t, uint16_t, uint16_t, uint32_t>, std::vector<uint32_t>> o_ByShape{};
   std::map<std::pair<uint32_t, uint16_t>, uint32_t> o_BySegment{};
+  std::multimap<std::string, uint32_t> o_FilesByDoc{};
 
   // Scratch of one search.
   mutable std::vector<uint32_t> au_Stamp{};

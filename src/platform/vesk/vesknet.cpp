@@ -58,22 +58,18 @@ int16_t ct_VeskNet::BeginSearch(const char* text, const ct_FileName* networkText
   options.i_Threshold = i_Threshold;
   options.s_Doc = DocOf(networkText);
   std::string prev, next;
-  if (!options.s_Doc.empty() && ownSegment != 0) {
-    // The own pair's units: the own segment is left out, its neighbours
-    // give the context.
-    for (uint32_t u = 0; u < o_Memory.UnitCount(); ++u) {
-      const vesk::Unit& unit = o_Memory.GetUnit(u);
-      if (unit.u_Seg != ownSegment || o_Memory.GetFile(unit.u_File).s_Doc != options.s_Doc) continue;
-      options.i_Exclude = u;
-      const int64_t p = o_Memory.Find(unit.u_File, static_cast<uint16_t>(ownSegment - 1));
-      const int64_t n = o_Memory.Find(unit.u_File, static_cast<uint16_t>(ownSegment + 1));
-      if (p >= 0 && n >= 0) {
-        prev = o_Memory.GetUnit(static_cast<uint32_t>(p)).s_Source;
-        next = o_Memory.GetUnit(static_cast<uint32_t>(n)).s_Source;
-        options.ps_Prev = &prev;
-        options.ps_Next = &next;
-      }
-      break;
+  // The own segment is left out; its neighbours give the context.
+  const int64_t own = ownSegment != 0 && !options.s_Doc.empty() ? o_Memory.FindInDoc(options.s_Doc, ownSegment) : -1;
+  if (own >= 0) {
+    options.i_Exclude = own;
+    const vesk::Unit& unit = o_Memory.GetUnit(static_cast<uint32_t>(own));
+    const int64_t p = o_Memory.Find(unit.u_File, static_cast<uint16_t>(ownSegment - 1));
+    const int64_t n = o_Memory.Find(unit.u_File, static_cast<uint16_t>(ownSegment + 1));
+    if (p >= 0 && n >= 0) {
+      prev = o_Memory.GetUnit(static_cast<uint32_t>(p)).s_Source;
+      next = o_Memory.GetUnit(static_cast<uint32_t>(n)).s_Source;
+      options.ps_Prev = &prev;
+      options.ps_Next = &next;
     }
   }
   ao_Hits = o_Memory.Search(query, i_LangType, options);

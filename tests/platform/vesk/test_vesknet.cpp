@@ -138,6 +138,43 @@ TEST_F(VeskNet, TheQuerysOwnSegmentIsNeverAHit) {
   EXPECT_EQ(hits[0].seg, 5);
 }
 
+TEST_F(VeskNet, SameNeighboursInAnotherDocumentAreTheSameContext) {
+  WriteFile(dir / "copy.DEU", TextFile({{"Die Pumpe ist aus."}, {"Seite 12 von 40"},
+                                        {"Dr\xFC" "cken Sie \x9B<b>\x8BStart\x9B</b>\x8B."}}));
+  WriteFile(dir / "copy.ENU", TextFile({{"Pump off.", '+'}, {"Page 12 of 40", '+'}, {"Press Start.", '+'}}));
+  WriteFile(dir / "lone.DEU", TextFile({{"Seite 12 von 40"}}));
+  WriteFile(dir / "lone.ENU", TextFile({{"Page 12 of 40", '*'}}));
+  Load();
+  const ct_FileName doc((dir / "manual.VSK").c_str(), kFnOptional, kFnOptional, kFnOptional, kFnOptional);
+  ASSERT_EQ(net.BeginSearch("Seite 12 von 40", &doc, 2), 2);
+  const std::vector<Found> hits = Drain(net);
+  EXPECT_EQ(hits[0].file, dir / "copy.ENU");
+  EXPECT_EQ(hits[0].match, 101);
+  EXPECT_EQ(hits[1].file, dir / "lone.ENU");
+  EXPECT_EQ(hits[1].match, 100);
+}
+
+TEST_F(VeskNet, ReadsPairsInControlModeAndStoresUnits) {
+  WriteFile(dir / "ctrl.DEU", "\x1D" "Das Ventil \x10<b>\x11schliesst\x1E" "1\x1F");
+  WriteFile(dir / "ctrl.ENU", "\x1D" "The valve \x10<b>\x11" "closes\x1E" "1*\x1F");
+  Load();
+  ASSERT_EQ(net.BeginSearch("Das Ventil \x10<b>\x11schliesst", nullptr), 1);
+  Found hit = Drain(net)[0];
+  EXPECT_EQ(hit.match, 100);
+  ct_VeskNet::Text target;
+  EXPECT_EQ(net.GetTarget(&target, &hit.key, &hit.seg), 16);
+  EXPECT_STREQ(target.GetStr(), "The valve \x10<b>\x11" "closes");
+
+  ASSERT_TRUE(net.StoreUnit(" Ein neuer Satz. ", "A new sentence.", 8));
+  Load();
+  ASSERT_EQ(net.BeginSearch("Ein neuer Satz.", nullptr), 1);
+  hit = Drain(net)[0];
+  EXPECT_EQ(hit.status, ct_VeskNet::kStoredUnit);
+  EXPECT_EQ(hit.file, "");
+  EXPECT_EQ(net.GetTarget(&target, &hit.key, &hit.seg), ct_VeskNet::kStoredUnit);
+  EXPECT_STREQ(target.GetStr(), "A new sentence.");
+}
+
 TEST_F(VeskNet, ChangedPairsAreIndexedAgainAndVanishedOnesKeepTheirUnits) {
   Load();
   EXPECT_EQ(net.BeginSearch("Das Ventil schliesst langsam.", nullptr), 0);
