@@ -48,7 +48,11 @@ uint32_t Memory::Add(Unit unit, const TokenKeys& keys) {
   return index;
 }
 
-void Memory::Clear() { *this = Memory(); }
+void Memory::Clear() {
+  TagPatterns* tags = po_Tags;
+  *this = Memory();
+  po_Tags = tags;
+}
 
 int64_t Memory::Find(uint32_t file, uint16_t seg) const {
   auto it = o_BySegment.find({file, seg});
@@ -67,7 +71,7 @@ int64_t Memory::FindInDoc(const std::string& doc, uint16_t seg) const {
 Memory::QueryInfo Memory::Prepare(const std::string& text, int16_t langType) const {
   QueryInfo q;
   q.s_Text = text;
-  q.tokens = o_Vocabulary.Find(KeysOf(text, langType));
+  q.tokens = o_Vocabulary.Find(KeysOf(text, langType, po_Tags));
   for (const Token& t : q.tokens) {
     if (t.e_Class == TokenClass::kWord) ++q.shape.u_Words;
     if (t.e_Class == TokenClass::kNum) ++q.shape.u_Nums;

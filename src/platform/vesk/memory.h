@@ -47,6 +47,8 @@ struct SearchOptions {
 
 class Memory {
  public:
+  // The patterns the queries' tags are found with (not owned; null: none).
+  void SetTagPatterns(TagPatterns* tags) { po_Tags = tags; }
   uint32_t AddFile(const File& file);
   uint32_t Add(Unit unit, const TokenKeys& keys);
   void Clear();
@@ -96,6 +98,8 @@ class Memory {
   std::map<std::tuple<uint16_t, uint16_t, uint16_t, uint32_t>, std::vector<uint32_t>> o_ByShape{};
   std::map<std::pair<uint32_t, uint16_t>, uint32_t> o_BySegment{};
   std::multimap<std::string, uint32_t> o_FilesByDoc{};
+
+  TagPatterns* po_Tags = nullptr;
 
   // Scratch of one search.
   mutable std::vector<uint32_t> au_Stamp{};

@@ -245,7 +245,8 @@ bool Store::AddStoredUnit(const std::string& sourceCode, const std::string& targ
   return add.Bind(1, id).BindBlob(2, source).BindBlob(3, target).Bind(4, hash).Bind(5, state).Run();
 }
 
-bool Store::LoadInto(Memory& memory, const std::string& sourceCode, const std::string& targetCode, int16_t langType) {
+bool Store::LoadInto(Memory& memory, const std::string& sourceCode, const std::string& targetCode, int16_t langType,
+                     TagPatterns* tags) {
   if (!po_Db) return false;
   memory.Clear();
   Stmt all(po_Db,
@@ -267,7 +268,7 @@ bool Store::LoadInto(Memory& memory, const std::string& sourceCode, const std::s
     unit.u_State = static_cast<uint16_t>(all.Int(4));
     unit.i_Mtime = all.Int(5);
     unit.b_Stored = all.Int(6) == 0;
-    const TokenKeys keys = KeysOf(unit.s_Source, langType);
+    const TokenKeys keys = KeysOf(unit.s_Source, langType, tags);
     memory.Add(std::move(unit), keys);
   }
   return rc == SQLITE_DONE;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/vesk/tokens.h"
+
 struct sqlite3;
 
 namespace vesk {
@@ -27,7 +29,8 @@ class Store {
   // units remain as stored units.
   bool Refresh(const std::string& directory, const std::string& sourceCode, const std::string& targetCode);
   // Every unit of the language pair into the memory.
-  bool LoadInto(Memory& memory, const std::string& sourceCode, const std::string& targetCode, int16_t langType);
+  bool LoadInto(Memory& memory, const std::string& sourceCode, const std::string& targetCode, int16_t langType,
+                TagPatterns* tags = nullptr);
   // A unit kept without a file (a translation stored in the memory).
   bool AddStoredUnit(const std::string& sourceCode, const std::string& targetCode, const std::string& source,
                      const std::string& target, uint16_t state);

@@ -36,7 +36,7 @@ std::string Folded(const char* p, uint16_t n, int16_t langType) {
 
 }  // namespace
 
-TokenKeys KeysOf(std::string_view text, int16_t langType) {
+TokenKeys KeysOf(std::string_view text, int16_t langType, TagPatterns* tags) {
   TokenKeys out;
   const std::size_t n = std::min<std::size_t>(text.size(), engine::kRowMaxLen);
   // A NUL would end the row's text early for the number pattern.
@@ -45,6 +45,9 @@ TokenKeys KeysOf(std::string_view text, int16_t langType) {
   ct_Row row{};
   row.Init(bytes.data(), static_cast<uint16_t>(bytes.size()));
   MarkRunsAsTags(row);
+  if (tags)
+    for (ct_RegExpr& expr : *tags)
+      if (expr.i_Valid) row.MarkRegExpr(expr);
   {
     ct_RowItems items(&row, langType, 1);
     for (uint16_t i = 1; i <= items.GetLen(); ++i) {

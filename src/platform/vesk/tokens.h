@@ -10,7 +10,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kelbrin/regexpr.h"
+
 namespace vesk {
+
+// The project's tag patterns: their matches are tags, as in the texts.
+using TagPatterns = std::vector<ct_RegExpr>;
 
 enum class TokenClass : uint8_t { kWord = 0, kNum = 1, kTag = 2 };
 
@@ -26,8 +31,9 @@ struct TokenKeys {
   std::vector<TokenClass> classes{};
 };
 
-// The compare items of a segment text (tags delimited by 0x10 ... 0x11).
-TokenKeys KeysOf(std::string_view text, int16_t langType);
+// The compare items of a segment text: delimited runs 0x10 ... 0x11 and the
+// matches of the tag patterns are tags.
+TokenKeys KeysOf(std::string_view text, int16_t langType, TagPatterns* tags = nullptr);
 
 // Interns keys. Ids are dense from 0; Find gives a fresh id past every
 // stored one for a key it does not know, so unknown query tokens match

@@ -32,14 +32,21 @@ void ct_VeskNet::Load(const char* networkFile, const char* sourceCode, const cha
   s_TargetCode = targetCode ? targetCode : "";
   i_LangType = GetLangTable().GetScript(s_SourceCode.c_str());
   if (networkFile == nullptr || *networkFile == '\0' || s_SourceCode.empty() || s_TargetCode.empty()) return;
+  o_Memory.SetTagPatterns(&ao_TagPatterns);
   if (!o_Store.Open(networkFile)) return;
   if (!o_Store.Refresh(s_PairDir, s_SourceCode, s_TargetCode) ||
-      !o_Store.LoadInto(o_Memory, s_SourceCode, s_TargetCode, i_LangType)) {
+      !o_Store.LoadInto(o_Memory, s_SourceCode, s_TargetCode, i_LangType, &ao_TagPatterns)) {
     o_Store.Close();
     o_Memory.Clear();
     return;
   }
   i_State = kLoaded;
+}
+
+void ct_VeskNet::SetTagPatterns(const std::vector<std::string>& patterns, int caseSensitive) {
+  ao_TagPatterns.clear();
+  for (const std::string& p : patterns) ao_TagPatterns.emplace_back(p.c_str(), caseSensitive, 0);
+  o_Memory.SetTagPatterns(&ao_TagPatterns);
 }
 
 void ct_VeskNet::Attach(TWindow* window) {

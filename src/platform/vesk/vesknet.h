@@ -55,6 +55,9 @@ class ct_VeskNet {
   // Where the pairs lie; empty: the current directory (the working
   // directory of the project).
   void SetPairDirectory(const std::string& directory) { s_PairDir = directory; }
+  // The project's tag patterns (the system's expression syntax, case
+  // sensitive or not); they take effect from the next Load.
+  void SetTagPatterns(const std::vector<std::string>& patterns, int caseSensitive);
   // Keeps a translation in the network file; it is found from the next Load.
   bool StoreUnit(const std::string& source, const std::string& target, uint16_t state);
 
@@ -71,6 +74,7 @@ class ct_VeskNet {
   std::string s_SourceCode{};
   std::string s_TargetCode{};
   int16_t i_LangType = 0;
+  vesk::TagPatterns ao_TagPatterns{};
 };
 
 // The one network of the program.

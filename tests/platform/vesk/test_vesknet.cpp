@@ -175,6 +175,19 @@ TEST_F(VeskNet, ReadsPairsInControlModeAndStoresUnits) {
   EXPECT_STREQ(target.GetStr(), "A new sentence.");
 }
 
+TEST_F(VeskNet, TagPatternsMakeTagsOfPlainText) {
+  WriteFile(dir / "html.DEU", TextFile({{"Klicken Sie <a href=x>hier</a> und warten Sie."}}));
+  WriteFile(dir / "html.ENU", TextFile({{"Click <a href=x>here</a> and wait.", '+'}}));
+  const char* query = "Klicken Sie <a href=y>hier</a> und warten Sie.";
+  Load();
+  ASSERT_EQ(net.BeginSearch(query, nullptr), 1);
+  EXPECT_EQ(Drain(net)[0].match, 94);  // a word of 17 replaced
+  net.SetTagPatterns({"<[!>]*>"}, 1);
+  Load();
+  ASSERT_EQ(net.BeginSearch(query, nullptr), 1);
+  EXPECT_EQ(Drain(net)[0].match, 96);  // a tag replaced: 1 of 32 quarters
+}
+
 TEST_F(VeskNet, ChangedPairsAreIndexedAgainAndVanishedOnesKeepTheirUnits) {
   Load();
   EXPECT_EQ(net.BeginSearch("Das Ventil schliesst langsam.", nullptr), 0);
