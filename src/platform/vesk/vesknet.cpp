@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/dusmora/langtable.h"
@@ -61,7 +62,8 @@ int16_t ct_VeskNet::BeginSearch(const char* text, const ct_FileName* networkText
   std::string query = text;
   vesk::TrimBlanks(query);
   vesk::SearchOptions options;
-  options.u_Limit = u_MaxHits;
+  // Hit keys are 16-bit.
+  options.u_Limit = std::min<std::size_t>(u_MaxHits, INT16_MAX);
   options.i_Threshold = i_Threshold;
   options.s_Doc = DocOf(networkText);
   std::string prev, next;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,16 @@ TEST_F(VeskNet, NotLoadedFindsNothing) {
   net.Load("", "DEU", "ENU");
   EXPECT_EQ(net.i_State, 1);
   EXPECT_EQ(net.BeginSearch("Die Pumpe ist aus.", nullptr), 0);
+  net.Load((dir / "missing/net.db").c_str(), "DEU", "ENU");
+  EXPECT_EQ(net.i_State, 1);
+  // A file that is no network is refused and left as it was.
+  WriteFile(dir / "notes.db", "These are notes, not a network.");
+  net.Load((dir / "notes.db").c_str(), "DEU", "ENU");
+  EXPECT_EQ(net.i_State, 1);
+  EXPECT_EQ(net.BeginSearch("Die Pumpe ist aus.", nullptr), 0);
+  std::ifstream in(dir / "notes.db");
+  std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, "These are notes, not a network.");
 }
 
 TEST_F(VeskNet, LoadsThePairsOfTheDirectory) {
