@@ -2,7 +2,8 @@
 // 100,000 stored segments of a generated corpus (Zipf-distributed words,
 // numbers, tags, punctuation), through the inverted index and, as the peer,
 // by scoring every stored segment with the same measure. Before timing, the
-// two are checked to give the same top five on every query.
+// two answer every query once: the medians per query of both, their ratio
+// and how many queries got the same top five are printed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,7 +20,7 @@ namespace {
 
 constexpr int kSegments = 100000;
 constexpr int kQueries = 1000;
-constexpr int kChecked = 100;  // queries the brute force also answers
+constexpr int kChecked = kQueries;  // queries the brute force also answers
 
 class Generator {
  public:
@@ -88,6 +89,7 @@ struct Fixture {
   vesk::SearchOptions options;
   double indexedMs = 0, bruteMs = 0;
   int agreeing = 0;
+  uint64_t scored = 0;
 
   Fixture() {
     Generator gen;
@@ -120,6 +122,7 @@ struct Fixture {
       auto t0 = std::chrono::steady_clock::now();
       const auto a = memory.Search(queries[static_cast<std::size_t>(q)], 0, options);
       auto t1 = std::chrono::steady_clock::now();
+      scored += memory.LastScored();
       const auto b = memory.BruteForce(queries[static_cast<std::size_t>(q)], 0, options);
       auto t2 = std::chrono::steady_clock::now();
       fast.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
@@ -135,8 +138,9 @@ struct Fixture {
     indexedMs = median(fast);
     bruteMs = median(slow);
     std::printf("vesk lookup, %d segments: indexed median %.3f ms, brute force median %.3f ms, ratio %.1fx, "
-                "same top five on %d of %d queries\n",
-                kSegments, indexedMs, bruteMs, bruteMs / indexedMs, agreeing, kChecked);
+                "same top five on %d of %d queries, %.0f segments scored per query\n",
+                kSegments, indexedMs, bruteMs, bruteMs / indexedMs, agreeing, kChecked,
+                static_cast<double>(scored) / kChecked);
   }
 };
 
@@ -152,7 +156,7 @@ void BM_VeskIndexedLookup(benchmark::State& state) {
     benchmark::DoNotOptimize(f.memory.Search(f.queries[q], 0, f.options));
     q = (q + 1) % f.queries.size();
   }
-  state.counters["scored_per_query"] = static_cast<double>(f.memory.LastScored());
+  state.counters["scored_per_query"] = static_cast<double>(f.scored) / kChecked;
   state.counters["top5_agree"] = f.agreeing;
   state.counters["brute_over_indexed"] = f.bruteMs / f.indexedMs;
 }
