@@ -153,6 +153,7 @@ bool Store::IndexPair(int64_t pairId, const std::string& sourcePath, const std::
 bool Store::Refresh(const std::string& directory, const std::string& sourceCode, const std::string& targetCode) {
   if (!po_Db) return false;
   u_LastRead = 0;
+  u_LastGone = 0;
   const std::string src = Upper(sourceCode);
   const std::string tgt = Upper(targetCode);
   namespace fs = std::filesystem;
@@ -215,6 +216,7 @@ bool Store::Refresh(const std::string& directory, const std::string& sourceCode,
         gone.push_back(all.Int(0));
     Stmt mark(po_Db, "UPDATE pairfile SET present = 0 WHERE id = ?1");
     for (int64_t id : gone) ok = ok && mark.Bind(1, id).Run();
+    u_LastGone = static_cast<uint32_t>(gone.size());
   }
   ok = Exec(ok ? "COMMIT" : "ROLLBACK") && ok;
   return ok;

@@ -35,8 +35,9 @@ class Store {
   bool AddStoredUnit(const std::string& sourceCode, const std::string& targetCode, const std::string& source,
                      const std::string& target, uint16_t state);
 
-  // The number of pairs the last Refresh read.
+  // The number of pairs the last Refresh read, and that it found gone.
   uint32_t LastRead() const { return u_LastRead; }
+  uint32_t LastGone() const { return u_LastGone; }
 
  private:
   bool Exec(const char* sql);
@@ -44,6 +45,7 @@ class Store {
 
   sqlite3* po_Db = nullptr;
   uint32_t u_LastRead = 0;
+  uint32_t u_LastGone = 0;
 };
 
 }  // namespace vesk

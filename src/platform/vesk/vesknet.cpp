@@ -26,6 +26,17 @@ ct_VeskNet* GetVeskNet() {
 }
 
 void ct_VeskNet::Load(const char* networkFile, const char* sourceCode, const char* targetCode) {
+  const std::string key = std::string(networkFile ? networkFile : "") + '\n' + (sourceCode ? sourceCode : "") + '\n' +
+                          (targetCode ? targetCode : "") + '\n' + s_PairDir;
+  i_Reattach = 1;
+  u_PairsRead = 0;
+  if (i_State >= kLoaded && key == s_LoadedKey && !b_Dirty && o_Store.IsOpen()) {
+    ao_Hits.clear();
+    u_Next = 0;
+    const bool refreshed = o_Store.Refresh(s_PairDir, s_SourceCode, s_TargetCode);
+    u_PairsRead = o_Store.LastRead();
+    if (refreshed && o_Store.LastRead() == 0 && o_Store.LastGone() == 0) return;
+  }
   Reset();
   i_Reattach = 1;
   i_State = 1;
@@ -35,19 +46,23 @@ void ct_VeskNet::Load(const char* networkFile, const char* sourceCode, const cha
   if (networkFile == nullptr || *networkFile == '\0' || s_SourceCode.empty() || s_TargetCode.empty()) return;
   o_Memory.SetTagPatterns(&ao_TagPatterns);
   if (!o_Store.Open(networkFile)) return;
-  if (!o_Store.Refresh(s_PairDir, s_SourceCode, s_TargetCode) ||
-      !o_Store.LoadInto(o_Memory, s_SourceCode, s_TargetCode, i_LangType, &ao_TagPatterns)) {
+  const bool refreshed = o_Store.Refresh(s_PairDir, s_SourceCode, s_TargetCode);
+  u_PairsRead += o_Store.LastRead();
+  if (!refreshed || !o_Store.LoadInto(o_Memory, s_SourceCode, s_TargetCode, i_LangType, &ao_TagPatterns)) {
     o_Store.Close();
     o_Memory.Clear();
     return;
   }
   i_State = kLoaded;
+  s_LoadedKey = key;
+  b_Dirty = false;
 }
 
 void ct_VeskNet::SetTagPatterns(const std::vector<std::string>& patterns, int caseSensitive) {
   ao_TagPatterns.clear();
   for (const std::string& p : patterns) ao_TagPatterns.emplace_back(p.c_str(), caseSensitive, 0);
   o_Memory.SetTagPatterns(&ao_TagPatterns);
+  b_Dirty = true;
 }
 
 void ct_VeskNet::Attach(TWindow* window) {
@@ -119,11 +134,14 @@ void ct_VeskNet::Reset() {
   ao_Hits.clear();
   u_Next = 0;
   i_State = 0;
+  s_LoadedKey.clear();
 }
 
 bool ct_VeskNet::StoreUnit(const std::string& source, const std::string& target, uint16_t state) {
   std::string src = source, tgt = target;
   vesk::TrimBlanks(src);
   vesk::TrimBlanks(tgt);
-  return o_Store.IsOpen() && o_Store.AddStoredUnit(s_SourceCode, s_TargetCode, src, tgt, state);
+  const bool stored = o_Store.IsOpen() && o_Store.AddStoredUnit(s_SourceCode, s_TargetCode, src, tgt, state);
+  b_Dirty = b_Dirty || stored;
+  return stored;
 }

@@ -42,6 +42,8 @@ class ct_VeskNet {
 
   // Opens the network file (creating it) and indexes again every pair of
   // the working directory whose files changed. State 4 on success, else 1.
+  // Loading the same network again when nothing changed keeps what is in
+  // memory.
   void Load(const char* networkFile, const char* sourceCode, const char* targetCode);
   void Attach(TWindow* window);
   // Searches the text; the network text's name tells the query's document,
@@ -62,6 +64,8 @@ class ct_VeskNet {
   bool StoreUnit(const std::string& source, const std::string& target, uint16_t state);
 
   TWindow* GetWindow() const { return po_Window; }
+  // Pairs the last Load read from their files.
+  uint32_t LastPairsRead() const { return u_PairsRead; }
   const vesk::Memory& GetMemory() const { return o_Memory; }
 
  private:
@@ -75,6 +79,9 @@ class ct_VeskNet {
   std::string s_TargetCode{};
   int16_t i_LangType = 0;
   vesk::TagPatterns ao_TagPatterns{};
+  std::string s_LoadedKey{};  // what the memory was loaded from
+  bool b_Dirty = false;       // the memory misses a stored unit or new tag patterns
+  uint32_t u_PairsRead = 0;
 };
 
 // The one network of the program.

@@ -202,6 +202,9 @@ TEST_F(VeskNet, TagPatternsMakeTagsOfPlainText) {
 
 TEST_F(VeskNet, ChangedPairsAreIndexedAgainAndVanishedOnesKeepTheirUnits) {
   Load();
+  EXPECT_EQ(net.LastPairsRead(), 1u);
+  Load();
+  EXPECT_EQ(net.LastPairsRead(), 0u);  // nothing changed: nothing read
   EXPECT_EQ(net.BeginSearch("Das Ventil schliesst langsam.", nullptr), 0);
   vesktest::Age(dir / "manual.DEU", 100);
   vesktest::Age(dir / "manual.ENU", 100);
@@ -209,6 +212,7 @@ TEST_F(VeskNet, ChangedPairsAreIndexedAgainAndVanishedOnesKeepTheirUnits) {
   WriteFile(dir / "valves.ENU", TextFile({{"The valve closes slowly.", '+'}, {"A sentence with 'quotes'.", '+'}}));
   WriteFile(dir / "manual.DEU", TextFile({{"Die Pumpe ist an."}}));
   Load();
+  EXPECT_EQ(net.LastPairsRead(), 2u);
   ASSERT_EQ(net.BeginSearch("Das Ventil schliesst langsam.", nullptr), 1);
   EXPECT_EQ(Drain(net)[0].file, dir / "valves.ENU");
   ASSERT_EQ(net.BeginSearch("Die Pumpe ist an.", nullptr), 1);
