@@ -14,10 +14,16 @@ constexpr uint8_t kMarkerOrTag = engine::kAttrMarker | engine::kAttrTag;
 // word and the blanks behind it are at most 127 bytes long.
 constexpr std::size_t kBreakWindow = 256;
 
+// Compiled once; every list takes a copy, which costs less than compiling.
+const ct_RegExpr& NumberPattern() {
+  static const ct_RegExpr pattern("[\xB1\\+\\-]?[0-9]+([\\.,][0-9]+)*", 1, 0);
+  return pattern;
+}
+
 }  // namespace
 
 ct_RowItems::ct_RowItems(ct_Row* row, int16_t langType, int16_t fieldCodes)
-    : po_Row(row), i_FieldCodes(fieldCodes), o_NumberPattern("[\xB1\\+\\-]?[0-9]+([\\.,][0-9]+)*", 1, 0) {
+    : po_Row(row), i_FieldCodes(fieldCodes), o_NumberPattern(NumberPattern()) {
   uint16_t p = 0;
   for (;;) {
     uint16_t end = 0;

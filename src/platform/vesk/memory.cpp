@@ -17,9 +17,32 @@ int StateRank(uint16_t state) { return state == 16 ? 0 : state == 8 ? 1 : 2; }
 }  // namespace
 
 uint32_t Memory::AddFile(const File& file) {
-  if (!file.s_Doc.empty()) o_FilesByDoc.emplace(file.s_Doc, static_cast<uint32_t>(ao_Files.size()));
+  auto known = o_FileByPath.find(file.s_Target);
+  if (known != o_FileByPath.end()) return known->second;
+  const auto index = static_cast<uint32_t>(ao_Files.size());
+  if (!file.s_Doc.empty()) o_FilesByDoc.emplace(file.s_Doc, index);
+  o_FileByPath.emplace(file.s_Target, index);
   ao_Files.push_back(file);
-  return static_cast<uint32_t>(ao_Files.size() - 1);
+  aau_UnitsOfFile.emplace_back();
+  return index;
+}
+
+void Memory::RemoveFile(const std::string& target) {
+  auto known = o_FileByPath.find(target);
+  if (known == o_FileByPath.end()) return;
+  for (uint32_t u : aau_UnitsOfFile[known->second]) {
+    if (ab_Dead[u]) continue;
+    ab_Dead[u] = 1;
+    ++u_Dead;
+    o_BySegment.erase({ao_Units[u].u_File, ao_Units[u].u_Seg});
+  }
+  aau_UnitsOfFile[known->second].clear();
+}
+
+void Memory::MarkStored(const std::string& target) {
+  auto known = o_FileByPath.find(target);
+  if (known == o_FileByPath.end()) return;
+  for (uint32_t u : aau_UnitsOfFile[known->second]) ao_Units[u].b_Stored = true;
 }
 
 uint32_t Memory::Add(Unit unit, const TokenKeys& keys) {
@@ -44,6 +67,8 @@ uint32_t Memory::Add(Unit unit, const TokenKeys& keys) {
   for (const auto& [id, count] : counts) ao_Postings[id].push_back({index, count});
   o_ByShape[{shape.u_Words, shape.u_Nums, shape.u_Tags, shape.u_Weight}].push_back(index);
   o_BySegment[{unit.u_File, unit.u_Seg}] = index;
+  aau_UnitsOfFile[unit.u_File].push_back(index);
+  ab_Dead.push_back(0);
   ao_Units.push_back(std::move(unit));
   return index;
 }
@@ -138,7 +163,7 @@ std::vector<Hit> Memory::BruteForce(const std::string& text, int16_t langType, c
   const QueryInfo q = Prepare(text, langType);
   std::vector<Hit> hits;
   for (uint32_t i = 0; i < ao_Units.size(); ++i) {
-    if (static_cast<int64_t>(i) == options.i_Exclude) continue;
+    if (static_cast<int64_t>(i) == options.i_Exclude || ab_Dead[i]) continue;
     const int16_t match = Score(q, i, options);
     if (match >= options.i_Threshold) hits.push_back({i, match});
   }
@@ -180,6 +205,7 @@ std::vector<Hit> Memory::Search(const std::string& text, int16_t langType, const
   }
   const int16_t floor = options.i_Threshold;
   for (uint32_t u : touched) {
+    if (ab_Dead[u]) continue;
     const int16_t b = Bound(q.shape, ao_Shapes[u], au_Common[3 * u], au_Common[3 * u + 1], au_Common[3 * u + 2]);
     if (b >= floor) aau_Buckets[b].push_back(u);
   }
@@ -190,7 +216,7 @@ std::vector<Hit> Memory::Search(const std::string& text, int16_t langType, const
     const int16_t b = Bound(q.shape, s, 0, 0, 0);
     if (b < floor) continue;
     for (uint32_t u : units)
-      if (au_Stamp[u] != u_Epoch) aau_Buckets[b].push_back(u);
+      if (au_Stamp[u] != u_Epoch && !ab_Dead[u]) aau_Buckets[b].push_back(u);
   }
 
   std::vector<Hit> hits;

@@ -49,9 +49,16 @@ class Memory {
  public:
   // The patterns the queries' tags are found with (not owned; null: none).
   void SetTagPatterns(TagPatterns* tags) { po_Tags = tags; }
+  // The file's index; a file already known by its path keeps its index.
   uint32_t AddFile(const File& file);
   uint32_t Add(Unit unit, const TokenKeys& keys);
   void Clear();
+  // The units of a file leave the memory (they are only skipped from then
+  // on; DeadCount tells when a rebuild is due).
+  void RemoveFile(const std::string& target);
+  // The units of a file whose pair is gone stay as stored units.
+  void MarkStored(const std::string& target);
+  uint32_t DeadCount() const { return u_Dead; }
 
   std::vector<Hit> Search(const std::string& text, int16_t langType, const SearchOptions& options) const;
   // Every unit scored; the reference the index must agree with.
@@ -98,6 +105,10 @@ class Memory {
   std::map<std::tuple<uint16_t, uint16_t, uint16_t, uint32_t>, std::vector<uint32_t>> o_ByShape{};
   std::map<std::pair<uint32_t, uint16_t>, uint32_t> o_BySegment{};
   std::multimap<std::string, uint32_t> o_FilesByDoc{};
+  std::map<std::string, uint32_t> o_FileByPath{};
+  std::vector<std::vector<uint32_t>> aau_UnitsOfFile{};
+  std::vector<uint8_t> ab_Dead{};
+  uint32_t u_Dead = 0;
 
   TagPatterns* po_Tags = nullptr;
 

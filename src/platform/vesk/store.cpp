@@ -154,6 +154,9 @@ bool Store::Refresh(const std::string& directory, const std::string& sourceCode,
   if (!po_Db) return false;
   u_LastRead = 0;
   u_LastGone = 0;
+  ai_Changed.clear();
+  as_ChangedTargets.clear();
+  as_Gone.clear();
   const std::string src = Upper(sourceCode);
   const std::string tgt = Upper(targetCode);
   namespace fs = std::filesystem;
@@ -203,6 +206,8 @@ bool Store::Refresh(const std::string& directory, const std::string& sourceCode,
     }
     seen.insert(id);
     if (!ok || same) continue;
+    ai_Changed.push_back(id);
+    as_ChangedTargets.push_back(targetPath);
     ok = IndexPair(id, sourcePath, targetPath, t.i_Mtime) &&
          update.Bind(1, id).Bind(2, s.i_Mtime).Bind(3, s.i_Size).Bind(4, t.i_Mtime).Bind(5, t.i_Size).Run();
   }
@@ -213,7 +218,10 @@ bool Store::Refresh(const std::string& directory, const std::string& sourceCode,
     std::vector<int64_t> gone;
     while (all.Step() == SQLITE_ROW)
       if (!seen.count(all.Int(0)) && (!StampOf(all.Bytes(1)).b_Exists || !StampOf(all.Bytes(2)).b_Exists))
+      {
         gone.push_back(all.Int(0));
+        as_Gone.push_back(all.Bytes(2));
+      }
     Stmt mark(po_Db, "UPDATE pairfile SET present = 0 WHERE id = ?1");
     for (int64_t id : gone) ok = ok && mark.Bind(1, id).Run();
     u_LastGone = static_cast<uint32_t>(gone.size());
@@ -247,6 +255,31 @@ bool Store::AddStoredUnit(const std::string& sourceCode, const std::string& targ
   return add.Bind(1, id).BindBlob(2, source).BindBlob(3, target).Bind(4, hash).Bind(5, state).Run();
 }
 
+namespace {
+
+// Units of a query whose columns are src, tgt, file, seg, state, mtime,
+// present.
+int AddUnits(Stmt& all, Memory& memory, int16_t langType, TagPatterns* tags) {
+  int rc = SQLITE_ROW;
+  while ((rc = all.Step()) == SQLITE_ROW) {
+    const std::string path = all.Bytes(2);
+    const uint32_t file = memory.AddFile({path, path.empty() ? "" : DocOf(path)});
+    Unit unit;
+    unit.s_Source = all.Bytes(0);
+    unit.s_Target = all.Bytes(1);
+    unit.u_File = file;
+    unit.u_Seg = static_cast<uint16_t>(all.Int(3));
+    unit.u_State = static_cast<uint16_t>(all.Int(4));
+    unit.i_Mtime = all.Int(5);
+    unit.b_Stored = all.Int(6) == 0;
+    const TokenKeys keys = KeysOf(unit.s_Source, langType, tags);
+    memory.Add(std::move(unit), keys);
+  }
+  return rc;
+}
+
+}  // namespace
+
 bool Store::LoadInto(Memory& memory, const std::string& sourceCode, const std::string& targetCode, int16_t langType,
                      TagPatterns* tags) {
   if (!po_Db) return false;
@@ -256,24 +289,21 @@ bool Store::LoadInto(Memory& memory, const std::string& sourceCode, const std::s
            " JOIN pairfile p ON u.pair_id = p.id WHERE p.src_lang = ?1 AND p.tgt_lang = ?2"
            " ORDER BY u.file, u.seg, u.id");
   all.Bind(1, Upper(sourceCode)).Bind(2, Upper(targetCode));
-  std::map<std::string, uint32_t> files;
-  int rc = SQLITE_ROW;
-  while ((rc = all.Step()) == SQLITE_ROW) {
-    const std::string path = all.Bytes(2);
-    auto f = files.find(path);
-    if (f == files.end()) f = files.emplace(path, memory.AddFile({path, path.empty() ? "" : DocOf(path)})).first;
-    Unit unit;
-    unit.s_Source = all.Bytes(0);
-    unit.s_Target = all.Bytes(1);
-    unit.u_File = f->second;
-    unit.u_Seg = static_cast<uint16_t>(all.Int(3));
-    unit.u_State = static_cast<uint16_t>(all.Int(4));
-    unit.i_Mtime = all.Int(5);
-    unit.b_Stored = all.Int(6) == 0;
-    const TokenKeys keys = KeysOf(unit.s_Source, langType, tags);
-    memory.Add(std::move(unit), keys);
+  return AddUnits(all, memory, langType, tags) == SQLITE_DONE;
+}
+
+bool Store::LoadPairsInto(Memory& memory, const std::vector<int64_t>& pairs, int16_t langType, TagPatterns* tags) {
+  if (!po_Db) return false;
+  Stmt some(po_Db,
+            "SELECT u.src, u.tgt, u.file, u.seg, u.state, u.mtime, p.present FROM unit u"
+            " JOIN pairfile p ON u.pair_id = p.id WHERE p.id = ?1 ORDER BY u.seg, u.id");
+  for (int64_t id : pairs) {
+    some.Bind(1, id);
+    const int rc = AddUnits(some, memory, langType, tags);
+    some.Reset();
+    if (rc != SQLITE_DONE) return false;
   }
-  return rc == SQLITE_DONE;
+  return true;
 }
 
 }  // namespace vesk

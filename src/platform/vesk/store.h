@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/vesk/tokens.h"
 
@@ -35,9 +36,16 @@ class Store {
   bool AddStoredUnit(const std::string& sourceCode, const std::string& targetCode, const std::string& source,
                      const std::string& target, uint16_t state);
 
+  // Only the units of the given pairs (see ChangedPairs).
+  bool LoadPairsInto(Memory& memory, const std::vector<int64_t>& pairs, int16_t langType, TagPatterns* tags);
+
   // The number of pairs the last Refresh read, and that it found gone.
   uint32_t LastRead() const { return u_LastRead; }
   uint32_t LastGone() const { return u_LastGone; }
+  // The pairs the last Refresh read, and the target files it found gone.
+  const std::vector<int64_t>& ChangedPairs() const { return ai_Changed; }
+  const std::vector<std::string>& ChangedTargets() const { return as_ChangedTargets; }
+  const std::vector<std::string>& GoneTargets() const { return as_Gone; }
 
  private:
   bool Exec(const char* sql);
@@ -46,6 +54,9 @@ class Store {
   sqlite3* po_Db = nullptr;
   uint32_t u_LastRead = 0;
   uint32_t u_LastGone = 0;
+  std::vector<int64_t> ai_Changed{};
+  std::vector<std::string> as_ChangedTargets{};
+  std::vector<std::string> as_Gone{};
 };
 
 }  // namespace vesk

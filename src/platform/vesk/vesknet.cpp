@@ -35,7 +35,7 @@ void ct_VeskNet::Load(const char* networkFile, const char* sourceCode, const cha
     u_Next = 0;
     const bool refreshed = o_Store.Refresh(s_PairDir, s_SourceCode, s_TargetCode);
     u_PairsRead = o_Store.LastRead();
-    if (refreshed && o_Store.LastRead() == 0 && o_Store.LastGone() == 0) return;
+    if (refreshed && UpdateMemory()) return;
   }
   Reset();
   i_Reattach = 1;
@@ -56,6 +56,15 @@ void ct_VeskNet::Load(const char* networkFile, const char* sourceCode, const cha
   i_State = kLoaded;
   s_LoadedKey = key;
   b_Dirty = false;
+}
+
+// Only the pairs the refresh read are loaded again, while the units the
+// memory skips stay a minority; then the memory is built anew.
+bool ct_VeskNet::UpdateMemory() {
+  for (const std::string& target : o_Store.GoneTargets()) o_Memory.MarkStored(target);
+  for (const std::string& target : o_Store.ChangedTargets()) o_Memory.RemoveFile(target);
+  if (!o_Store.LoadPairsInto(o_Memory, o_Store.ChangedPairs(), i_LangType, &ao_TagPatterns)) return false;
+  return o_Memory.DeadCount() <= o_Memory.UnitCount() / 2;
 }
 
 void ct_VeskNet::SetTagPatterns(const std::vector<std::string>& patterns, int caseSensitive) {

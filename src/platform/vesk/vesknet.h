@@ -69,6 +69,8 @@ class ct_VeskNet {
   const vesk::Memory& GetMemory() const { return o_Memory; }
 
  private:
+  bool UpdateMemory();
+
   vesk::Store o_Store{};
   vesk::Memory o_Memory{};
   std::vector<vesk::Hit> ao_Hits{};

@@ -41,6 +41,24 @@ TEST(Memory, EqualMatchesRankByStateThenAgeThenLength) {
   for (const Hit& h : hits) EXPECT_EQ(h.i_Match, 100);
 }
 
+TEST(Memory, RemovedAndStoredFiles) {
+  Memory m;
+  AddUnit(m, "/p/a.ENU", 1, "Open the valve.", 8, 0);
+  const uint32_t kept = AddUnit(m, "/p/b.ENU", 1, "Open the valve.", 8, 0);
+  m.RemoveFile("/p/a.ENU");
+  EXPECT_EQ(m.DeadCount(), 1u);
+  EXPECT_EQ(m.Find(0, 1), -1);
+  for (const auto& hits : {m.Search("Open the valve.", 0, SearchOptions{}), m.BruteForce("Open the valve.", 0, SearchOptions{})}) {
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].u_Unit, kept);
+  }
+  m.MarkStored("/p/b.ENU");
+  EXPECT_TRUE(m.GetUnit(kept).b_Stored);
+  const uint32_t again = AddUnit(m, "/p/a.ENU", 1, "Open the valve!", 8, 0);
+  EXPECT_EQ(m.GetUnit(again).u_File, 0u);  // the file keeps its index
+  EXPECT_EQ(m.Find(0, 1), static_cast<int64_t>(again));
+}
+
 TEST(Memory, EmptyQueryAndEmptyMemory) {
   Memory m;
   EXPECT_TRUE(m.Search("anything", 0, SearchOptions{}).empty());

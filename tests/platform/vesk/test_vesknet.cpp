@@ -221,6 +221,17 @@ TEST_F(VeskNet, ChangedPairsAreIndexedAgainAndVanishedOnesKeepTheirUnits) {
   Found quoted = Drain(net)[0];
   EXPECT_EQ(quoted.source, "Ein Satz mit \"Anf\xFChrungen\"; DROP TABLE unit; --");
 
+  // A changed translation replaces the old units in memory.
+  vesktest::Age(dir / "valves.ENU", 100);
+  WriteFile(dir / "valves.ENU", TextFile({{"The valve shuts slowly.", '*'}, {"A sentence with 'quotes'.", '+'}}));
+  Load();
+  EXPECT_EQ(net.LastPairsRead(), 1u);
+  ASSERT_EQ(net.BeginSearch("Das Ventil schliesst langsam.", nullptr), 1);
+  Found changed = Drain(net)[0];
+  ct_VeskNet::Text shut;
+  EXPECT_EQ(net.GetTarget(&shut, &changed.key, &changed.seg), 16);
+  EXPECT_STREQ(shut.GetStr(), "The valve shuts slowly.");
+
   // The pair is gone: its units stay, now only in the network.
   ASSERT_EQ(::unlink((dir / "valves.DEU").c_str()), 0);
   Load();
@@ -230,7 +241,7 @@ TEST_F(VeskNet, ChangedPairsAreIndexedAgainAndVanishedOnesKeepTheirUnits) {
   ct_VeskNet::Text target;
   int16_t key = stored.key, seg = stored.seg;
   EXPECT_EQ(net.GetTarget(&target, &key, &seg), ct_VeskNet::kStoredUnit);
-  EXPECT_STREQ(target.GetStr(), "The valve closes slowly.");
+  EXPECT_STREQ(target.GetStr(), "The valve shuts slowly.");
   key = 7;
   EXPECT_EQ(net.GetTarget(&target, &key, &seg), 0);
   EXPECT_STREQ(target.GetStr(), "");
