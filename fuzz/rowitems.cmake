@@ -1,0 +1,1 @@
+corvane_fuzz(rowitems LIBS vesk veskcmp_base engine)
