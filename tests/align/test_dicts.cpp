@@ -194,3 +194,18 @@ TEST_F(Dictionary, TheTerminologyProgramsTranslationsAreCountedInTheTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Dictionary, TheShippedDictionaryLoadsAndFindsTranslations) {
+  const std::string shipped = std::filesystem::path(__FILE__).parent_path().string() + "/../../sample/setup/align.dct";
+  ASSERT_EQ(d.LoadDictionary(shipped), 1);
+  const int16_t deu = d.LanguageId("DEU"), eng = d.LanguageId("ENG");
+  ASSERT_GE(deu, 0);
+  ASSERT_GE(eng, 0);
+  EXPECT_EQ(d.CountTranslations("Dr\xFC" "cken Sie die Taste, um das Ger\xE4t einzuschalten.",
+                                "Press the button to switch the device on.", deu, eng, nullptr, 1, 1),
+            2);
+}
+
+}  // namespace

@@ -246,3 +246,27 @@ TEST_F(Settings, ReadingAnOptionBeforeTheSettingsAreLoadedIsAnInternalError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Settings, TheShippedSettingsLoadForEveryFormat) {
+  const std::string shipped = std::filesystem::path(__FILE__).parent_path().string() + "/../../sample/setup/align.ini";
+  ct_AlignTable& t = GetAlignTable();
+  ASSERT_EQ(t.LoadOptions(shipped), 1);
+  EXPECT_EQ(t.Probability(), 60);
+  for (const char* format : {"HTML", "RTF"}) {
+    EXPECT_EQ(t.LoadTagTables(shipped, format), 1) << format;
+    EXPECT_GT(t.TagCount(), 0) << format;
+    for (int16_t n = 1; n <= t.TagCount(); ++n) {
+      EXPECT_GE(t.TagCoefficient(n), 0);
+      EXPECT_LE(t.TagCoefficient(n), 100);
+    }
+  }
+  EXPECT_TRUE(user.Boxes().empty());
+  EXPECT_EQ(t.FindTag("Table", ct_Tag::kMarker), 0);  // the table of RTF is loaded now
+  ASSERT_EQ(t.LoadTagTables(shipped, "HTML"), 1);
+  EXPECT_NE(t.FindTag("Table", ct_Tag::kMarker), 0);
+  EXPECT_NE(t.FindTag("h1", ct_Tag::kCodeWord), 0);
+}
+
+}  // namespace
