@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "kelbrin/assert.h"
+#include "kelbrin/modules.h"
 #include "platform/dusmora/errorbox.h"
 #include "platform/dusmora/safe_file.h"
 
@@ -116,15 +118,17 @@ void Learn(int16_t& mean, int16_t& count, int32_t value) {
 }  // namespace
 
 int16_t ct_AlignCount::LoadStatistics(const std::string& fileName) {
+  KB_REQUIRE(!fileName.empty(), kb::mod::AlignCount, 61);
   s_StatFile = fileName;
   i_Loaded = 1;
-  b_KeepFile = false;
+  b_KeepFile = b_Unreadable = false;
   std::ifstream in(fileName, std::ios::binary);
   if (!in) {
     co_Tables = ct_StatTables::Defaults();
-    // A file that exists but cannot be opened is not ours to replace.
+    // A file that exists but cannot be opened is not ours to replace; the
+    // save says so then.
     struct stat st = {};
-    if (::stat(fileName.c_str(), &st) == 0) b_KeepFile = true;
+    if (::stat(fileName.c_str(), &st) == 0) b_KeepFile = b_Unreadable = true;
     return 1;
   }
   std::string bytes;
@@ -148,7 +152,11 @@ int16_t ct_AlignCount::LoadStatistics(const std::string& fileName) {
 int16_t ct_AlignCount::SaveStatistics() {
   const bool wasLoaded = i_Loaded != 0;
   i_Loaded = 0;
-  if (s_StatFile.empty() || b_KeepFile || !wasLoaded) return 0;
+  if (s_StatFile.empty() || !wasLoaded) return 0;
+  if (b_KeepFile) {
+    if (b_Unreadable) FileError(1, s_StatFile);
+    return 0;
+  }
   std::string old;
   bool tooLarge = false;
   const bool exists = dusmora::ReadWholeFile(s_StatFile, old, kReadLimit, &tooLarge);

@@ -55,7 +55,8 @@ class ct_AlignCount {
   // Writes the tables to the remembered file (temporary, fsync, rename) and
   // clears loaded. 0 when nothing was written: no load before, a load that
   // failed (the file stays as it was), or a write error (file error 1 when
-  // the file cannot be read or made, 4 when writing fails).
+  // the file cannot be read or made, or existed unreadable at the load; 4
+  // when writing fails).
   int16_t SaveStatistics();
   // Adds one confirmed pair; nothing while not loaded or with any count 0.
   void AddStatistics(int16_t sourceWords, int16_t targetWords, int16_t sourceBytes, int16_t targetBytes);
@@ -74,5 +75,6 @@ class ct_AlignCount {
   // Set by a load that found a file it could not use; cleared by the next
   // load.
   bool b_KeepFile = false;
+  bool b_Unreadable = false;  // it existed but could not be opened
   ct_StatTables co_Tables = ct_StatTables::Defaults();
 };

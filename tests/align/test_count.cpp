@@ -5,6 +5,7 @@
 
 #include "align/count.h"
 #include "align_test_support.h"
+#include "internal_error.h"
 
 namespace {
 
@@ -88,6 +89,21 @@ TEST_F(Statistics, AnUpdateKeepsTheReservedBytesAndWhatFollowsTheTables) {
   EXPECT_EQ(after.substr(4, 28), bytes.substr(4, 28));
   EXPECT_EQ(after.substr(800), "tail");
   EXPECT_EQ(static_cast<int16_t>(WordAt(after, 32 + 2 * 9)), 1066);
+}
+
+TEST_F(Statistics, EachLanguagePairLearnsIntoItsOwnFile) {
+  ct_AlignCount c;  // one object, reloaded for the pair of each run
+  ASSERT_EQ(c.LoadStatistics(dir + "ENGDEU.STT"), 1);
+  c.AddStatistics(10, 12, 7, 9);
+  ASSERT_EQ(c.SaveStatistics(), 1);
+  ASSERT_EQ(c.LoadStatistics(dir + "DEUENG.STT"), 1);
+  EXPECT_TRUE(c.Tables() == ct_StatTables::Defaults());
+  c.AddStatistics(10, 8, 7, 5);
+  ASSERT_EQ(c.SaveStatistics(), 1);
+  ASSERT_EQ(c.LoadStatistics(dir + "ENGDEU.STT"), 1);
+  EXPECT_EQ(c.Tables().ai_WordMeans[9], 1066);
+  ASSERT_EQ(c.LoadStatistics(dir + "DEUENG.STT"), 1);
+  EXPECT_EQ(c.Tables().ai_WordMeans[9], 1000 + (800 - 1000) / 3);
 }
 
 TEST_F(Statistics, APairGoesToTheBucketOfItsSizes) {
@@ -221,6 +237,7 @@ TEST_F(Statistics, AFolderInPlaceOfTheFileOrOfItsFolderIsAnError) {
   EXPECT_EQ(Codes(), std::vector<int>{1});  // cannot be made
   ct_AlignCount never;
   EXPECT_EQ(never.SaveStatistics(), 0);
+  EXPECT_ASSERT_CODE(never.LoadStatistics(""), "COUNT C61");
 }
 
 }  // namespace

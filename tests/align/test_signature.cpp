@@ -63,6 +63,14 @@ TEST_F(Signatures, FullTagsModeFindsEveryEntryAnywhere) {
   for (const Case& c : cases) EXPECT_EQ(Show(ct_Signature(c.text)), c.entries) << c.text;
 }
 
+TEST_F(Signatures, AnEmptyKeyInFullTagsModeMatchesNothing) {
+  // An empty name would match at every position without moving the scan.
+  Settings("[CodeWords - X]\nab=40 0 0\n=50 0 0\n[Generals - X]\nFullTags=1\n", "X");
+  EXPECT_EQ(Show(ct_Signature("x ab y")), "ab");
+  int16_t length = -1;
+  EXPECT_EQ(GetAlignTable().FindTagAt("x", length), 0);
+}
+
 TEST_F(Signatures, ComparisonWeighsMatchesAgainstMisses) {
   Settings(kHtml);
   struct Case {
