@@ -270,3 +270,29 @@ TEST_F(Settings, TheShippedSettingsLoadForEveryFormat) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Settings, CoefficientsFromThePageAreTakenOnlyWithinTheirRanges) {
+  ct_AlignTable t;
+  ASSERT_EQ(t.LoadOptions(dir + "none.ini"), 1);
+  ct_AlignCoeffs c;
+  t.GetCoeffs(c);
+  struct Case {
+    int bar;
+    int16_t pos;
+    int16_t taken;
+  };
+  const Case cases[] = {{0, 101, 0}, {7, -1, 0}, {8, 101, 0}, {9, 100, 1}, {10, 200, 1}, {11, 201, 0}, {3, 0, 1}};
+  for (const Case& k : cases) {
+    ct_AlignCoeffs changed = c;
+    changed.a_Bars[k.bar].pos = k.pos;
+    EXPECT_EQ(t.SetCoeffs(changed), k.taken) << k.bar << "=" << k.pos;
+    ct_AlignCoeffs now;
+    t.GetCoeffs(now);
+    EXPECT_EQ(now.a_Bars[k.bar].pos, k.taken ? k.pos : c.a_Bars[k.bar].pos) << k.bar;
+    EXPECT_EQ(t.SetCoeffs(c), 1);  // back
+  }
+}
+
+}  // namespace
