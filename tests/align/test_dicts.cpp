@@ -73,7 +73,9 @@ TEST_F(Dictionary, TheFileFormatsEdgeCases) {
   for (const Case& c : cases) {
     Parse(c.text);
     EXPECT_EQ(d.NumLangs(), c.langs) << c.what;
-    if (c.langs) EXPECT_EQ(TermsOf(d.Translations(0), 1), c.firstTerms) << c.what;
+    if (c.langs) {
+      EXPECT_EQ(TermsOf(d.Translations(0), 1), c.firstTerms) << c.what;
+    }
     EXPECT_EQ(d.IsLoaded(), 1) << c.what;
   }
 }

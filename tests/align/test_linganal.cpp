@@ -146,7 +146,9 @@ TEST_F(Coefficient, TheDictionaryCountsForAPairItKnows) {
     target.SetText("Das Haus", "Das Haus", 0);
     EXPECT_EQ(source.LinguisticCoefficient(target, &terms, 3, 4), c.coefficient) << c.options << c.source;
     EXPECT_EQ(terms.calls, c.calls) << c.options;
-    if (c.calls) EXPECT_EQ(terms.range, (std::pair<uint16_t, uint16_t>{3, 4}));
+    if (c.calls) {
+      EXPECT_EQ(terms.range, (std::pair<uint16_t, uint16_t>{3, 4}));
+    }
   }
   EXPECT_EQ(ct_LingAnal::LanguagePair().i_DictUsable, 1);
 }

@@ -218,7 +218,9 @@ TEST_F(Settings, AFaultyTagSectionFailsTheLoadAndLeavesNoStaleEntries) {
     EXPECT_EQ(t.TablesLoaded(), 0) << k.what;
     EXPECT_EQ(t.TagCount(), 0) << k.what;
     ASSERT_EQ(user.Boxes().size(), k.caption ? 1u : 0u) << k.what;
-    if (k.caption) EXPECT_EQ(user.Boxes()[0].caption, k.caption) << k.what;
+    if (k.caption) {
+      EXPECT_EQ(user.Boxes()[0].caption, k.caption) << k.what;
+    }
     // ...and the next good load holds only its own entries.
     WriteFile(ini(), "[CodeWords - F]\nnew=50 0 0\n");
     ASSERT_EQ(t.LoadTagTables(ini(), "F"), 1) << k.what;
