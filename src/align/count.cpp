@@ -117,6 +117,11 @@ void Learn(int16_t& mean, int16_t& count, int32_t value) {
 
 }  // namespace
 
+std::string ct_AlignCount::StatisticsFile(const std::string& programDir, const char* sourceCode,
+                                          const char* targetCode) {
+  return programDir + sourceCode + targetCode + ".STT";
+}
+
 int16_t ct_AlignCount::LoadStatistics(const std::string& fileName) {
   KB_REQUIRE(!fileName.empty(), kb::mod::AlignCount, 61);
   s_StatFile = fileName;

@@ -47,6 +47,11 @@ std::string WriteStatistics(const ct_StatTables& tables, std::string_view old = 
 
 class ct_AlignCount {
  public:
+  // The statistics file of a pair: the program directory (ending in '/')
+  // followed directly by the two language codes and ".STT". The codes are
+  // the texts' extensions, of any length.
+  static std::string StatisticsFile(const std::string& programDir, const char* sourceCode, const char* targetCode);
+
   // Remembers the file and loads it. No file: the default tables, loaded.
   // A wrong magic number reports file error 1 then 3, a short file 3; the
   // statistics are then not loaded and the file is left for good (no save

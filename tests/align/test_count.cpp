@@ -93,6 +93,8 @@ TEST_F(Statistics, AnUpdateKeepsTheReservedBytesAndWhatFollowsTheTables) {
 
 TEST_F(Statistics, EachLanguagePairLearnsIntoItsOwnFile) {
   ct_AlignCount c;  // one object, reloaded for the pair of each run
+  EXPECT_EQ(ct_AlignCount::StatisticsFile(dir, "ENG", "DEU"), dir + "ENGDEU.STT");
+  EXPECT_EQ(ct_AlignCount::StatisticsFile(dir, "html", "DEU"), dir + "htmlDEU.STT");
   ASSERT_EQ(c.LoadStatistics(dir + "ENGDEU.STT"), 1);
   c.AddStatistics(10, 12, 7, 9);
   ASSERT_EQ(c.SaveStatistics(), 1);
