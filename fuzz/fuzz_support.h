@@ -63,9 +63,12 @@ class Input {
   std::string_view s_Rest{};
 };
 
-// One folder per process, made on first use and removed at exit.
+// One folder per process, made on first use and removed at exit. The name
+// is never destroyed: the exit handler that removes the folder is
+// registered before the name is complete, so it runs after the name's
+// destructor would have.
 inline const std::string& ScratchDir() {
-  static const std::string dir = [] {
+  static const std::string& dir = *new std::string([] {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/corvane-fuzz-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) Fail("scratch folder made", __FILE__, __LINE__);
@@ -74,7 +77,7 @@ inline const std::string& ScratchDir() {
       std::filesystem::remove_all(ScratchDir(), ec);
     });
     return pattern;
-  }();
+  }());
   return dir;
 }
 

@@ -59,4 +59,13 @@ inline constexpr char ViewPos[] = "..\\EDITOR\\VIEWPOS.CPP";
 inline constexpr char ViewSeg[] = "..\\EDITOR\\VIEWSEG.CPP";
 inline constexpr char Cursor[] = "..\\EDITOR\\CURSOR.CPP";
 
+// The alignment. No lines are documented for these modules' checks; each
+// check keeps the fixed line it was given here.
+inline constexpr char AlignCount[] = "..\\ALIGN\\COUNT.CPP";
+inline constexpr char AlignTable[] = "..\\ALIGN\\TABLE.CPP";
+inline constexpr char AlignSignatur[] = "..\\ALIGN\\SIGNATUR.CPP";
+inline constexpr char AlignSegment[] = "..\\ALIGN\\SEGMENT.CPP";
+inline constexpr char AlignLingAnal[] = "..\\ALIGN\\LINGANAL.CPP";
+inline constexpr char AlignDicts[] = "..\\ALIGN\\DICTS.CPP";
+
 }  // namespace kb::mod

@@ -1,0 +1,2 @@
+# The reader of the alignment dictionary (align.dct).
+corvane_fuzz(align_dct LIBS align_data)

@@ -1,0 +1,2 @@
+# The reader of the alignment statistics files (.STT).
+corvane_fuzz(align_stt LIBS align_data)
