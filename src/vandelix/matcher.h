@@ -43,6 +43,7 @@ class ct_Dictionaries {
   bool Empty() const { return bases_.empty(); }
   std::size_t Count() const { return bases_.size(); }
   ct_TermBase* First() { return bases_.empty() ? nullptr : bases_.front().get(); }
+  ct_TermBase* At(std::size_t i) { return i < bases_.size() ? bases_[i].get() : nullptr; }
   ct_TermBase* Find(const std::string& path);
 
   std::vector<ct_TermMatch> FindTerms(std::string_view normText);
