@@ -76,6 +76,7 @@ int Serve(const ct_Options& o) {
     else ++opened;
   }
   for (const std::string& path : DictionaryPaths(o, dir)) {
+    if (!SeedDictionary(path, error)) std::fprintf(stderr, "vandelix: %s\n", error.c_str());
     if (dicts.Add(path, false, error)) ++opened;
     else std::fprintf(stderr, "vandelix: %s\n", error.c_str());
   }

@@ -1,6 +1,11 @@
 #include "vandelix/termlist.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
+
+#include "platform/dusmora/safe_file.h"
 
 #include "vandelix/answer.h"
 #include "vandelix/normalise.h"
@@ -124,6 +129,42 @@ bool ExportTermList(ct_TermBase& base, std::string& out) {
     if (e.targets.empty()) line({}, e.sourceNote);
     for (const ct_Translation& t : e.targets) line(t.text, t.note);
   });
+}
+
+std::string SeedListFor(const std::string& dictionaryPath) {
+  const std::size_t slash = dictionaryPath.rfind('/');
+  const std::size_t dot = dictionaryPath.rfind('.');
+  const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  return (hasExt ? dictionaryPath.substr(0, dot) : dictionaryPath) + ".tsv";
+}
+
+bool SeedDictionary(const std::string& dictionaryPath, std::string& error) {
+  struct stat st{};
+  if (lstat(dictionaryPath.c_str(), &st) == 0) return true;
+  const std::string listPath = SeedListFor(dictionaryPath);
+  if (stat(listPath.c_str(), &st) != 0) return true;
+  std::string bytes;
+  if (!dusmora::ReadWholeFile(listPath, bytes, 256u << 20)) {
+    error = listPath + ": cannot read";
+    return false;
+  }
+  const ct_TermList list = ParseTermList(bytes);
+  if (!list.errors.empty()) {
+    error = listPath + ":" + std::to_string(list.errors.front().lineNo) + ": " + list.errors.front().reason;
+    return false;
+  }
+  bool ok = false;
+  {
+    ct_TermBase base;
+    ct_ImportCount count;
+    ok = base.Open(dictionaryPath, true) && ImportTermList(base, list.lines, count, error);
+    if (!ok && error.empty()) error = base.Error();
+  }
+  if (!ok) {
+    unlink(dictionaryPath.c_str());
+    error = dictionaryPath + ": " + error;
+  }
+  return ok;
 }
 
 }  // namespace vandelix

@@ -52,4 +52,12 @@ bool ImportTermList(ct_TermBase& base, const std::vector<ct_TermLine>& lines, ct
 // become blanks.
 bool ExportTermList(ct_TermBase& base, std::string& out);
 
+// The term list that fills a dictionary on first use: the dictionary's name
+// with ".tsv" in place of ".vlq".
+std::string SeedListFor(const std::string& dictionaryPath);
+// Creates a dictionary that does not exist yet from its term list when one
+// lies beside it. False (and no file left behind) when the list is bad;
+// true with nothing done when there is no list or the dictionary exists.
+bool SeedDictionary(const std::string& dictionaryPath, std::string& error);
+
 }  // namespace vandelix
