@@ -7,6 +7,9 @@
 // Input: records of {message choice, flags, wParam choice, block length u16,
 // block bytes}. Flags bit 0: Sent; bit 1: the import conversation.
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <set>
 #include <string>
@@ -59,6 +62,22 @@ void CheckRow(const std::vector<uint8_t>& before, const std::vector<uint8_t>& af
   FUZZ_CHECK(std::equal(before.begin() + attrs + h.u_Length, before.end(), after.begin() + attrs + h.u_Length));
 }
 
+// A scratch folder of this target's own, kept in a string that outlives the
+// exit handler that removes it.
+const std::string& Scratch() {
+  static const std::string* dir = [] {
+    const char* base = std::getenv("TMPDIR");
+    auto* d = new std::string(std::string(base && *base ? base : "/tmp") + "/vandelix-fuzz-XXXXXX");
+    if (::mkdtemp(d->data()) == nullptr) std::abort();
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(Scratch(), ec);
+    });
+    return d;
+  }();
+  return *dir;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -73,8 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const HWND import = peer.Initiate(kDialog, "Vandelix", "CorvaneTerminologyImport");
   peer.Handle({main, TLM_CONNECTED, kFrame, 0, false, {}});
   peer.Handle({main, TLM_SETCLIENT, kClient, MAKELONG(0, kClient), true, {}});
-  fuzz::ClearScratch();
-  const std::string importPath = fuzz::ScratchDir() + "/fuzz.vlq";
+  const std::string importPath = Scratch() + "/fuzz.vlq";
+  std::remove(importPath.c_str());
 
   fuzz::Input in(data, size);
   for (int n = 0; !in.Empty() && n < 64; ++n) {
