@@ -21,6 +21,7 @@ std::string NormaliseTerm(std::string_view text) {
   out.reserve(text.size());
   bool blank = false;
   for (char c : text) {
+    if (c == kPrefixByte) continue;
     if (IsBlank(c)) {
       blank = !out.empty();
       continue;

@@ -1,6 +1,7 @@
 // The one normal form in which terms are stored, marked and looked up:
 // case folded with the base single-byte tables, every run of blanks, tabs,
-// line feeds and carriage returns one blank, no blank at either end.
+// line feeds and carriage returns one blank, no blank at either end, and
+// without the 0x1C prefix byte the editor puts before some characters.
 #pragma once
 
 #include <cstddef>

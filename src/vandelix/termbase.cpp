@@ -110,6 +110,8 @@ bool ct_TermBase::Open(const std::string& path, bool create) {
     return false;
   }
   sqlite3_extended_result_codes(db_, 1);
+  // The list command may write while the program reads the same file.
+  sqlite3_busy_timeout(db_, 2000);
   // A file that is no database fails here, before anything is written.
   if (!Exec("PRAGMA foreign_keys = ON") || !Exec(kSchema)) {
     error_ = "not a term base: " + error_;

@@ -26,6 +26,7 @@ TEST(Lookup, FindsTheTermExactlyOrWithAnEnding) {
       {"  DEVICE \n", "Gerät\0\0"s},
       // An exact entry wins over one reached by taking an ending off.
       {"devices", "Geräte\0\0"s},
+      {"\x1C" "dev\x1C" "ice", "Gerät\0\0"s},
       {"deviceful", "Gerät\0\0"s},
       {"devicesxyz", "Geräte\0\0"s},
       {"Power   Cables", "Netzkabel\0\0"s},

@@ -56,6 +56,8 @@ TEST_F(Marking, TermsAreMarkedAsTheRulesSay) {
       // A hidden tag inside a term is covered, one before it is not.
       {"the <b>power</b> cable", ".......^=============="},
       {"no term here", "............"},
+      // The prefix byte before a character is no part of the word.
+      {"the \x1C" "device", ".....^====="},
   };
   for (const ct_MarkCase& c : cases) {
     SCOPED_TRACE(c.text);
