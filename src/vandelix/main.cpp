@@ -76,7 +76,9 @@ int Serve(const ct_Options& o) {
     else ++opened;
   }
   for (const std::string& path : DictionaryPaths(o, dir)) {
-    if (!SeedDictionary(path, error)) std::fprintf(stderr, "vandelix: %s\n", error.c_str());
+    // The editor upper-cases a -M name: its list is found without case too.
+    if (!SeedDictionary(path, error, ResolveName(SeedListFor(path))))
+      std::fprintf(stderr, "vandelix: %s\n", error.c_str());
     if (dicts.Add(path, false, error)) ++opened;
     else std::fprintf(stderr, "vandelix: %s\n", error.c_str());
   }

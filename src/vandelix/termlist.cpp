@@ -138,10 +138,10 @@ std::string SeedListFor(const std::string& dictionaryPath) {
   return (hasExt ? dictionaryPath.substr(0, dot) : dictionaryPath) + ".tsv";
 }
 
-bool SeedDictionary(const std::string& dictionaryPath, std::string& error) {
+bool SeedDictionary(const std::string& dictionaryPath, std::string& error, const std::string& namedList) {
   struct stat st{};
   if (lstat(dictionaryPath.c_str(), &st) == 0) return true;
-  const std::string listPath = SeedListFor(dictionaryPath);
+  const std::string listPath = namedList.empty() ? SeedListFor(dictionaryPath) : namedList;
   if (stat(listPath.c_str(), &st) != 0) return true;
   std::string bytes;
   if (!dusmora::ReadWholeFile(listPath, bytes, 256u << 20)) {

@@ -58,6 +58,7 @@ std::string SeedListFor(const std::string& dictionaryPath);
 // Creates a dictionary that does not exist yet from its term list when one
 // lies beside it. False (and no file left behind) when the list is bad;
 // true with nothing done when there is no list or the dictionary exists.
-bool SeedDictionary(const std::string& dictionaryPath, std::string& error);
+// listPath empty: SeedListFor(dictionaryPath).
+bool SeedDictionary(const std::string& dictionaryPath, std::string& error, const std::string& listPath = {});
 
 }  // namespace vandelix

@@ -120,6 +120,18 @@ TEST_F(Program, SelfTestWithTheEditorsSwitches) {
   EXPECT_EQ(r.out, "ok: 0 dictionaries\n");
 }
 
+TEST_F(Program, ADictionaryIsFilledFromItsListOnFirstUse) {
+  std::ofstream(dir_ / "technical.tsv") << "Netzkabel\tmains cable\n";
+  ct_Run r = RunProgram({"-j", "-MTECHNICAL", "--home", dir_.string(), "--selftest"}, dir_);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "ok: 1 dictionaries\n");
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "TECHNICAL.vlq"));
+  // The second start finds it without the list.
+  std::filesystem::remove(dir_ / "technical.tsv");
+  r = RunProgram({"-j", "-MTECHNICAL", "--home", dir_.string(), "--selftest"}, dir_);
+  EXPECT_EQ(r.out, "ok: 1 dictionaries\n");
+}
+
 TEST_F(Program, ImportAndExportCommands) {
   std::ofstream(dir_ / "in.tsv") << "Netzkabel\tmains cable\nGer\xE4t\tdevice\tim Haushalt\n";
   ct_Run r = RunProgram({"--import", P("in.tsv"), "--base", P("t.vlq"), "--source-lang", "DEU", "--target-lang", "ENG"},
