@@ -37,8 +37,9 @@ int Import(const ct_Options& o) {
     std::fprintf(stderr, "vandelix: %s: %s\n", o.base.c_str(), base.Error().c_str());
     return 2;
   }
-  if ((!o.sourceLang.empty() && !base.SetMeta("source_lang", o.sourceLang)) ||
-      (!o.targetLang.empty() && !base.SetMeta("target_lang", o.targetLang))) {
+  const std::string source = o.sourceLang.empty() ? base.SourceLang() : o.sourceLang;
+  const std::string target = o.targetLang.empty() ? base.TargetLang() : o.targetLang;
+  if (!base.SetLanguages(source, target)) {
     std::fprintf(stderr, "vandelix: %s: %s\n", o.base.c_str(), base.Error().c_str());
     return 2;
   }

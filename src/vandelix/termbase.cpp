@@ -315,6 +315,19 @@ int64_t ct_TermBase::CountEntries() {
   return sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
 }
 
+bool ct_TermBase::SetLanguages(std::string_view source, std::string_view target) {
+  if (source == sourceLang_ && target == targetLang_) return true;
+  if (source.empty() || target.empty() || source == target) {
+    error_ = "two different language codes needed";
+    return false;
+  }
+  if (CountEntries() != 0) {
+    error_ = "the base already holds terms of " + sourceLang_ + " and " + targetLang_;
+    return false;
+  }
+  return SetMeta("source_lang", source) && SetMeta("target_lang", target);
+}
+
 std::string ct_TermBase::Meta(std::string_view key) {
   sqlite3_stmt* s = Prepared(kGetMeta);
   if (s == nullptr) return {};

@@ -83,6 +83,13 @@ class ct_TermBase {
   bool ForEachEntry(const std::function<void(const ct_ExportEntry&)>& visit);
   int64_t CountEntries();
 
+  // The language codes its terms are stored under ("SRC"/"TGT" until set).
+  const std::string& SourceLang() const { return sourceLang_; }
+  const std::string& TargetLang() const { return targetLang_; }
+  // Sets both codes; refused once the base holds entries (their terms
+  // would no longer be found).
+  bool SetLanguages(std::string_view source, std::string_view target);
+
   std::string Meta(std::string_view key);
   bool SetMeta(std::string_view key, std::string_view value);
 

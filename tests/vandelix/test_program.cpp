@@ -160,6 +160,11 @@ TEST_F(Program, ImportAndExportCommands) {
   s2 << again.rdbuf();
   EXPECT_EQ(s2.str(), s.str());
 
+  // The languages of a base that holds terms stay.
+  r = RunProgram({"--import", P("in.tsv"), "--base", P("t.vlq"), "--source-lang", "FRA"}, dir_);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("already holds terms of DEU and ENG"), std::string::npos) << r.err;
+
   // A file that is no term base is refused, and left as it was.
   std::ofstream(dir_ / "text.vlq") << "just some words, not a database at all, long enough for a header";
   r = RunProgram({"--import", P("in.tsv"), "--base", P("text.vlq")}, dir_);
