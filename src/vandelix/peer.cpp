@@ -126,11 +126,10 @@ LRESULT ct_Peer::HandleSearch(ct_Conversation& c, const ct_Message& m) {
         c.ready = c.asked = false;
         return 1;
       }
-      c.ready = true;
-      if (!c.asked) {
-        c.asked = true;
-        output_.Post(c.client, TLM_SEARCHNEXT, c.server, 0, {});
-      }
+      // Every "ready" is answered: the editor says it again after dropping
+      // a result of a segment it edited, and would wait for ever otherwise.
+      c.ready = c.asked = true;
+      output_.Post(c.client, TLM_SEARCHNEXT, c.server, 0, {});
       return 1;
     case TLM_SEGMENT:
       Segment(c, m);

@@ -114,7 +114,8 @@ TEST_F(Peer, BackgroundSearchCycle) {
   const std::vector<uint8_t> plain = FlatRow("Nothing to find here.");
   Run(s, {
       {"segment ready", TLM_SEARCHNEXT, kSource, 1, false, {}, 1, {{kSource, TLM_SEARCHNEXT, s, 0, {}}}, {}},
-      {"ready again while asked", TLM_SEARCHNEXT, kSource, 1, false, {}, 1, {}, {}},
+      {"ready again before the segment came", TLM_SEARCHNEXT, kSource, 1, false, {}, 1,
+       {{kSource, TLM_SEARCHNEXT, s, 0, {}}}, {}},
       {"the segment", TLM_SEGMENT, kSource, MAKELONG(1, kBlock0), false, rowIn, 0,
        {{kSource, TLM_SEGRESULT, s, MAKELONG(1, kBlock0), rowOut}}, {}},
       {"ready", TLM_SEARCHNEXT, kSource, 1, false, {}, 1, {{kSource, TLM_SEARCHNEXT, s, 0, {}}}, {}},
