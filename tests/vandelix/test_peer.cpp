@@ -164,6 +164,52 @@ TEST_F(Peer, LookupsTermsAndAlternatives) {
            {{kSource, TLM_TERMCHOSEN, s, MAKELONG(0, kBlock2), "Leitung\0"s}}, {}}});
 }
 
+TEST_F(Peer, AnswersStayInsideTheirBlockAndSaySoWhenCut) {
+  const HWND s = OpenMain();
+  ct_TermBase& b = *dicts_.First();
+  const int64_t id = b.FindEntry("display");
+  for (int i = 0; i < 300; ++i) ASSERT_TRUE(b.AddTarget(id, "Anzeigevariante " + std::to_string(100 + i)));
+  ASSERT_TRUE(b.AddTarget(b.AddEntry("long", {}, true), std::string(5000, 'L')));
+  for (std::size_t size : {std::size_t{4092}, std::size_t{100}, std::size_t{0xFFF6}}) {
+    SCOPED_TRACE(size);
+    std::vector<uint8_t> block = TextBlock("display", size);
+    std::fill(block.begin() + 8, block.end(), 0xEE);
+    ASSERT_EQ(peer_.Handle({s, TLM_LOOKUP, kSource, MAKELONG(0, kBlock1), true, block}), 1);
+    // Whole strings, then the empty one, inside the block and the link's 4092 bytes.
+    const std::size_t room = std::min<std::size_t>(size, 4092);
+    std::size_t at = 0;
+    std::vector<std::string> strings;
+    while (at < room && block[at] != 0) {
+      const auto* p = reinterpret_cast<const char*>(block.data()) + at;
+      strings.emplace_back(p);
+      at += strings.back().size() + 1;
+    }
+    ASSERT_LT(at, room);
+    EXPECT_EQ(block[at], 0);
+    EXPECT_EQ(strings.front(), "Anzeige");
+    for (std::size_t i = 1; i < strings.size(); ++i) EXPECT_EQ(strings[i], "Anzeigevariante " + std::to_string(99 + i));
+    EXPECT_LT(strings.size(), 301u);
+    if (size > 4092) {
+      EXPECT_EQ(block[4092], 0xEE) << "nothing written behind the link's text block";
+    }
+  }
+  // 4092 bytes hold "Anzeige" and 204 variants of 20 bytes each.
+  EXPECT_EQ(peer_.Counters().cutAnswers, 3);
+  EXPECT_NE(std::find(out_.log.begin(), out_.log.end(), "lookup answer cut: 96 translations left out"), out_.log.end());
+  // A translation longer than the block: no string fits, the answer is empty.
+  std::vector<uint8_t> block = TextBlock("long");
+  ASSERT_EQ(peer_.Handle({s, TLM_LOOKUP, kSource, MAKELONG(0, kBlock1), true, block}), 1);
+  EXPECT_EQ(block[0], 0);
+  // The chosen alternative is cut to the block with its NUL.
+  out_.posted.clear();
+  std::vector<uint8_t> text = TextBlock("long");
+  peer_.Handle({s, TLM_ALTERNATIVE, kSource, MAKELONG(0, kBlock2), false, text});
+  ASSERT_EQ(out_.posted.size(), 1u);
+  EXPECT_EQ(out_.posted[0].block.size(), 4092u);
+  EXPECT_EQ(out_.posted[0].block.back(), 0);
+  EXPECT_EQ(std::count(out_.posted[0].block.begin(), out_.posted[0].block.end(), 'L'), 4091);
+}
+
 TEST_F(Peer, TheSpellerIsLentToOneWindowAtATime) {
   const HWND s = OpenMain();
   Run(s, {
