@@ -1,9 +1,12 @@
 // The terminology program. Started by the editor it opens its dictionaries
 // and serves the link; its own commands fill and empty a term base from
 // tab-separated term lists.
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
+#include "platform/dusmora/codepage_convert.h"
 #include "platform/dusmora/safe_file.h"
 #include "vandelix/matcher.h"
 #include "vandelix/options.h"
@@ -16,11 +19,45 @@ using namespace vandelix;
 
 constexpr std::size_t kMaxListBytes = 256u << 20;
 
+std::string CodePageOf(ct_TermBase& base) {
+  const std::string page = base.Meta("code_page");
+  return page.empty() ? "CP1252" : page;
+}
+
+// Converts a list between its encoding and the base's code page; false with
+// the line that cannot be converted.
+bool Convert(const ct_Options& o, const std::string& from, const std::string& to, std::string& bytes,
+             const std::string& file) {
+  if (o.encoding.empty()) return true;
+  std::string out;
+  std::size_t failedAt = 0;
+  if (dusmora::ConvertBytes(from, to, bytes, out, &failedAt)) {
+    bytes = std::move(out);
+    return true;
+  }
+  std::size_t line = 1;
+  for (std::size_t i = 0; i < failedAt && i < bytes.size(); ++i) line += bytes[i] == '\n';
+  std::fprintf(stderr, "vandelix: %s:%zu: cannot be converted from %s to %s\n", file.c_str(), line, from.c_str(),
+               to.c_str());
+  return false;
+}
+
 int Import(const ct_Options& o) {
   std::string bytes;
   bool tooLarge = false;
   if (!dusmora::ReadWholeFile(o.importFile, bytes, kMaxListBytes, &tooLarge)) {
     std::fprintf(stderr, "vandelix: %s: %s\n", o.importFile.c_str(), tooLarge ? "too large" : "cannot read");
+    return 2;
+  }
+  if (!o.encoding.empty() && !dusmora::IsKnownEncoding(o.encoding)) {
+    std::fprintf(stderr, "vandelix: unknown encoding %s\n", o.encoding.c_str());
+    return 2;
+  }
+  // The list is checked whole before the base is touched (or made).
+  std::string page = "CP1252";
+  if (ct_TermBase existing; access(o.base.c_str(), F_OK) == 0 && existing.Open(o.base, false)) page = CodePageOf(existing);
+  if (!Convert(o, o.encoding, page, bytes, o.importFile)) {
+    std::fprintf(stderr, "vandelix: nothing imported\n");
     return 2;
   }
   const ct_TermList list = ParseTermList(bytes);
@@ -59,8 +96,17 @@ int Export(const ct_Options& o) {
     std::fprintf(stderr, "vandelix: %s: %s\n", o.base.c_str(), base.Error().c_str());
     return 2;
   }
+  if (!o.encoding.empty() && !dusmora::IsKnownEncoding(o.encoding)) {
+    std::fprintf(stderr, "vandelix: unknown encoding %s\n", o.encoding.c_str());
+    return 2;
+  }
   std::string out;
-  if (!ExportTermList(base, out) || !dusmora::WriteFileSafely(o.exportFile, out)) {
+  if (!ExportTermList(base, out)) {
+    std::fprintf(stderr, "vandelix: %s: %s\n", o.base.c_str(), base.Error().c_str());
+    return 2;
+  }
+  if (!Convert(o, CodePageOf(base), o.encoding, out, o.base)) return 2;
+  if (!dusmora::WriteFileSafely(o.exportFile, out)) {
     std::fprintf(stderr, "vandelix: %s: cannot write\n", o.exportFile.c_str());
     return 2;
   }

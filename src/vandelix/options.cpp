@@ -59,6 +59,7 @@ ct_Options ParseOptions(int argc, const char* const* argv) {
     else if (std::strcmp(a, "--home") == 0) value(o.home);
     else if (std::strcmp(a, "--source-lang") == 0) value(o.sourceLang);
     else if (std::strcmp(a, "--target-lang") == 0) value(o.targetLang);
+    else if (std::strcmp(a, "--encoding") == 0) value(o.encoding);
     else if (a[0] == '-' && a[1] != '-' && a[1] != '\0') {
       // The editor's switches, in either case.
       switch (a[1]) {

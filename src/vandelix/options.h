@@ -6,7 +6,9 @@
 //   --import FILE.tsv --base X.vlq   fill a term base from a term list
 //   --export FILE.tsv --base X.vlq   write a term base out as a term list
 //   --selftest [--base X.vlq]        check the base and the marking, print "ok"
-// --home DIR names the program directory (else CORVANE_HOME, else
+// --encoding NAME reads or writes the list in that encoding (UTF-8, say)
+// and converts to and from the base's code page (CP1252 unless the base
+// names another). --home DIR names the program directory (else CORVANE_HOME, else
 // $XDG_DATA_HOME/corvane or ~/.local/share/corvane); --source-lang and
 // --target-lang give a new base its language codes.
 #pragma once
@@ -28,6 +30,7 @@ struct ct_Options {
   std::string home;
   std::string sourceLang;
   std::string targetLang;
+  std::string encoding;
   std::vector<std::string> errors;
 };
 

@@ -165,6 +165,11 @@ TEST_F(Program, ImportAndExportCommands) {
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("already holds terms of DEU and ENG"), std::string::npos) << r.err;
 
+  // A bad list makes no base.
+  r = RunProgram({"--import", P("bad.tsv"), "--base", P("new.vlq")}, dir_);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "new.vlq"));
+
   // A file that is no term base is refused, and left as it was.
   std::ofstream(dir_ / "text.vlq") << "just some words, not a database at all, long enough for a header";
   r = RunProgram({"--import", P("in.tsv"), "--base", P("text.vlq")}, dir_);
@@ -174,6 +179,30 @@ TEST_F(Program, ImportAndExportCommands) {
   EXPECT_EQ(r.status, 2);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "missing.vlq"));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "x.tsv"));
+}
+
+TEST_F(Program, ListsInAnotherEncodingAreConverted) {
+  std::ofstream(dir_ / "utf8.tsv") << "Ger\xC3\xA4t\tdevice\nStra\xC3\x9F" "e\tstreet\n";
+  ct_Run r = RunProgram({"--import", P("utf8.tsv"), "--base", P("t.vlq"), "--encoding", "UTF-8"}, dir_);
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = RunProgram({"--export", P("cp.tsv"), "--base", P("t.vlq")}, dir_);
+  std::ifstream cp(dir_ / "cp.tsv");
+  std::stringstream s;
+  s << cp.rdbuf();
+  EXPECT_EQ(s.str(), "Ger\xE4t\tdevice\nStra\xDF" "e\tstreet\n") << "stored in the code page";
+  r = RunProgram({"--export", P("back.tsv"), "--base", P("t.vlq"), "--encoding", "UTF-8"}, dir_);
+  std::ifstream back(dir_ / "back.tsv");
+  std::stringstream b;
+  b << back.rdbuf();
+  EXPECT_EQ(b.str(), "Ger\xC3\xA4t\tdevice\nStra\xC3\x9F" "e\tstreet\n");
+  // A character the code page lacks names its line; nothing is imported.
+  std::ofstream(dir_ / "pl.tsv") << "Netz\tnet\nZ\xC5\x82oty\tzloty\n";
+  r = RunProgram({"--import", P("pl.tsv"), "--base", P("t.vlq"), "--encoding", "UTF-8"}, dir_);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("pl.tsv:2: cannot be converted from UTF-8 to CP1252"), std::string::npos) << r.err;
+  r = RunProgram({"--import", P("utf8.tsv"), "--base", P("t.vlq"), "--encoding", "NO-SUCH"}, dir_);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("unknown encoding NO-SUCH"), std::string::npos) << r.err;
 }
 
 }  // namespace
