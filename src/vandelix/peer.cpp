@@ -230,7 +230,11 @@ void ct_Peer::NewEntry(ct_Conversation& c, const ct_Message& m) {
   const std::string source(Trim(e.source));
   const std::string target(Trim(e.target));
   ct_TermBase* base = dictionaries_.First();
-  if (source.empty() || base == nullptr) return;
+  if (source.empty()) return;
+  if (base == nullptr) {
+    output_.Log("no dictionary open to take the new entry");
+    return;
+  }
   const int64_t id = base->AddEntry(source, Trim(e.reference), !target.empty());
   if (id == 0 || (!target.empty() && !base->AddTarget(id, target))) {
     output_.Log("new entry not stored: " + base->Error());
@@ -246,7 +250,11 @@ void ct_Peer::AddPair(ct_Conversation& c, const ct_Message& m) {
   const std::string source(Trim(p.source));
   const std::string target(Trim(p.target));
   ct_TermBase* base = dictionaries_.First();
-  if (source.empty() || target.empty() || base == nullptr) return;
+  if (source.empty() || target.empty()) return;
+  if (base == nullptr) {
+    output_.Log("no dictionary open to take the term pair");
+    return;
+  }
   const std::string norm = NormaliseTerm(source);
   if (base->HasPair(norm, target)) return;
   // A known source term gets one more target; else a new entry.
