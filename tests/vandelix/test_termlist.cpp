@@ -140,6 +140,21 @@ TEST_F(SampleList, FillsADictionaryThatMarksTheSampleText) {
             std::string("device\0appliance\x11Haushaltsger\xE4te\0\0", 34));
 }
 
+TEST_F(SampleList, EveryShippedListReadsWithoutARefusal) {
+  for (const char* name : {"technical.tsv", "general.tsv"}) {
+    SCOPED_TRACE(name);
+    const ct_TermList list = ParseTermList(ReadFile(setup_ / name));
+    EXPECT_TRUE(list.errors.empty());
+    EXPECT_FALSE(list.lines.empty());
+    // Every list sits beside the dictionary it fills.
+    std::filesystem::copy_file(setup_ / name, dir_ / name);
+    std::string error;
+    const std::string base = (dir_ / name).replace_extension(".vlq").string();
+    EXPECT_TRUE(SeedDictionary(base, error)) << error;
+    EXPECT_TRUE(std::filesystem::exists(base));
+  }
+}
+
 TEST_F(SampleList, ABadListLeavesNoDictionaryBehind) {
   std::ofstream(dir_ / "broken.tsv") << "good\tgut\nbad line\n";
   const std::string path = (dir_ / "broken.vlq").string();
