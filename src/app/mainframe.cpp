@@ -123,8 +123,14 @@ void ct_MainFrame::SetupWindow() {
 
 // ---- closing ------------------------------------------------------------------------
 
-void ct_MainFrame::WMClose(TMessage&) { ExitApp(); }
-void ct_MainFrame::CMQuit(TMessage&) { ExitApp(); }
+// A close that arrives while a document is built or a long operation runs
+// (a dialog's or a box's loop takes it there) waits until that ends: the
+// closing sequence would destroy what the operation works on.
+void ct_MainFrame::WMClose(TMessage&) {
+  if (app::IsBuildingDocument() || GetBusyFlag()) app::DeferClose(HWindow);
+  else ExitApp();
+}
+void ct_MainFrame::CMQuit(TMessage& msg) { WMClose(msg); }
 
 int ct_MainFrame::ExitApp() {
   if (g_EndingHook) g_EndingHook();

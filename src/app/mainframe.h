@@ -197,6 +197,13 @@ class ct_MainFrame : public TMDIFrame {
   std::string LoadUiString(UINT id) const;
 };
 
+namespace app {
+// The per-kind command sets of the command-state answer: for a window kind
+// 0..5, whether the command is enabled (1), disabled (0) or left as it is
+// (-1); the commands that need the terminology link follow linkHasServer.
+int KindCommandState(int kind, UINT id, bool linkHasServer);
+}  // namespace app
+
 // The frame of the run (null before InitMainWindow and after the end).
 ct_MainFrame* GetMainFrame();
 void SetMainFrame(ct_MainFrame* frame);

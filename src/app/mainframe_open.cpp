@@ -372,6 +372,9 @@ void ct_MainFrame::UpdateRecentFiles(const char* name) {
     if (HMENU file = GetSubMenu(GetMenu(HWindow), 0))
       for (UINT id = 269; id >= 261; --id) RemoveMenu(file, id, MF_BYCOMMAND);
   GetSettings().AddRecentFile(name);
+  // The list is the profile's: it is kept when the profile is saved, which
+  // the question at exit offers.
+  GetSettings().u_Modified = 1;
   AddRecentFiles();
 }
 

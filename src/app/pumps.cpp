@@ -101,6 +101,13 @@ bool MustDeferClose(const MSG& msg, HWND frame) {
   return parent != 0 && frame != 0 && GetParent(parent) == frame;
 }
 
+void DeferClose(HWND window) {
+  MSG close{};
+  close.hwnd = window;
+  close.message = WM_CLOSE;
+  g_Deferred.push_back(close);
+}
+
 void ReleaseDeferredCloses() {
   std::vector<MSG> held;
   held.swap(g_Deferred);

@@ -42,6 +42,8 @@ bool IsBuildingDocument();
 // Is msg a close request that must wait for the running operation? The
 // frame is the main window; document windows are its client's children.
 bool MustDeferClose(const MSG& msg, HWND frame);
+// Holds a close request of window for the end of the running operation.
+void DeferClose(HWND window);
 // Posts the held close requests again (once nothing runs any more).
 void ReleaseDeferredCloses();
 size_t DeferredCloseCount();

@@ -73,7 +73,9 @@ RECT PlaceOf(int16_t kind, TWindowsObject* frame) {
   RECT client{0, 0, 640, 400};
   if (auto* mdi = dynamic_cast<TMDIFrame*>(frame); mdi != nullptr && mdi->ClientWnd != nullptr)
     GetClientRect(mdi->ClientWnd->HWindow, &client);
-  const int w = client.right, h = client.bottom;
+  // The bottom row stays free for the minimised windows of the global views.
+  constexpr int kIconRow = 44;
+  const int w = client.right, h = client.bottom > 2 * kIconRow ? client.bottom - kIconRow : client.bottom;
   const int upper = h * 3 / 5;
   switch (kind) {
     case app::kKindSource: return RECT{0, 0, w / 2, upper};

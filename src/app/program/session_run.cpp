@@ -10,6 +10,7 @@
 #include "platform/present/presenter.h"
 #include "platform/win/desktop.h"
 #include "platform/win/dlg_script.h"
+#include "platform/win/mdi.h"
 #include "platform/win/user.h"
 
 namespace session {
@@ -74,6 +75,9 @@ void SessionInput::Fail(const Step& step, const std::string& what) {
 
 bool SessionInput::Wait(int timeoutMs) {
   present::Active().Present();
+  // A look without waiting (PeekMessage) takes only what the desktop has:
+  // the user acts when the program waits.
+  if (timeoutMs == 0) return b_Desktop ? DesktopEvents(0) : true;
   if (g_Signal && app::InMainLoopWait()) {
     g_Signal = 0;
     EndSessionNoUser();
@@ -168,7 +172,25 @@ bool SessionInput::Run(const Step& step) {
     case K::ExpectBox: {
       bool seen = false;
       for (const win::BoxShown& box : o_User.Boxes()) seen = seen || box.text.find(step.text) != std::string::npos;
-      if (!seen) Fail(step, "no message box held \"" + step.text + "\"");
+      if (!seen) {
+        std::string shown;
+        for (const win::BoxShown& box : o_User.Boxes()) shown += "\n  \"" + box.text + "\"";
+        Fail(step, "no message box held \"" + step.text + "\"; the boxes were:" + (shown.empty() ? " none" : shown));
+      }
+      return false;
+    }
+    case K::ExpectWindows: {
+      int count = 0;
+      if (const HWND frame = app::MainWindowHandle())
+        for (HWND c = GetWindow(frame, GW_CHILD); c != 0; c = GetWindow(c, GW_HWNDNEXT)) {
+          char name[32] = "";
+          GetClassName(c, name, sizeof name);
+          if (std::string(name) != win::kMdiClientClass) continue;
+          for (HWND d = GetWindow(c, GW_CHILD); d != 0; d = GetWindow(d, GW_HWNDNEXT)) ++count;
+        }
+      if (count != step.command)
+        Fail(step, "the main window holds " + std::to_string(count) + " document windows, not " +
+                       std::to_string(step.command));
       return false;
     }
     case K::Signal:

@@ -241,6 +241,9 @@ std::optional<Script> ReadScript(const std::string& bytes, ReadError* error) {
     } else if (verb == "expect-title" || verb == "expect-box") {
       step.kind = verb == "expect-title" ? Step::Kind::ExpectTitle : Step::Kind::ExpectBox;
       step.text = rest;
+    } else if (verb == "expect-windows") {
+      step.kind = Step::Kind::ExpectWindows;
+      if (!ReadInt(rest, 0, 1000, &step.command)) return fail(lineNo, "expect-windows takes a number 0..1000");
     } else if (verb == "signal") {
       step.kind = Step::Kind::Signal;
       step.text = Lower(rest);

@@ -18,6 +18,7 @@
 //   shot /tmp/screen.png the screen now, as a PNG
 //   expect-title TEXT    the main window's title must read TEXT
 //   expect-box TEXT      a message box shown so far must hold TEXT
+//   expect-windows N     the main window holds N document windows
 //   signal term          the session ends as by SIGTERM (or hup)
 //
 // The reader checks every line and names the first bad one; a script it
@@ -49,7 +50,7 @@ struct DialogStep {
 struct Step {
   enum class Kind {
     Key, Type, Click, RightClick, DoubleClick, Move, Answer, File, Dialog, Command, Shot, ExpectTitle,
-    ExpectBox, Signal
+    ExpectBox, ExpectWindows, Signal
   } kind = Kind::Key;
   int line = 0;
   KeyStroke key{};
@@ -57,7 +58,7 @@ struct Step {
   int x = 0;
   int y = 0;
   int answer = 0;                 // Answer: IDYES ...
-  int command = 0;
+  int command = 0;                // Command; ExpectWindows: the count
   bool cancel = false;            // File
   std::vector<std::string> names{};  // File
   std::vector<DialogStep> dialog{};

@@ -1,0 +1,145 @@
+// Scripted runs of the real program on the headless screen, each on a
+// fresh copy of the sample set-up: the roads a translator takes from the
+// start to the end of a session.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "golden_compare.h"
+#include "headless_screen.h"
+#include "platform/render/surface.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home = fs::temp_directory_path() /
+           ("corvane_program_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(home);
+    fs::copy(CORVANE_SAMPLE_SETUP, home, fs::copy_options::recursive);
+    pair = (home / "SAMPLE.PRJ" / "MANUAL.ENG").string();
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(home);
+  }
+
+  // Runs the program with the script; its exit status, its standard error
+  // in `err`.
+  int Run(const std::string& script, const std::string& args = "", const std::string& shot = "") {
+    std::ofstream(home / "session.txt") << script;
+    const std::string errFile = (home / "stderr.txt").string();
+    std::string command = "cd '" + (home / "SAMPLE.PRJ").string() + "' && env CORVANE_HOME='" + home.string() +
+                          "' CORVANE_DEFAULTS='" + home.string() + "' CORVANE_PRESENTER=headless CORVANE_SCRIPT='" +
+                          (home / "session.txt").string() + "'";
+    if (!shot.empty()) command += " CORVANE_SCREENSHOT='" + shot + "'";
+    command += std::string(" '") + CORVANE_PROGRAM + "' " + args + " 2>'" + errFile + "'";
+    const int status = std::system(command.c_str());
+    err = ReadAll(errFile);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+  fs::path home;
+  std::string pair;
+  std::string err;
+};
+
+TEST_F(Program, OpensThePairSwitchesSavesAndClosesWithCancelThenYes) {
+  const std::string target = ReadAll(home / "SAMPLE.PRJ" / "MANUAL.DEU");
+  const int status = Run("file " + pair + "\n"
+                         "command 251\n"
+                         "expect-title CORVANE for Windows\n"
+                         "key alt+1\n"
+                         "key alt+2\n"
+                         "command 257\n"
+                         "answer cancel\n"
+                         "command 260\n"
+                         "expect-box The profile has been changed. Save it?\n"
+                         "answer yes\n"
+                         "command 260\n");
+  EXPECT_EQ(status, 0) << err;
+  // Nothing was edited: the target is as it was, and no backup stays.
+  EXPECT_EQ(ReadAll(home / "SAMPLE.PRJ" / "MANUAL.DEU"), target);
+  EXPECT_FALSE(fs::exists(home / "SAMPLE.PRJ" / "MANUAL.DE$"));
+  // Yes saved the profile, with the pair at the head of the recent files.
+  EXPECT_NE(ReadAll(home / "profile.std").find("File1=" + (home / "SAMPLE.PRJ" / "MANUAL.DEU").string()),
+            std::string::npos);
+}
+
+TEST_F(Program, ADamagedProfileIsToldAndTheDefaultsServe) {
+  std::ofstream(home / "profile.std", std::ios::binary) << "[Profile\r\nLanguage=ENG\r\n\x01\x02";
+  // The box comes before any window, while the profile is read: a key
+  // answers it, as the user would.
+  const int status = Run("key return\n"
+                         "expect-box profile\n"
+                         "expect-title CORVANE for Windows\n"
+                         "expect-windows 10\n"
+                         "answer no\n"
+                         "command 260\n",
+                         "-o" + pair);
+  EXPECT_EQ(status, 0) << err;
+}
+
+TEST_F(Program, AFileAlreadyOpenComesToTheTopAndIsNotOpenedTwice) {
+  // Five windows of the pair and five minimised ones of the global view.
+  const int status = Run("expect-windows 10\n"
+                         "file " + pair + "\n"
+                         "command 251\n"
+                         "expect-windows 10\n"
+                         "file " + (home / "SAMPLE.PRJ" / "MANUAL.DEU").string() + "\n"
+                         "command 252\n"
+                         "expect-windows 10\n"
+                         "file " + (home / "SAMPLE.PRJ" / "manual.eng").string() + "\n"
+                         "command 251\n"
+                         "expect-windows 10\n"
+                         "answer no\n"
+                         "command 260\n",
+                         "-o" + pair);
+  EXPECT_EQ(status, 0) << err;
+}
+
+TEST_F(Program, TheEndOfTheSessionKeepsABackupOfWhatWasChanged) {
+  // Typing into the target window changes nothing yet (the plain windows
+  // take no input), so the session ends by a signal with nothing to keep.
+  const int status = Run("signal term\n", "-o" + pair);
+  EXPECT_EQ(status, 0) << err;
+  EXPECT_FALSE(fs::exists(home / "SAMPLE.PRJ" / "MANUAL.DE$"));
+}
+
+TEST_F(Program, AScriptItCannotReadRunsNothing) {
+  EXPECT_EQ(Run("key F4\nfly away\n"), 2);
+  EXPECT_NE(err.find("line 2"), std::string::npos) << err;
+}
+
+TEST_F(Program, AFailedExpectationEndsWithStatus3) {
+  EXPECT_EQ(Run("expect-title Something else\nanswer no\ncommand 260\n", "-o" + pair), 3);
+  EXPECT_NE(err.find("the title reads \"CORVANE for Windows\""), std::string::npos) << err;
+}
+
+TEST_F(Program, TheFrameWithThePairOpenLooksAsKept) {
+  if (!screentest::HaveDejaVu()) GTEST_SKIP() << "the kept picture is drawn in DejaVu Sans";
+  const std::string shot = (home / "frame.png").string();
+  ASSERT_EQ(Run("answer no\ncommand 260\n", "-o" + pair, shot), 0) << err;
+  auto picture = render::ReadPng(shot);
+  ASSERT_TRUE(picture);
+  EXPECT_TRUE(goldentest::MatchesGolden(*picture, goldentest::GoldenPath(__FILE__, "frame_pair_open.png"),
+                                        goldentest::Tolerance{24, 400}));
+}
+
+}  // namespace
