@@ -143,3 +143,21 @@ TEST_F(Program, TheFrameWithThePairOpenLooksAsKept) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Program, ClosingWithNoDocumentDoesNothing) {
+  // A close of the active document with none open (the posted form finds
+  // none when its window went first).
+  const int status = Run("command 253\n"
+                         "expect-windows 0\n"
+                         "expect-title CORVANE for Windows\n"
+                         "command 260\n");
+  EXPECT_EQ(status, 0) << err;
+}
+
+TEST_F(Program, WithoutAScriptTheHeadlessSessionEndsByItself) {
+  EXPECT_EQ(Run("", "-o" + pair), 0) << err;
+}
+
+}  // namespace
