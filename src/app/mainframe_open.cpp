@@ -8,6 +8,7 @@
 #include "app/commands.h"
 #include "app/mainframe.h"
 #include "app/messages.h"
+#include "app/pumps.h"
 #include "app/seams.h"
 #include "app/textlist.h"
 #include "engine/fonttable.h"
@@ -266,6 +267,12 @@ void ct_MainFrame::CMCloseDoc(TMessage&) {
   ct_DocBase* doc = ActiveDoc(&kind);
   // A close posted while its window went away finds no document: nothing to do.
   if (doc == nullptr) return;
+  // Not inside a document's building or a long operation (a box's loop
+  // brings it there): the window asks again when that has ended.
+  if (app::IsBuildingDocument() || GetBusyFlag()) {
+    if (TWindowsObject* child = ClientWnd->GetActiveChild()) app::DeferClose(child->HWindow);
+    return;
+  }
   bool droppedText = false, droppedPairs = false;
   if (kind == app::kKindSingleText && co_TxtList.GetCount() == 1 && doc != pco_AllTxt && pco_AllTxt != nullptr) {
     delete pco_AllTxt;

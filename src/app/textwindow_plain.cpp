@@ -91,7 +91,8 @@ HWND PlainFactory::Make(TWindowsObject* frame, ct_DocBase* doc, int16_t kind, ui
                         bool global) {
   if (frame == nullptr) return 0;
   std::string title = text != nullptr ? std::filesystem::path(text->o_Name.GetStr()).filename().string() : "";
-  if (global) title = "Global: " + title;
+  // The global views' own texts are named "Global" already.
+  if (global && title.rfind("Global", 0) != 0) title = "Global: " + title;
   app::TextWindowInfo info{doc, kind, text, global};
   auto* window = new PlainTextWindow(frame, info, mask, title);
   const RECT r = PlaceOf(kind, frame);

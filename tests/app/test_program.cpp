@@ -161,3 +161,34 @@ TEST_F(Program, WithoutAScriptTheHeadlessSessionEndsByItself) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame with the pair open and its Edit menu dropped (the File menu
+// holds the temporary names of the recent files), in each
+// interface language of the profile.
+TEST_F(Program, TheFrameAndItsMenuInEachLanguage) {
+  if (!screentest::HaveDejaVu()) GTEST_SKIP() << "the kept pictures are drawn in DejaVu Sans";
+  const std::pair<const char*, const char*> languages[] = {{"ENG", "alt+e"}, {"GER", "alt+b"}, {"FRA", "alt+e"}};
+  for (const auto& [language, fileMenu] : languages) {
+    SCOPED_TRACE(language);
+    std::string profile = ReadAll(home / "profile.std");
+    const size_t at = profile.find("Language=ENG");
+    ASSERT_NE(at, std::string::npos);
+    profile.replace(at, 12, std::string("Language=") + language);
+    std::ofstream(home / "profile.std", std::ios::binary) << profile;
+    const std::string shot = (home / (std::string("menu_") + language + ".png")).string();
+    ASSERT_EQ(Run(std::string("key ") + fileMenu + "\nshot " + shot + "\nkey escape\nkey escape\nanswer no\ncommand 260\n", "-o" + pair), 0)
+        << err;
+    auto picture = render::ReadPng(shot);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(goldentest::MatchesGolden(
+        *picture, goldentest::GoldenPath(__FILE__, std::string("frame_menu_") + language + ".png"),
+        goldentest::Tolerance{24, 400}));
+    // Back to the shipped profile for the next language.
+    fs::copy_file(fs::path(CORVANE_SAMPLE_SETUP) / "profile.std", home / "profile.std",
+                  fs::copy_options::overwrite_existing);
+  }
+}
+
+}  // namespace
