@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-ninja -C build/release corvane >/dev/null
+ninja -C build/release ${CORVANE_JOBS:+-j "$CORVANE_JOBS"} corvane >/dev/null
 
 home="$(mktemp -d "${TMPDIR:-/tmp}/corvane-sample.XXXXXX")"
 cp -r sample/setup/. "$home/"
