@@ -114,9 +114,9 @@ TEST_F(Program, AFileAlreadyOpenComesToTheTopAndIsNotOpenedTwice) {
   EXPECT_EQ(status, 0) << err;
 }
 
-TEST_F(Program, TheEndOfTheSessionKeepsABackupOfWhatWasChanged) {
-  // Typing into the target window changes nothing yet (the plain windows
-  // take no input), so the session ends by a signal with nothing to keep.
+TEST_F(Program, ASignalEndsTheSessionWithoutQuestions) {
+  // Nothing was changed, so nothing is kept; the backups of changed texts
+  // are the frame's test.
   const int status = Run("signal term\n", "-o" + pair);
   EXPECT_EQ(status, 0) << err;
   EXPECT_FALSE(fs::exists(home / "SAMPLE.PRJ" / "MANUAL.DE$"));
@@ -125,6 +125,11 @@ TEST_F(Program, TheEndOfTheSessionKeepsABackupOfWhatWasChanged) {
 TEST_F(Program, AScriptItCannotReadRunsNothing) {
   EXPECT_EQ(Run("key F4\nfly away\n"), 2);
   EXPECT_NE(err.find("line 2"), std::string::npos) << err;
+}
+
+TEST_F(Program, AScriptLongerThanTheSessionEndsWithStatus3) {
+  EXPECT_EQ(Run("answer no\ncommand 260\nexpect-windows 0\n", "-o" + pair), 3);
+  EXPECT_NE(err.find("before line 3"), std::string::npos) << err;
 }
 
 TEST_F(Program, AFailedExpectationEndsWithStatus3) {
@@ -189,6 +194,17 @@ TEST_F(Program, TheFrameAndItsMenuInEachLanguage) {
     fs::copy_file(fs::path(CORVANE_SAMPLE_SETUP) / "profile.std", home / "profile.std",
                   fs::copy_options::overwrite_existing);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Program, ABatchExportRunsAndTheProgramClosesWithoutQuestions) {
+  // The box that tells what was done is the only one; a key answers it.
+  const int status = Run("key return\n", "-eMANUAL.ENG");
+  EXPECT_EQ(status, 0) << err;
+  EXPECT_TRUE(fs::exists(home / "SAMPLE.PRJ" / "export" / "MANUAL.ENG"));
 }
 
 }  // namespace

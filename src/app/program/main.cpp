@@ -8,7 +8,7 @@
 //
 // Exit status: the program's own (0), 1 when the desktop cannot be opened,
 // 2 for a script that cannot be read, 3 when an expectation of the script
-// failed, 4 when the program waited for input that nothing would give.
+// failed or the program ended before the script did, 4 when the program waited for input that nothing would give.
 #include <unistd.h>
 
 #include <cstdio>
@@ -138,5 +138,9 @@ int main(int argc, char** argv) {
   present::SetActive(nullptr);
   desktop.reset();
   if (status != 0) return status;
+  if (input.Remaining() > 0) {
+    std::fprintf(stderr, "corvane: the program ended before line %d of the session script\n", input.NextLine());
+    return 3;
+  }
   return input.Failures() > 0 ? 3 : 0;
 }

@@ -16,6 +16,9 @@ class SessionInput : public win::InputSource {
   SessionInput(Script script, bool desktop, int codePage);
   bool Wait(int timeoutMs) override;
   int Failures() const { return i_Failures; }
+  // Steps the program ended before; the line of the first, 0 when none.
+  size_t Remaining() const { return o_Script.steps.size() - u_Next; }
+  int NextLine() const { return u_Next < o_Script.steps.size() ? o_Script.steps[u_Next].line : 0; }
 
  private:
   // True when the step gave the program something to do.
