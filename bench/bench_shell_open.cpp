@@ -50,8 +50,8 @@ struct Shell {
 
   bench::TempDir dir;
   present::HeadlessPresenter screen;
-  std::string project;
-  std::unique_ptr<ct_MainApp> application;
+  std::string project{};
+  std::unique_ptr<ct_MainApp> application{};
 };
 
 Shell& TheShell() {

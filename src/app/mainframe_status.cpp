@@ -202,8 +202,8 @@ void ct_MainFrame::UMSelectionState(TMessage& msg) {
 namespace {
 // The per-kind command sets: 1 on, 0 off, 2 by the link, -1 unchanged.
 struct KindRow {
-  std::vector<UINT> ids;
-  int kinds[6];
+  std::vector<UINT> ids{};
+  int kinds[6]{};
 };
 const std::vector<KindRow>& KindTable() {
   static const std::vector<KindRow> rows = {
