@@ -35,6 +35,9 @@ class PlainTextWindow : public TWindow {
   void UMSave(TMessage& msg);
   void UMCursorMoved(TMessage& msg);
   void UMGetSegment(TMessage& msg) { msg.Result = 0; }
+  void WMMDIActivate(TMessage& msg);
+  void ReportState(ct_MainFrame* frame);
+  bool b_StateDue = false;
 
   app::TextWindowInfo o_Info{};
   uint32_t u_Mask = 0;
@@ -169,8 +172,26 @@ void PlainTextWindow::UMSave(TMessage& msg) {
 void PlainTextWindow::UMCursorMoved(TMessage&) {
   ct_MainFrame* frame = GetMainFrame();
   if (frame == nullptr || o_Info.text == nullptr) return;
+  if (b_StateDue && frame->u_FullMenu) ReportState(frame);
   const uint16_t state = o_Info.text->GetSegCount() > 0 ? o_Info.text->GetRow(1).GetState() : 0;
   frame->UpdateStatusPanes(1, 1, 1, 1, 0, state, "", 0);
+}
+
+// Come to the front, the window tells the frame its command state at the
+// next idle step (once the full menu is up), as the text windows do when
+// theirs changes: its kind's command set (bit 17), read-only (bit 9), and
+// the document title in the frame (bit 15 off).
+void PlainTextWindow::WMMDIActivate(TMessage& msg) {
+  DefWndProc(msg);
+  if (msg.WParam != 0) b_StateDue = true;
+}
+
+void PlainTextWindow::ReportState(ct_MainFrame* frame) {
+  b_StateDue = false;
+  uint32_t bits = 1u << 17;
+  if (o_Info.text->u_ReadOnly) bits |= 1u << 9;
+  if (o_Info.kind != app::kKindDictionary) bits |= 1u << 10;
+  PostMessage(frame->HWindow, UM_COMMANDSTATE, static_cast<WPARAM>(o_Info.kind), static_cast<LPARAM>(bits));
 }
 
 const TResponseTable& PlainTextWindow::ResponseTable() {
@@ -183,6 +204,7 @@ const TResponseTable& PlainTextWindow::ResponseTable() {
                                         Response(WM_FIRST + UM_SAVE, &PlainTextWindow::UMSave),
                                         Response(WM_FIRST + UM_CURSORMOVED, &PlainTextWindow::UMCursorMoved),
                                         Response(WM_FIRST + UM_GETSEGMENT, &PlainTextWindow::UMGetSegment),
+                                        Response(WM_FIRST + WM_MDIACTIVATE, &PlainTextWindow::WMMDIActivate),
                                     });
   return table;
 }
