@@ -1,12 +1,14 @@
 // Opening a language pair in the shell: the frame's open (the five texts
 // registered and loaded, their windows made and painted) against the
 // engine's load and layout of the same source and target alone, for the
-// sample pair.
+// sample pair and for the largest legal pair (two texts of 65,525
+// segments: 65,524 markers and the text after the last).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -31,6 +33,8 @@ struct Shell {
   Shell() : dir("corvane-bench-shell"), screen(800, 600) {
     fs::copy(CORVANE_SAMPLE_SETUP, dir.Path(), fs::copy_options::recursive);
     project = dir.Path() + "/SAMPLE.PRJ/";
+    WriteLargest("BIG.ENG", false);
+    WriteLargest("BIG.DEU", true);
     setenv("CORVANE_HOME", dir.Path().c_str(), 1);
     setenv("CORVANE_DEFAULTS", dir.Path().c_str(), 1);
     GetPaths().Init();
@@ -45,6 +49,12 @@ struct Shell {
     app::StartupSequence();
     application->InitInstance();
     win::RunPending();
+  }
+  void WriteLargest(const char* name, bool translated) {
+    std::ofstream out(project + name, std::ios::binary);
+    for (uint32_t s = 1; s < 65525; ++s)
+      out << (translated ? "Die Pumpe startet nach dem Einschalten selbsttaetig." : "The pump starts by itself once it is on.")
+          << "\xAB" << s << (translated ? "+" : "") << "\xBB" << (s % 3 == 0 ? "\r\n" : " ");
   }
   ct_MainFrame* Frame() { return GetMainFrame(); }
 
@@ -88,4 +98,8 @@ void BM_Shell_OpenSamplePair(benchmark::State& state) { OpenInShell(state, "MANU
 BENCHMARK(BM_Shell_OpenSamplePair)->Unit(benchmark::kMillisecond);
 void BM_Engine_LoadSamplePair(benchmark::State& state) { LoadInEngine(state, "MANUAL"); }
 BENCHMARK(BM_Engine_LoadSamplePair)->Unit(benchmark::kMillisecond);
+void BM_Shell_OpenLargestPair(benchmark::State& state) { OpenInShell(state, "BIG.ENG"); }
+BENCHMARK(BM_Shell_OpenLargestPair)->Unit(benchmark::kMillisecond);
+void BM_Engine_LoadLargestPair(benchmark::State& state) { LoadInEngine(state, "BIG"); }
+BENCHMARK(BM_Engine_LoadLargestPair)->Unit(benchmark::kMillisecond);
 }  // namespace
