@@ -168,7 +168,7 @@ TEST(ShippedSetup, TheSamplePairHasTheSameSegmentsOnBothSides) {
     }
     counts.push_back(found);
   }
-  EXPECT_EQ(counts, (std::vector<int>{6, 6}));
+  EXPECT_EQ(counts, (std::vector<int>{63, 63}));
 }
 
 TEST(ShippedSetup, EveryRecordFileOfTheSetupIsSound) {

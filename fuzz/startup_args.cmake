@@ -1,0 +1,2 @@
+# The reader of the program's command line.
+corvane_fuzz(startup_args LIBS app_base)
