@@ -59,4 +59,8 @@ inline constexpr char ViewPos[] = "..\\EDITOR\\VIEWPOS.CPP";
 inline constexpr char ViewSeg[] = "..\\EDITOR\\VIEWSEG.CPP";
 inline constexpr char Cursor[] = "..\\EDITOR\\CURSOR.CPP";
 
+// The find, replace and fold options of the text windows.
+inline constexpr char SrchRepl[] = "..\\EDITOR\\SRCHREPL.CPP";
+inline constexpr char SrchReplH[] = "..\\EDITOR\\SRCHREPL.H";
+
 }  // namespace kb::mod
