@@ -5,8 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "app/messages.h"
+#include "platform/dusmora/paths.h"
+#include "platform/dusmora/project.h"
+#include "platform/dusmora/settings.h"
 #include "platform/win/types.h"
 #include "platform/win/constants.h"
+#include "platform/win/user.h"
 #include "translation/tagrules.h"
 #include "translation/tagspaces.h"
 #include "window_layer_fixture.h"
@@ -94,17 +99,67 @@ TEST_F(TagCheck, TagFindingsAndAnswers) {
   }
 }
 
-TEST_F(TagCheck, QuestionsShowThePositionAndCarryTheCaption) {
+std::vector<UINT> g_Heard;
+
+LRESULT ListenerProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == UM_SHOWPOSITION) {
+    g_Heard.push_back(message);
+    EXPECT_EQ(wParam, 0u);
+    EXPECT_EQ(lParam, 0);
+    EXPECT_TRUE(win::ScriptedUser().Boxes().empty());  // before the question
+    return 1;
+  }
+  return DefWindowProc(wnd, message, wParam, lParam);
+}
+
+// Every question first brings the segment into view, then asks in the
+// interface language, owned by the window.
+TEST_F(TagCheck, QuestionsShowThePositionAndSpeakTheInterfaceLanguage) {
+  win::UseProgramResources();
+  WNDCLASS wc{};
+  wc.lpfnWndProc = ListenerProc;
+  wc.lpszClassName = "TagListener";
+  RegisterClass(&wc);
+  const HWND window = CreateWindow("TagListener", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  g_Heard.clear();
+  const int16_t base = GetSettings().i_UiBase;
+  GetSettings().i_UiBase = dusmora::kUiGerman;
   win::ScriptedUser user;
   user.AnswerNextBox(IDYES);
   ct_TagRuleSet set;
   UseRules(set, "0 0 0 {1}\n");
   Text source("{1}");
   Text target("");
-  EXPECT_TRUE(set.CheckTags(target, source, 0));
+  EXPECT_TRUE(set.CheckTags(target, source, window));
+  GetSettings().i_UiBase = base;
   ASSERT_EQ(user.Boxes().size(), 1u);
-  EXPECT_EQ(user.Boxes()[0].caption, "FMT  Check");
+  EXPECT_EQ(g_Heard, std::vector<UINT>{UM_SHOWPOSITION});
+  EXPECT_EQ(user.Boxes()[0].owner, window);
+  EXPECT_EQ(user.Boxes()[0].text, "Tag \"{1}\" nicht gefunden, ignorieren?");
+  EXPECT_EQ(user.Boxes()[0].caption, "FMT  Pr\xFC" "fung");
   EXPECT_EQ(user.Boxes()[0].flags, MB_YESNO | MB_ICONINFORMATION);
+}
+
+// The set of the process reads tagtest.ini of the program directory, whatever
+// the case of its name, and falls back on the current project's patterns.
+TEST_F(TagCheck, TheProcessSetReadsTheProgramDirectory) {
+  const std::string program = GetPaths().GetProgramPath();
+  GetPaths().SetProgramPath(dir.c_str());
+  const auto patterns = GetProjectSettings().a_TagPatterns;
+  GetProjectSettings().a_TagPatterns = {{"\\{[0-9]+\\}", 1}};
+  testfiles::WriteAll(dir + "/TagTest.INI", "[HTML]\n1 0 1 <[!>]+>\n[RTF]\nbad line\n");
+  ct_TagRuleSet* rules = ct_TagRuleSet::TheRules();
+  EXPECT_EQ(rules, ct_TagRuleSet::TheRules());
+  rules->Load("HTML");
+  ASSERT_EQ(rules->GetRules().GetLen(), 1u);
+  EXPECT_STREQ(rules->GetRules()[1].co_Pattern.GetStr(), "<[!>]+>");
+  rules->Load("RTF");
+  ASSERT_EQ(rules->GetRules().GetLen(), 1u);
+  EXPECT_STREQ(rules->GetRules()[1].co_Pattern.GetStr(), "\\{[0-9]+\\}");
+  EXPECT_EQ(rules->GetRules()[1].i_Case, 1);
+  rules->Clear();
+  GetProjectSettings().a_TagPatterns = patterns;
+  GetPaths().SetProgramPath(program.c_str());
 }
 
 // Segment text of any length: the question stays within its 250 bytes and
