@@ -162,6 +162,23 @@ TEST_F(TagCheck, TheProcessSetReadsTheProgramDirectory) {
   GetPaths().SetProgramPath(program.c_str());
 }
 
+// The shipped HTML rules on a pair of our sample guide: a closing tag lost in
+// the translation and a changed number are found; a heading's digit is no
+// number.
+TEST_F(TagCheck, TheShippedHtmlRulesOnASamplePair) {
+  ct_TagRuleSet set;
+  set.LoadFrom(dusmora::ShippedDefaultsDir() + "/tagtest.ini", "HTML", {});
+  ASSERT_GT(set.GetRules().GetLen(), 0u);
+  win::ScriptedUser user;
+  user.AnswerNextBox(IDYES);
+  user.AnswerNextBox(IDYES);
+  Text source("<h1>Schritt 2</h1> Dr\xFC" "cken Sie <b>Ein</b> nach 20 Sekunden.");
+  Text target("<h1>Step 2</h1> Press <b>On after 30 seconds.");
+  EXPECT_TRUE(set.CheckTags(target, source, 0));
+  EXPECT_TRUE(set.CheckNumbers(target, source, 1, 1, 0));
+  EXPECT_EQ(Asked(), (std::vector<std::string>{Missing("</b>"), Number("20")}));
+}
+
 // Segment text of any length: the question stays within its 250 bytes and
 // shows the beginning of the text, never half a double-byte character.
 TEST(TagQuestion, ALongTextIsShortenedToFit) {
