@@ -63,19 +63,21 @@ class Input {
   std::string_view s_Rest{};
 };
 
-// One folder per process, made on first use and removed at exit.
+// One folder per process, made on first use and removed at exit. The name
+// is never destroyed: the exit handler that removes the folder runs after
+// the destructors of statics made before it was registered.
 inline const std::string& ScratchDir() {
-  static const std::string dir = [] {
+  static const std::string* const dir = [] {
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/corvane-fuzz-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) Fail("scratch folder made", __FILE__, __LINE__);
+    auto* name = new std::string(std::string(base && *base ? base : "/tmp") + "/corvane-fuzz-XXXXXX");
+    if (::mkdtemp(name->data()) == nullptr) Fail("scratch folder made", __FILE__, __LINE__);
     std::atexit([] {
       std::error_code ec;
       std::filesystem::remove_all(ScratchDir(), ec);
     });
-    return pattern;
+    return name;
   }();
-  return dir;
+  return *dir;
 }
 
 // Empties the scratch folder, so every input starts from the same files.
