@@ -93,7 +93,8 @@ class ct_ReplaceParams : public ct_SearchParams {
   // 0 when it is: the dialog puts its message on that field.
   int Validate();
   // The replacement of the last hit into buf of cap bytes, NUL-terminated.
-  // 0 (and buf empty) when there is no hit or it does not fit.
+  // 0 (and buf empty) when there is no hit or it does not fit. The
+  // registers point into the searched text: it must not have changed.
   int CopyReplacement(char* buf, std::size_t cap);
 
   Text co_Replace{};
