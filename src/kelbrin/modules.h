@@ -68,4 +68,8 @@ inline constexpr char AlignSegment[] = "..\\ALIGN\\SEGMENT.CPP";
 inline constexpr char AlignLingAnal[] = "..\\ALIGN\\LINGANAL.CPP";
 inline constexpr char AlignDicts[] = "..\\ALIGN\\DICTS.CPP";
 
+// The find, replace and fold options of the text windows.
+inline constexpr char SrchRepl[] = "..\\EDITOR\\SRCHREPL.CPP";
+inline constexpr char SrchReplH[] = "..\\EDITOR\\SRCHREPL.H";
+
 }  // namespace kb::mod
