@@ -45,6 +45,68 @@ REGEXPR = [
     "[\0", "(ab\0ab", "^*\0a", "a|\0a", "*a\0a", "[b-a]\0a", "a\\\0a",
     "<[!>]*>\0t <b>bold</b> t", "...\0ab\ncd", ".+$\0one\ntwo",
     "(((((a)))))\0a", "[0-9]+\\.[0-9]*\0v1.25 and 3.",
+    # Letters whose lower-case form the lower table keeps as it is.
+    "\x9f\0-\xff\x9f", "\x8a+\0\x9a\x8a\x9a", "\xff...\0\x9f\xd6\x9d\xf5\xff",
+]
+
+# ---- subst: flags search NUL replacement NUL text; flags: 1 regular
+# elements, 2 exact case, 4/8 language type 1/-1, 16 escapes in the
+# replacement, 32 the editor searches a regular expression, 64 the
+# substitution expression (else the text)
+def subst(flags, search, repl, text):
+    return chr(flags) + search + "\0" + repl + "\0" + text
+
+
+SUBST = [
+    subst(2, "a", "o", "banana"), subst(2, "an", "anan", "banana"), subst(0, "A", "o", "BAnana"),
+    subst(0, "AN", "x", "bAnan"), subst(2, "an", "", "banana"), subst(2, "aa", "a", "aaaa"),
+    subst(2, "ab", "ba", "aabb"), subst(2, "x", "y", ""),
+    subst(34, "$", ";", "a\nb"), subst(34, "^", ">", "ab\ncd"), subst(34, "x*", "-", "abc"),
+    subst(34, "[0-9]+", "#", "a12b345"), subst(34, "!a", "x", "abcd"), subst(34, "a&b", "-", "axxb ab"),
+    subst(67, "[\\s\\t\\n]+", "\\s", "a  \t b\n\nc "), subst(66, "<#1>", "#1", "<<a>>"),
+    subst(67, "\x9b#0\x8b", "#0", "x\x9ba\x9bb\x8bc\x8by"), subst(66, "#(a)1#2b", "#2#1", "xaccb"),
+    subst(67, "^#1$", "[#1]", "one\ntwo"), subst(67, "#(!a)1", "#1", "bab"), subst(67, "[\n]+", "-", "a\n\nb"),
+    subst(66, "#(a)1#(b)2", "#2#1", "ab ab"), subst(66, "a\\#1", "\\#1", "a#1"), subst(66, "abc#", "x", "abc#"),
+    subst(66, "#1abc", "", "abc"), subst(66, "a#1b#1c", "", "abc"), subst(67, "[a", "", "[a"),
+    subst(66, "a[", "b", "a[a["), subst(2, "\x82\xa0", "x", "\x82\xa0\x82\xa0"),
+    subst(6, "\x82\xa0", "y", "a\x82\xa0b"), subst(10, "\xff", "z", "\xff\x9f"),
+    subst(67, "(a|b)+", "[]", "xxabba"), subst(67, "#(<[!>]*>)1", "", "t <b>x</b>"),
+]
+
+# ---- bookmarks: segments of the text (one byte), then the bookmarks file
+def pairs(*words):
+    return struct.pack("<%dH" % len(words), *words).decode("latin-1")
+
+
+BOOKMARKS = [
+    chr(5), chr(5) + pairs(2, 5, 0, 0, 4, 0), chr(3) + pairs(3, 200), chr(9) + pairs(9, 0, 1, 1),
+    chr(2) + pairs(1, 2, 2), chr(2) + pairs(1, 2, 2) + "\x01", chr(0) + pairs(1, 0, 1, 1),
+    chr(255) + pairs(255, 3, 256, 0, 100, 2), chr(4) + pairs(0xFFFF, 0xFFFF, 0x8000, 0x8000),
+    chr(7) + pairs(*range(1, 41)), chr(1) + "\x01", chr(12) + pairs(12, 0, 13, 0, 0, 0, 11, 6, 11, 7),
+    chr(6) + pairs(1, 0) * 30, chr(3) + pairs(2, 0xFFFF, 3, 0x7FFF),
+]
+
+# ---- profile: op section NUL key NUL value NUL file; op & 3: set the value,
+# remove the key, remove the section, no write; op >> 2: the small buffer
+def profile(op, section, key, value, text):
+    return chr(op) + section + "\0" + key + "\0" + value + "\0" + text
+
+
+INI = "[Paths]\r\nHome=/tmp/x\r\n; comment\r\nFonts = a b \r\n\r\n[Colors]\r\nText=0x000000\r\n"
+PROFILE = [
+    profile(0, "Paths", "Home", "/srv", INI), profile(1 | 4 * 3, "paths", "HOME", "", INI),
+    profile(2, "Colors", "", "", INI), profile(3 | 4 * 10, "Paths", "Fonts", "", INI),
+    profile(0, "New", "Key", " spaced value\t", INI), profile(0, "Paths", "Extra", "1", "[Paths]\nA=1\n"),
+    profile(0, "S", "k", "v", ""), profile(0, "S", "k", "v", "no sections at all\n"),
+    profile(0, "S", "k=x", "v", INI), profile(0, "S]", "k", "v", INI), profile(0, "S", "[k", "v", INI),
+    profile(0, "S", ";k", "v", INI), profile(0, "S", "k", "line\nbreak", INI), profile(0, "", "k", "v", INI),
+    profile(0, "A", "b", "c", "[A]\r\nb=old\r\nb=second\r\n[a]\r\nb=third\r\n"),
+    profile(1, "A", "b", "", "[A]\nb=1\n[B]\nc=2"), profile(2, "A", "", "", "[A]\nb=1\n[B]\nc=2\n[A]\nd=3\n"),
+    profile(0, "Num", "n", "-42", "[Num]\nn=123456\nm=+7x\n"), profile(3 | 4 * 1, "Num", "m", "", "[Num]\nm=+7x\n"),
+    profile(0, "S", "k", "v", "[S\nk=open header\n"), profile(0, "S", "k", "v", "  [ S ]  \n  k  =  v  \n"),
+    profile(0, "S", "other", "x", "[S]\r\nk=v\r\n"), profile(0, "T", "t", "", "[T]\nt=\n"),
+    profile(3 | 4 * 5, "", "", "", "[One]\n[Two]\n[Three]\n[Four]\n"), profile(0, "Z", "z", "1", "\xef\xbb\xbf[Z]\nz=0\n"),
+    profile(0, "S", "k", "v", "[S]\nk\x00x=1\n"),
 ]
 
 # ---- the inputs of faults still being mended
@@ -58,6 +120,13 @@ PENDING_REGEXPR = [
 def main():
     corpus("regexpr", REGEXPR)
     pending("regexpr", PENDING_REGEXPR)
+    corpus("subst", SUBST)
+    corpus("bookmarks", BOOKMARKS)
+    corpus("profile", PROFILE)
+    pending("profile", [("repro_7_cr", profile(0, "S", "other", "x", "[S]\nk=v\r\r"))])
+    # 65,535 pairs: the count of bookmarks must not wrap.
+    pending("bookmarks", [("repro_6_wrap", chr(3) + pairs(1, 0) * 65535)])
+    pending("subst", [("repro_4_negated", subst(34, "!aa", "X", "a"))])
     return 0
 
 
