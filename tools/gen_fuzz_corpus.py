@@ -109,6 +109,82 @@ PROFILE = [
     profile(0, "S", "k", "v", "[S]\nk\x00x=1\n"),
 ]
 
+# ---- resources: the text of a resource file
+RESOURCES = [
+    "[names]\nMain         accelerators 1\nPrintBox     dialog 1190 + language\n",
+    "[strings]\n7     \"\xc3\x9cbersetzen\"\n1007  \"Translate\"\n",
+    "[menu 1200]\npopup \"&Datei\" {\n  item 251 \"&\xc3\x96ffnen...\\tStrg+O\"\n  separator\n"
+    "  item 260 \"&Beenden\" grayed\n}\n",
+    "[dialog 1190]\nrect 40 40 160 60\nstyle WS_POPUP | WS_CAPTION | DS_MODALFRAME\ncaption \"Drucken\"\n"
+    "control 200 static \"1\" 10 10 40 8 SS_RIGHT\n"
+    "control 2   button \"Abbrechen\" 55 40 50 14 BS_DEFPUSHBUTTON | WS_TABSTOP\n",
+    "[accelerators 1]\nCtrl+VK_ADD   405\nAlt+Shift+T   311\nAlt+\"x\" 12\nShift+VK_F24 1\n",
+    "[files]\nicon 1 \"icons/app.ico\"\nbitmap \"Logo\" \"img/logo.bmp\"\ncursor 5 \"/abs.cur\"\n"
+    "bitmap 6 \"../up.bmp\"\n",
+    "[strings]\n1 \"a\"\n1 \"twice\"\n70000 \"too big\"\n-1 \"negative\"\n",
+    "[strings]\n2 \"escapes \\\\ \\\" \\t \\n \\x41 \\x00\"\n3 \"open\n",
+    "[menu \"Popup\"]\nitem 1 \"&&Both\" checked break\nitem 2 \"x\" barbreak disabled\npopup \"p\" {\n"
+    "popup \"q\" {\nitem 3 \"deep\"\n}\n}\n",
+    "[menu 5]\npopup \"never closed\" {\nitem 1 \"x\"\n",
+    "[dialog 7]\ncontrol -1 edit \"\" 0 0 10 10 ES_AUTOHSCROLL | ~WS_VISIBLE\n",
+    "[dialog 8]\nrect 0 0 1 1\nfont 8 \"Helv\"\nclass \"OwnDialog\"\ncontrol 3 \"OwnCtl\" \"t\" 1 2 3 4 0x50010000\n",
+    "[dialog 9]\nrect 0 0\nstyle NO_SUCH_STYLE\n",
+    "[unknown]\nx\n[names\n[menu]\n[dialog #12]\n",
+    "; only a comment\n\n   \t\n", "[strings] ; comment after a header\n4 \"x\" ; and here\n",
+    "[names]\nA menu 1\nA dialog 1\na menu 2\n#B menu 3\nC wrongkind 4\n",
+    "[accelerators 2]\nCtrl+\"x\" 1\nVK_NOPE 2\nCtrl+Alt+Shift+Z 3\n\"\" 4\n",
+    "[strings]\r\n10 \"crlf\"\r\n", "[strings]\n11 \"\xe2\x82\xac euro\"\n12 \"\xe4\xb8\x80 not 1252\"\n",
+    "[strings]\n13 \"\xff\xfe bad utf-8\"\n", "[menu 0x10]\nitem 0xFFFF \"hex\"\n}\n",
+    "[dialog 10]\nrect 1 1 1 1\ncontrol 1 button \"a\" 1 1 1 1 BS_PUSHBUTTON | | WS_TABSTOP\n",
+]
+
+# ---- tagclass: section NUL tag NUL vostrel.ini
+def tagclass(section, tag, ini):
+    return section + "\0" + tag + "\0" + ini
+
+
+VOSTREL = ("[Markup]\r\nBold=1 <b>\r\nItalic=0 <I>\r\nAny tag=0 <[!>]*>\r\n\r\n"
+           "[RTF]\nGroup=1 \\{[!}]*\\}\nControl=1\t\\\\[a-z]+\n")
+TAGCLASS = [
+    tagclass("Markup", "<b>", VOSTREL), tagclass("markup", "<i>", VOSTREL), tagclass("Markup", "<span>", VOSTREL),
+    tagclass("RTF", "{\\b}", VOSTREL), tagclass("RTF", "\\par", VOSTREL), tagclass("Missing", "<b>", VOSTREL),
+    tagclass("", "<b>", VOSTREL), tagclass("Mark", "<b>", VOSTREL), tagclass("M", "x", "[M]\nNoEquals\nE=\nF=1\nG=1 [\n"),
+    tagclass("M", "ab", "[M]\nBoth=1 a|b\nFollowed=1 a&b\n[N]\nOther=1 ab\n"),
+    tagclass("M", "x", "[M]\n==1 x\nName=with=eq=1 x\n"), tagclass("M", "x", "[M]\n   Padded = 1 x   \n"),
+    tagclass("M", "\x1c", "[M]\nCtl=1 \x1c\n"), tagclass("M", "x", "[M]\nNul=1 x\x00y\n"),
+    tagclass("M", "x", "[M\nOpen=1 x\n"), tagclass("M", "", "[M]\nEmpty=1 x*\n"),
+    tagclass("M", "xxx", "[M]\r\nR=1 x+\r"), tagclass("M", "x", ""), tagclass("M", "x", "[M]"),
+]
+
+# ---- bitmap: a bitmap file
+def bmp(width, height, bits, pixels, colours=None, compression=0, bits_at=None, info=40, used=0):
+    palette = b""
+    if bits <= 8:
+        colours = colours if colours is not None else [(i * 37 % 256, i * 91 % 256, i * 53 % 256) for i in range(1 << bits)]
+        palette = b"".join(bytes([b, g, r, 0]) for (r, g, b) in colours)
+    head_size = 14 + info + len(palette)
+    at = head_size if bits_at is None else bits_at
+    info_bytes = struct.pack("<IiiHHIIiiII", info, width, height, 1, bits, compression, len(pixels), 2835, 2835,
+                             used, 0) + b"\0" * (info - 40)
+    head = b"BM" + struct.pack("<IHHI", head_size + len(pixels), 0, 0, at)
+    return (head + info_bytes + palette + pixels).decode("latin-1")
+
+
+def rows(width, height, bits, seed=1):
+    stride = ((width * bits + 31) // 32) * 4
+    return bytes((seed * 7 + i * 13) % 256 for i in range(stride * abs(height)))
+
+
+BITMAP = [
+    bmp(4, 4, 24, rows(4, 4, 24)), bmp(3, 2, 24, rows(3, 2, 24)), bmp(5, -3, 32, rows(5, 3, 32)),
+    bmp(8, 2, 1, rows(8, 2, 1)), bmp(9, 3, 1, rows(9, 3, 1)), bmp(7, 3, 4, rows(7, 3, 4)),
+    bmp(6, 6, 8, rows(6, 6, 8)), bmp(2, 2, 8, rows(2, 2, 8), colours=[(255, 0, 0), (0, 255, 0)], used=2),
+    bmp(4, 4, 24, rows(4, 4, 24)[:-1]), bmp(0, 4, 24, b""), bmp(4, 0, 24, b""), bmp(-4, 4, 24, rows(4, 4, 24)),
+    bmp(16385, 1, 1, rows(16385, 1, 1)), bmp(4, 4, 16, rows(4, 4, 16)), bmp(4, 4, 24, rows(4, 4, 24), compression=1),
+    bmp(4, 4, 24, rows(4, 4, 24), bits_at=1 << 30), bmp(2, 2, 24, rows(2, 2, 24), info=64),
+    bmp(2, 2, 8, rows(2, 2, 8), used=300), bmp(1, -0x80000000, 24, b""), "BM" + "\0" * 20, "XX" + "\0" * 60, "",
+]
+
 # ---- the inputs of faults still being mended
 PENDING_REGEXPR = [
     ("repro_2_cache", "a|!ab\0aba"),
@@ -123,6 +199,9 @@ def main():
     corpus("subst", SUBST)
     corpus("bookmarks", BOOKMARKS)
     corpus("profile", PROFILE)
+    corpus("resources", RESOURCES)
+    corpus("tagclass", TAGCLASS)
+    corpus("bitmap", BITMAP)
     pending("profile", [("repro_7_cr", profile(0, "S", "other", "x", "[S]\nk=v\r\r"))])
     # 65,535 pairs: the count of bookmarks must not wrap.
     pending("bookmarks", [("repro_6_wrap", chr(3) + pairs(1, 0) * 65535)])
