@@ -63,19 +63,22 @@ class Input {
   std::string_view s_Rest{};
 };
 
-// One folder per process, made on first use and removed at exit.
+// One folder per process, made on first use and removed at exit. The name
+// is never destroyed: the exit handler that removes the folder runs after
+// the static destructors of everything made before the handler.
 inline const std::string& ScratchDir() {
-  static const std::string dir = [] {
+  static const std::string* const dir = [] {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/corvane-fuzz-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) Fail("scratch folder made", __FILE__, __LINE__);
+    const auto* made = new std::string(pattern);
     std::atexit([] {
       std::error_code ec;
       std::filesystem::remove_all(ScratchDir(), ec);
     });
-    return pattern;
+    return made;
   }();
-  return dir;
+  return *dir;
 }
 
 // Empties the scratch folder, so every input starts from the same files.

@@ -185,6 +185,35 @@ BITMAP = [
     bmp(2, 2, 8, rows(2, 2, 8), used=300), bmp(1, -0x80000000, 24, b""), "BM" + "\0" * 20, "XX" + "\0" * 60, "",
 ]
 
+# ---- txtfile: flags options file; flags: 1 segmented, 2/4 marker kind
+# (pair, notebook, dictionary), 8/16 the name (TEXT.DEU, NOTES, my.text.enu,
+# DRAFT.TX$), 32/64 the language type (0, 1, -1, 2), 128 tag patterns;
+# options: 1 a cut-off save's temporary lies beside the text
+def fixture(path):
+    with open(os.path.join(ROOT, "..", "tests", "engine", "fixtures", path), "rb") as f:
+        return f.read().decode("latin-1")
+
+
+def txt(flags, text, options=0):
+    return chr(flags) + chr(options) + text
+
+
+SEG, NOTEBOOK, DICT, TAGS = 1, 2, 4, 128
+GUIDE_ENU, GUIDE_DEU, GUIDE_CTRL = fixture("pair/GUIDE.ENU"), fixture("pair/GUIDE.DEU"), fixture("ctrl/GUIDE.DEU")
+TXTFILE = [
+    txt(SEG, GUIDE_ENU), txt(SEG | TAGS, GUIDE_DEU), txt(SEG | TAGS, GUIDE_CTRL), txt(0, GUIDE_ENU),
+    txt(SEG | 8, GUIDE_DEU), txt(SEG | 16, GUIDE_DEU), txt(SEG | 24, GUIDE_DEU), txt(SEG | 32, GUIDE_DEU),
+    txt(SEG | 64 | TAGS, GUIDE_DEU), txt(SEG | 96, GUIDE_DEU), txt(TAGS, "line <b>one</b>\r\nline two\r\n"),
+    txt(SEG | NOTEBOOK, "Note one[1]Note two[2]\r\nrest"), txt(SEG | DICT | TAGS, "entry\x10x\x11[A]word\x1c\xe4[B]"),
+    txt(SEG, ""), txt(0, ""), txt(SEG, "\x1d"), txt(SEG, "no marker at all"), txt(SEG, "\xab\xbb\xab" "1\xbb\xab"),
+    txt(SEG, "a\xab" "12345678901234567890\xbb"), txt(SEG, "x\xab" "1*+~!\xbby\xab" "2#?\xbb"),
+    txt(SEG, "lone opener \xab" "1 never closed " + "z" * 300), txt(SEG, "cr alone\rlf alone\ncrlf\r\n"),
+    txt(SEG, "nul\x00inside\xab" "1\xbb"), txt(0, "nul\x00inside\r\n"), txt(SEG, "\x1dctrl\x1e" "1\x1f\x1e" "2~\x1f"),
+    txt(SEG | 32, "\x82\xa0\x82\xa2\xab" "1\xbb\x8a"), txt(32, "\x82\xa0\r\n\x8a"), txt(SEG, "\x9bnested \x9bruns\x8b\x8b\xab" "1\xbb"),
+    txt(SEG, "\xab" "1\xbb" * 40), txt(0, "\r\n" * 40), txt(SEG, "y" * 5000 + "\xab" "1\xbb"),
+    txt(SEG | TAGS, "<unclosed tag\xab" "1\xbb<b>x</b>"), txt(0, "trailing cr\r"), txt(SEG, "x\xab" "1\xbb\r\n\r\n"),
+]
+
 # ---- the inputs of faults still being mended
 PENDING_REGEXPR = [
     ("repro_2_cache", "a|!ab\0aba"),
@@ -202,6 +231,14 @@ def main():
     corpus("resources", RESOURCES)
     corpus("tagclass", TAGCLASS)
     corpus("bitmap", BITMAP)
+    corpus("txtfile", TXTFILE)
+    pending("txtfile", [
+        ("repro_1_window_c211", txt(SEG, "x" * 4094 + "\xab\r\x00")),
+        ("repro_1_window_c138", txt(SEG, "a\xabb" + "x" * 4091 + "\xab\r\x00")),
+        ("repro_8_final_lf", txt(32, "\n\r")),
+        ("repro_8_final_lf_single_byte", txt(0, "\n\r")),
+        ("repro_9_stale_temporary", txt(SEG, GUIDE_ENU, options=1)),
+    ])
     pending("profile", [("repro_7_cr", profile(0, "S", "other", "x", "[S]\nk=v\r\r"))])
     # 65,535 pairs: the count of bookmarks must not wrap.
     pending("bookmarks", [("repro_6_wrap", chr(3) + pairs(1, 0) * 65535)])
