@@ -214,6 +214,31 @@ TXTFILE = [
     txt(SEG | TAGS, "<unclosed tag\xab" "1\xbb<b>x</b>"), txt(0, "trailing cr\r"), txt(SEG, "x\xab" "1\xbb\r\n\r\n"),
 ]
 
+# ---- editwalk: flags text NUL steps; flags 1: code page 932. Three words
+# place held positions, then each step is a protection byte, an operation
+# byte and the operation's words and bytes (see fuzz/editwalk.cpp).
+def walk(flags, text, steps):
+    return chr(flags) + text + "\0" + steps
+
+
+def random_steps(seed, n):
+    state = seed
+    out = []
+    for _ in range(n):
+        state = (state * 1103515245 + 12345) % (1 << 31)
+        out.append(chr((state >> 16) & 0xFF))
+    return "".join(out)
+
+
+WALK_TEXTS = [
+    GUIDE_ENU, GUIDE_DEU, GUIDE_CTRL, "Heat the <b>oven</b>.\xab" "1\xbb Mix well.\xab" "2+\xbb\r\nServe.\xab" "3\xbb",
+    "", "one segment only", "a\x1cb\x1cc\xab" "1~\xbb\x9brun\x8b\xab" "2!\xbb",
+]
+EDITWALK = [walk(0, t, random_steps(seed, 40 + 20 * seed)) for seed, t in enumerate(WALK_TEXTS)]
+EDITWALK += [walk(1, "\x82\xa0\x82\xa2 kana\xab" "1\xbb\x8b\x40x\xab" "2\xbb", random_steps(seed, 120)) for seed in (11, 12)]
+EDITWALK += [walk(0, GUIDE_DEU, random_steps(seed, 300)) for seed in range(20, 32)]
+EDITWALK += [walk(1, "ab\x8a\x41cd\xab" "1\xbb", random_steps(seed, 200)) for seed in range(40, 46)]
+
 # ---- the inputs of faults still being mended
 PENDING_REGEXPR = [
     ("repro_2_cache", "a|!ab\0aba"),
@@ -232,6 +257,9 @@ def main():
     corpus("tagclass", TAGCLASS)
     corpus("bitmap", BITMAP)
     corpus("txtfile", TXTFILE)
+    corpus("editwalk", EDITWALK)
+    # No held positions moved; delete the lead byte at 2, then undo.
+    pending("editwalk", [("repro_5_lead_before_lf", walk(1, "ab\x8a", "\0" * 6 + "\x01\x03\x02\x00" + "\x01\x0b\x01"))])
     pending("txtfile", [
         ("repro_1_window_c211", txt(SEG, "x" * 4094 + "\xab\r\x00")),
         ("repro_1_window_c138", txt(SEG, "a\xabb" + "x" * 4091 + "\xab\r\x00")),
