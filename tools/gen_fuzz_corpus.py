@@ -47,6 +47,8 @@ REGEXPR = [
     "(((((a)))))\0a", "[0-9]+\\.[0-9]*\0v1.25 and 3.",
     # Letters whose lower-case form the lower table keeps as it is.
     "\x9f\0-\xff\x9f", "\x8a+\0\x9a\x8a\x9a", "\xff...\0\x9f\xd6\x9d\xf5\xff",
+    # Groups that can match empty before the element that begins the match.
+    "(a?)b\0xb", "(a*|c)b+\0xxbb", "(a?).|a", "((b?)|c)a\0xxa",
 ]
 
 # ---- subst: flags search NUL replacement NUL text; flags: 1 regular
