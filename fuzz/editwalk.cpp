@@ -11,6 +11,7 @@
 // are those a fresh parse of the same bytes gives; every held position is a
 // position of the text.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -114,7 +115,8 @@ struct Walk {
     std::string expected = shadow;
     std::string alternative;  // a second result the operation may give
     int16_t done = 0;
-    switch (in.Byte() % 12) {
+    op = in.Byte() % 12;
+    switch (op) {
       case 0:
       case 1: {
         const size_t off = Pick(total);
@@ -223,6 +225,8 @@ struct Walk {
     text.EndEditStep();
     if (done && text.o_Undo.GetCurrentGroup() != groups) {
       const std::string now = fuzz::Bytes(text);
+      if (now != expected && (alternative.empty() || now != alternative))
+        std::fprintf(stderr, "fuzz: operation %d of step %d left other bytes\n", op, steps);
       FUZZ_CHECK(now == expected || (!alternative.empty() && now == alternative));
       shadow = now;
       states.resize(current + 1);
@@ -234,6 +238,7 @@ struct Walk {
   }
 
   void UndoOrRedo() {
+    op = 11;
     ct_TextPos out{};
     bool replayed = false;
     if (in.Byte() & 1) {
@@ -257,6 +262,7 @@ struct Walk {
   // The rows are those a fresh parse of the same bytes gives, row by row,
   // and every held position lies in the text.
   void Check() {
+    ++steps;
     auto fresh = fuzz::OpenText(fuzz::ScratchDir() + "/unsaved", true, engine::MarkerKind::kPair, i_Script, i_Script);
     fresh->u_CtrlMode = text.u_CtrlMode;
     fresh->po_MarkerExpr = text.po_MarkerExpr;
@@ -282,6 +288,8 @@ struct Walk {
   std::vector<std::string> states{};
   size_t current = 0;
   std::vector<uint16_t> marks{};
+  int op = 0;     // the operation of the step being checked
+  int steps = 0;  // steps checked so far
 };
 
 }  // namespace

@@ -110,9 +110,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (kind == 0) FUZZ_CHECK(Value(file, section.c_str(), key.c_str()) == Trim(value));
   if (kind == 1) FUZZ_CHECK(Value(file, section.c_str(), key.c_str()) == "(none)");
   // Every other entry keeps its value. The names of the written key's
-  // section stand for the section as a whole when it was removed.
+  // section stand for the section as a whole when it was removed. A name
+  // is asked for trimmed, as the listed part of a name holding a NUL may
+  // end in blanks.
   for (const Entry& e : before) {
-    const bool written = SameName(e.section, section) && (kind == 2 || SameName(e.key, key));
+    const bool written =
+        SameName(Trim(e.section), section) && (kind == 2 || SameName(Trim(e.key), key));
     if (written) continue;
     FUZZ_CHECK(Value(file, e.section.c_str(), e.key.c_str()) == e.value);
   }
