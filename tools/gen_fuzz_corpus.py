@@ -246,6 +246,10 @@ PENDING_REGEXPR = [
     ("repro_2_cache", "a|!ab\0aba"),
     ("repro_2_group", "a|(!ab)b\0ab"),
     ("repro_3_optional", "a?b+c\0babc"),
+    # Also found by fuzzing, the same rule as 2: in language type 1 a search
+    # from a trail byte is answered from a candidate cached by a search from
+    # the character's lead byte, which stepped over the trail byte.
+    ("new_cache_trail_byte", "(.a)*|~\0\x9a~"),
 ]
 
 
