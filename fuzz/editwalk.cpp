@@ -59,13 +59,17 @@ struct Walk {
     return out;
   }
 
+  // Every marker from segment first on gets its segment's number; a number
+  // that already reads as it (leading zeros) stays as written.
   void Renumber(std::string& t, size_t first) const {
     for (size_t i = first; i <= Segments(t).size(); ++i) {
       const ModelSeg seg = Segments(t)[i - 1];
       if (seg.markStart == std::string::npos) continue;
       size_t d = seg.markStart + 1, e = d;
       while (IsDigit(t[e])) ++e;
-      t.replace(d, e - d, std::to_string(i));
+      std::string digits = t.substr(d, e - d);
+      digits.erase(0, digits.find_first_not_of('0'));
+      if (digits != std::to_string(i)) t.replace(d, e - d, std::to_string(i));
     }
   }
 

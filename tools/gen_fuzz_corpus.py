@@ -240,6 +240,10 @@ EDITWALK = [walk(0, t, random_steps(seed, 40 + 20 * seed)) for seed, t in enumer
 EDITWALK += [walk(1, "\x82\xa0\x82\xa2 kana\xab" "1\xbb\x8b\x40x\xab" "2\xbb", random_steps(seed, 120)) for seed in (11, 12)]
 EDITWALK += [walk(0, GUIDE_DEU, random_steps(seed, 300)) for seed in range(20, 32)]
 EDITWALK += [walk(1, "ab\x8a\x41cd\xab" "1\xbb", random_steps(seed, 200)) for seed in range(40, 46)]
+# A marker inside a run, renumbered by a new first marker; a number with a
+# leading zero that already reads as its segment's.
+EDITWALK += [walk(0, "\x9bbba\xab" "1\x8b\xbb", "\0" * 6 + "\x01\x05\x00\x00\x00"),
+             walk(0, "\xab" "2\xbb\xab" "03\xbb", "\0" * 6 + "\x01\x05\x00\x00\x00")]
 
 # ---- the inputs of faults still being mended
 PENDING_REGEXPR = [
