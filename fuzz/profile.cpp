@@ -6,8 +6,8 @@
 //
 // Checks: every copy fits its buffer, ends with its NUL and is a prefix of
 // the whole answer (lists: of whole names); after a successful write the
-// key reads as written (or is gone), and every other key of the file reads
-// as before.
+// key reads as written (or is gone, as is a removed section), and every
+// other key of the file reads as before.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -109,6 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (kind == 0) FUZZ_CHECK(Value(file, section.c_str(), key.c_str()) == Trim(value));
   if (kind == 1) FUZZ_CHECK(Value(file, section.c_str(), key.c_str()) == "(none)");
+  if (kind == 2) FUZZ_CHECK(Names(file, section.c_str()).empty());
   // Every other entry keeps its value. The names of the written key's
   // section stand for the section as a whole when it was removed. A name
   // is asked for trimmed, as the listed part of a name holding a NUL may

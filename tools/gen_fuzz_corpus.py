@@ -109,6 +109,8 @@ PROFILE = [
     profile(0, "S", "other", "x", "[S]\r\nk=v\r\n"), profile(0, "T", "t", "", "[T]\nt=\n"),
     profile(3 | 4 * 5, "", "", "", "[One]\n[Two]\n[Three]\n[Four]\n"), profile(0, "Z", "z", "1", "\xef\xbb\xbf[Z]\nz=0\n"),
     profile(0, "S", "k", "v", "[S]\nk\x00x=1\n"),
+    # A key and a section written twice, removed.
+    profile(1, "A", "k", "", "[A]\nk=1\nx=0\nK=2\n[B]\nk=3\n"), profile(2, "a", "", "", "[A]\nx=0\n[B]\nk=3\n[a]\nk=4\n"),
 ]
 
 # ---- resources: the text of a resource file
