@@ -64,21 +64,21 @@ class Input {
 };
 
 // One folder per process, made on first use and removed at exit. The name
-// is never destroyed: the exit handler that removes the folder is
-// registered before the name is complete, so it runs after the name's
-// destructor would have.
+// is never destroyed: the exit handler that removes the folder runs after
+// the static destructors of everything made before the handler.
 inline const std::string& ScratchDir() {
-  static const std::string& dir = *new std::string([] {
+  static const std::string* const dir = [] {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/corvane-fuzz-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) Fail("scratch folder made", __FILE__, __LINE__);
+    const auto* made = new std::string(pattern);
     std::atexit([] {
       std::error_code ec;
       std::filesystem::remove_all(ScratchDir(), ec);
     });
-    return pattern;
-  }());
-  return dir;
+    return made;
+  }();
+  return *dir;
 }
 
 // Empties the scratch folder, so every input starts from the same files.

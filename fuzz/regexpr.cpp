@@ -59,7 +59,7 @@ void Check(const std::string& pattern, const std::string& text, int csens, int t
     anchored[static_cast<size_t>(p)] = m;
   }
 
-  const bool plain = pattern.find('!') == std::string::npos && type != 1;
+  const bool plain = pattern.find_first_of("!&") == std::string::npos && type != 1;
   for (int p = 0; p <= size; ++p) {
     const Match m = Find(e, text, p, 1);
     if (m.pos < 0) continue;

@@ -295,6 +295,10 @@ void ct_TxtBase::Renumber(uint16_t first) {
     row.Delete(d, oldLen);
     row.Insert(d, digits, newLen);
     row.SetAttr(d, newLen, kAttrMarker, 0);
+    // The new digits lie in the runs and tags the old ones lay in: the row's
+    // runs and tags are marked again, as a fresh parse marks them.
+    row.ClearAttrBits(kAttrTag | kAttrRun);
+    MarkTags(s);
     if (newLen < oldLen)
       AdjustMarks({s, static_cast<int16_t>(d)}, static_cast<uint16_t>(oldLen - newLen), engine::kMarkDelete);
     else if (newLen > oldLen)

@@ -17,20 +17,28 @@ inline int ComparePair(char x, char y) {
   return u < v ? -1 : (u > v ? 1 : 0);
 }
 
-// The byte values a case-insensitive scan for c accepts: its lower- and
-// upper-case forms, and c itself (0xDE is neither its own upper nor its own
-// lower form in the base tables, and a search must still find it).
+// The byte values a case-insensitive scan for c accepts: every byte that
+// compares equal to c, so a scan finds what the pair compare matches. The
+// forms are more than c's lower and upper form: the base lower table keeps
+// 0x8A, 0x8C and 0x9F, whose lower-case letters 0x9A, 0x9C and 0xFF still
+// compare equal to them.
 struct CaseForms {
-  explicit CaseForms(char c)
-      : lower(static_cast<char>(kb::kBaseLower[Byte(c)])),
-        upper(static_cast<char>(kb::kBaseUpper[Byte(c)])),
-        self(c) {}
-  bool Has(char b) const { return b == lower || b == upper || b == self; }
+  explicit CaseForms(char c) : upper(kb::kBaseUpper[Byte(c)]) {}
+  bool Has(char b) const { return kb::kBaseUpper[Byte(b)] == upper; }
   // Bytes without case (digits, punctuation, the marker bytes) have one form.
-  bool Single() const { return lower == self && upper == self; }
-  char lower = 0;
-  char upper = 0;
-  char self = 0;
+  bool Single() const { return FormCounts()[upper] == 1; }
+  // How many bytes have each upper-case value.
+  static const unsigned char* FormCounts() {
+    static const auto counts = [] {
+      struct Counts {
+        unsigned char n[256] = {};
+      } out;
+      for (unsigned b = 0; b < 256; ++b) ++out.n[kb::kBaseUpper[b]];
+      return out;
+    }();
+    return counts.n;
+  }
+  unsigned char upper = 0;
 };
 
 }  // namespace

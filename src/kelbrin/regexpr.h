@@ -90,9 +90,13 @@ class ct_SimpleExpr {
   unsigned MinCount() const;
   unsigned MaxCount() const;
   bool SetHas(char c) const { return pc_Text[static_cast<unsigned char>(c)] != 0; }
+  // With a language type, bytes from 0x80 on have no case, as in the
+  // type's string compare and candidate search: a match never lies where
+  // the candidate search would not look.
   bool CharIs(char c) const {
     const auto b = static_cast<unsigned char>(c);
-    return i_CSens ? b == c_Char : kb::kBaseUpper[b] == kb::kBaseUpper[c_Char];
+    if (i_CSens || (i_Type != 0 && c_Char >= 0x80)) return b == c_Char;
+    return kb::kBaseUpper[b] == kb::kBaseUpper[c_Char];
   }
   bool StringAt(const char* p) const;
 };

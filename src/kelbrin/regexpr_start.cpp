@@ -18,6 +18,31 @@ inline const char* Earlier(const char* a, const char* b) {
   return a < b ? a : b;
 }
 
+bool ExprMayBeEmpty(const ct_RegExpr* e);
+
+// Whether an element can match without taking a character, so that the
+// element behind it may begin the term: by its repetition, or as a group
+// whose expression can. Anchors count too. Saying yes too often only costs
+// a test at another candidate.
+bool MayBeEmpty(const ct_SimpleExpr* e) {
+  if (e->i_Repeat == ct_SimpleExpr::kOptional || e->i_Repeat == ct_SimpleExpr::kAnyCount) return true;
+  if (e->i_Kind == ct_SimpleExpr::kLineStart || e->i_Kind == ct_SimpleExpr::kLineEnd) return true;
+  return e->i_Kind == ct_SimpleExpr::kGroup && ExprMayBeEmpty(e->po_Group);
+}
+
+// An alternative can match empty when it is negated (zero width) or when
+// every element of its first term can; groups nest at most
+// ct_RegExpr::kMaxGroupDepth deep.
+bool ExprMayBeEmpty(const ct_RegExpr* e) {
+  for (const ct_RegExpr* alt = e; alt; alt = alt->GetOrExpr()) {
+    if (alt->i_Negated) return true;
+    bool all = true;
+    for (const ct_SimpleExpr* x = alt->po_Elements; x && all; x = x->po_Next) all = MayBeEmpty(x);
+    if (all) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // Where this element alone can begin, from p on.
@@ -59,13 +84,16 @@ const char* ct_SimpleExpr::OwnStart(const char* p) const {
   }
 }
 
-// An element that may match empty lets the element behind it begin the term.
+// An element that may match empty (by its repetition, or a group whose
+// expression can) lets the element behind it begin the term.
 const char* ct_SimpleExpr::StartNormal(const char* p) const {
   const char* best = nullptr;
   for (const ct_SimpleExpr* e = this; e; e = e->po_Next) {
     best = Earlier(best, e->OwnStart(p));
     switch (e->i_Repeat) {
-      case kOnce: case kOneOrMore: return best;
+      case kOnce: case kOneOrMore:
+        if (e->i_Kind != kGroup || !ExprMayBeEmpty(e->po_Group)) return best;
+        break;
       case kOptional: case kAnyCount: break;
       default: KB_REQUIRE(false, kb::mod::RegExpr, 568);
     }

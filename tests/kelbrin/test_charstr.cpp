@@ -198,7 +198,12 @@ TEST(Search, CharactersInEitherCase) {
       {"", 'a', -1, -1},         {"\xC4-\xE4", B(0xE4), 0, 2},
       {"-\xDE-", B(0xDE), 1, 1},  // found although neither table maps 0xDE to itself
       {"\xFE\xDE", B(0xFE), 0, 1},
-      {"\x8A\x9A", B(0x8A), 0, 0},  // the lower table leaves 0x8A alone
+      // The lower table leaves 0x8A, 0x8C and 0x9F alone, yet their
+      // lower-case letters compare equal to them and are found.
+      {"\x8A\x9A", B(0x8A), 0, 1},
+      {"-\xFF\x9F", B(0x9F), 1, 2},
+      {"\x9C", B(0x8C), 0, 0},
+      {"\x8E\x9E", B(0x8E), 0, 0},  // 0x9E has no upper-case form
       {"ab", '\0', 2, 2},          // the terminator
   };
   for (const auto& c : cases) {

@@ -270,15 +270,21 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
 
   if (key == nullptr) {  // remove the section
     if (!range) return TRUE;
-    lines.erase(lines.begin() + static_cast<ptrdiff_t>(range->begin),
-                lines.begin() + static_cast<ptrdiff_t>(range->end));
+    // Every section of that name goes: a later one would be read in its
+    // place.
+    for (auto r = range; r; r = FindSection(profile, name))
+      lines.erase(lines.begin() + static_cast<ptrdiff_t>(r->begin), lines.begin() + static_cast<ptrdiff_t>(r->end));
     return Save(profile, file) ? TRUE : FALSE;
   }
   const std::string_view keyName = Trim(key);
   const size_t existing = range ? FindKey(profile, *range, keyName) : kNone;
   if (value == nullptr) {  // remove the key
     if (existing == kNone) return TRUE;
-    lines.erase(lines.begin() + static_cast<ptrdiff_t>(existing));
+    // Every entry of the key in the section goes: a later one would be read
+    // in its place.
+    for (size_t i = range->end; i-- > existing;)
+      if (lines[i].e_Kind == Line::kEntry && SameName(lines[i].s_Name, keyName))
+        lines.erase(lines.begin() + static_cast<ptrdiff_t>(i));
     return Save(profile, file) ? TRUE : FALSE;
   }
 

@@ -189,6 +189,19 @@ TEST_F(Profile, NewFileAndItsLineEnds) {
   EXPECT_EQ(Get("Confirmation", "AttrEnd"), ";= >");
 }
 
+// A key or section written twice reads as its first entry: removing it
+// removes every entry, so that it reads as missing.
+TEST_F(Profile, RemovingAKeyOrSectionWrittenTwiceRemovesEveryEntry) {
+  Put("[A]\nk=1\nx=0\nK=2\n[B]\nk=3\n[a]\nk=4\n");
+  EXPECT_TRUE(Write("A", "k", nullptr));
+  EXPECT_EQ(Get("A", "k"), "-");
+  EXPECT_EQ(Contents(), "[A]\nx=0\n[B]\nk=3\n[a]\nk=4\n");
+  EXPECT_TRUE(Write("a", nullptr, nullptr));
+  EXPECT_EQ(Get("A", "x"), "-");
+  EXPECT_EQ(Get("A", "k"), "-");
+  EXPECT_EQ(Contents(), "[B]\nk=3\n");
+}
+
 TEST_F(Profile, RefusedWritesChangeNothing) {
   Put("[Options]\nEnableDict=1\n");
   ::chmod(s_File.c_str(), 0640);

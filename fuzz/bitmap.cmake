@@ -1,0 +1,1 @@
+corvane_fuzz(bitmap LIBS render)

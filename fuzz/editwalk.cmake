@@ -1,0 +1,1 @@
+corvane_fuzz(editwalk LIBS engine)
