@@ -69,12 +69,12 @@ void ct_MacroSet::ParseHotKey(std::string_view text, uint8_t& code, uint16_t& mo
 }
 
 const ct_MacroRecord& ct_MacroSet::GetMacro(int n) const {
-  KB_REQUIRE(n >= 1 && n <= Count(), kb::mod::ArrayBsC, 94);
+  KB_REQUIRE(n >= 1 && n <= Count(), kb::mod::ArrayH, 94);
   return a_Macros[static_cast<std::size_t>(n - 1)];
 }
 
 ct_MacroRecord& ct_MacroSet::GetMacro(int n) {
-  KB_REQUIRE(n >= 1 && n <= Count(), kb::mod::ArrayBsC, 94);
+  KB_REQUIRE(n >= 1 && n <= Count(), kb::mod::ArrayH, 94);
   return a_Macros[static_cast<std::size_t>(n - 1)];
 }
 

@@ -58,5 +58,6 @@ inline constexpr char ViewTP[] = "..\\EDITOR\\VIEWTP.CPP";
 inline constexpr char ViewPos[] = "..\\EDITOR\\VIEWPOS.CPP";
 inline constexpr char ViewSeg[] = "..\\EDITOR\\VIEWSEG.CPP";
 inline constexpr char Cursor[] = "..\\EDITOR\\CURSOR.CPP";
+inline constexpr char WinAutoT[] = "WINAUTOT.CPP";  // the AutoText dialog
 
 }  // namespace kb::mod
