@@ -52,7 +52,9 @@ TEST_F(KeyStringTest, StringsTypeTheseEvents) {
   for (const Case& c : cases) {
     std::vector<uint16_t> events;
     EXPECT_EQ(app::ParseKeyString(c.keys, events), c.result) << c.keys;
-    if (c.result == 0) EXPECT_EQ(events, c.events) << c.keys;
+    if (c.result == 0) {
+      EXPECT_EQ(events, c.events) << c.keys;
+    }
   }
 }
 

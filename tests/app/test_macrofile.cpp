@@ -38,7 +38,9 @@ TEST(MacroFileLines, ReadAsNameHotKeyAndKeys) {
     bool isMacro = !c.isMacro;
     ct_MacroRecord m = app::ReadMacroLine(c.line, isMacro);
     EXPECT_EQ(isMacro, c.isMacro) << c.line;
-    if (c.isMacro) EXPECT_EQ(m, c.read) << c.line;
+    if (c.isMacro) {
+      EXPECT_EQ(m, c.read) << c.line;
+    }
   }
 }
 
