@@ -185,6 +185,34 @@ TEST_F(MacroPlay, AMacroThatCannotBePlayedSaysSo) {
   EXPECT_TRUE(keys.empty());
 }
 
+TEST_F(MacroPlay, TheQuitMessageEndsAMacroAndStillReachesTheMainLoop) {
+  ct_MacroSet set;
+  set.Append({"abc", "m", VK_F5, 1});
+  // Started by Shift+F5 while Shift is still down: the wait takes the quit.
+  user.KeyDown(VK_SHIFT);
+  win::RunPending();
+  PostQuitMessage(3);
+  EXPECT_FALSE(set.Run(1));
+  EXPECT_EQ(set.GetState(), ct_MacroSet::kIdle);
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, 0, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 3u);
+  user.KeyUp(VK_SHIFT);
+  win::RunPending();
+  keys.clear();
+
+  // While it plays: the macro ends, and the quit waits for the main loop.
+  onKey = [](UINT msg, WPARAM) {
+    if (msg == WM_CHAR) PostQuitMessage(4);
+  };
+  EXPECT_TRUE(set.Run(1));
+  EXPECT_EQ(app::MacroHook(), 0u);
+  ASSERT_TRUE(PeekMessage(&msg, 0, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 4u);
+  EXPECT_EQ(std::count_if(keys.begin(), keys.end(), [](const std::string& k) { return k.rfind("CHAR", 0) == 0; }),
+            3);
+}
+
 TEST_F(MacroPlay, HotKeys) {
   ct_MacroSet set;
   set.Append({"a", "ctrl h", 'H', 2});
