@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/macro_dialogs.h"
+#include "internal_error.h"
 #include "platform/dusmora/settings.h"
 #include "platform/owl/owl_test_support.h"
 #include "platform/win/constants.h"
@@ -230,6 +231,20 @@ TEST_F(AutoTextDialogs, DeleteRemovesTheWholeNameAndCancelBecomesClose) {
   EXPECT_NE(list.FindName("abc"), 0);
   EXPECT_TRUE(list.IsModified());
   EXPECT_EQ(text, "");
+}
+
+TEST_F(AutoTextDialogs, AddWithoutATextAndInsertWithoutAChoiceAreInternalErrors) {
+  std::string text;
+  ct_AutoTextDialog dialog(frame, &text, list);
+  TMessage click;  // BN_CLICKED
+  win::ScriptNextDialog(win::DialogScript()
+                            .Look([&](HWND) {
+                              EXPECT_ASSERT_CODE(dialog.AddPressed(click), "WINAUTOT C71");
+                              EXPECT_ASSERT_CODE(dialog.InsertPressed(click), "WINAUTOT C95");
+                            })
+                            .Click(IDCANCEL));
+  EXPECT_EQ(dialog.Execute(), IDCANCEL);
+  EXPECT_EQ(list.Count(), 3);
 }
 
 }  // namespace
