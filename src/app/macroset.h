@@ -50,6 +50,9 @@ class ct_MacroSet : public ct_MacroHotKeys {
   // The index of the new macro, 0 when the record hook cannot be set.
   int StartRecording(const ct_MacroRecord& record);
   void StopRecording();
+  // The main loop calls it with flag 1 for every message, after
+  // TranslateMessage, so that the character a key gives already waits; the
+  // dialog and menu filter calls it with flag 0.
   void RecordMessage(const MSG* msg, int flag);
   void AppendRecorded(std::string_view text, int units);
 

@@ -143,6 +143,18 @@ TEST_F(MacroPlay, OneHookAtATime) {
   EXPECT_EQ(std::count_if(keys.begin(), keys.end(), [](const std::string& k) { return k.rfind("CHAR", 0) == 0; }),
             2);
 
+  // A system-modal box ends the playback where it stands.
+  keys.clear();
+  onKey = [](UINT msg, WPARAM) {
+    if (msg == WM_CHAR) JRNLPLAYBACKHOOK(HC_SYSMODALON, 0, 0);
+  };
+  EXPECT_EQ(SENDKEYS("xyz"), 0);
+  EXPECT_EQ(app::MacroHook(), 0u);
+  EXPECT_EQ(std::count_if(keys.begin(), keys.end(), [](const std::string& k) { return k.rfind("CHAR", 0) == 0; }),
+            1);
+  onKey = nullptr;
+  win::RunPending();
+
   // A record hook that cannot be made: no recording.
   win::FailNextProcInstance();
   EXPECT_EQ(set.StartRecording({"", "failed", 0, 0}), 0);
