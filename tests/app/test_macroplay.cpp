@@ -98,6 +98,32 @@ TEST_F(MacroPlay, ARecordingPlaysBackAsTheSameMessages) {
   EXPECT_GE(GetKeyState(VK_CONTROL), 0);
 }
 
+TEST_F(MacroPlay, AltKeysAndCodePageInputRecordAndPlayBack) {
+  ct_MacroSet set;
+  ASSERT_EQ(set.StartRecording({"", "alt", 0, 0}), 1);
+  user.Press(VK_MENU);
+  user.PressWith('F', false, false, true);
+  user.PressWith(VK_F4, false, true, true);
+  user.AltKeypad(233, true);  // a character no key gives
+  user.PressWith(VK_TAB, false, false, true);
+  RunLoop(set);
+  Log typed = keys;
+  ASSERT_GT(typed.size(), 20u);
+  set.StopRecording();
+  EXPECT_EQ(set.GetMacro(1).keys, "<ALT_KEY><ALT_f><CTRL_ALT_F4>\xE9<ALT_TAB>");
+  keys.clear();
+  EXPECT_TRUE(set.Run(1));
+  EXPECT_EQ(keys.size(), typed.size());
+  // Code-page input plays as the character again, without the leading zero.
+  auto chars = [](const Log& log) {
+    Log out;
+    for (const std::string& k : log)
+      if (k.find("CHAR") != std::string::npos || k.rfind("SYSKEYUP 12", 0) == 0) out.push_back(k.substr(0, 11));
+    return out;
+  };
+  EXPECT_EQ(chars(keys), chars(typed));
+}
+
 TEST_F(MacroPlay, SendKeysPlaysTheEventsOfTheString) {
   EXPECT_EQ(SENDKEYS("Ab<CTRL_SHIFT_F5>"), 0);
   Log expected = {
