@@ -58,6 +58,7 @@ inline constexpr char ViewTP[] = "..\\EDITOR\\VIEWTP.CPP";
 inline constexpr char ViewPos[] = "..\\EDITOR\\VIEWPOS.CPP";
 inline constexpr char ViewSeg[] = "..\\EDITOR\\VIEWSEG.CPP";
 inline constexpr char Cursor[] = "..\\EDITOR\\CURSOR.CPP";
+inline constexpr char WinAutoT[] = "WINAUTOT.CPP";  // the AutoText dialog
 
 // The alignment. No lines are documented for these modules' checks; each
 // check keeps the fixed line it was given here.
