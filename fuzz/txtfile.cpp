@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <set>
@@ -101,6 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (options & 1) {
     const std::string stale = path + "." + std::to_string(DeadPid()) + "-1.tmp";
     fuzz::WriteFile(stale, "cut off");
+    // Left by a save cut off a while ago: a temporary only seconds old may
+    // belong to a save that has not locked it yet, and is spared.
+    std::filesystem::last_write_time(stale, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
   }
   const std::set<std::string> expected = {name};
   dusmora::RecordingFileErrors errors;

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the kept fuzz corpora under fuzz/corpus/ and the inputs of faults
-still open under fuzz/pending/. Each input is small and shows one thing the
-reader must handle. Run from anywhere; the output is committed."""
+"""Writes the kept fuzz corpora under fuzz/corpus/: generated seeds, and the
+named inputs of faults found from outside (repro_*, new_*), kept so that none
+comes back. Each input is small and shows one thing the reader must handle.
+Run from anywhere; the output is committed."""
 import os
 import shutil
 import struct
@@ -25,9 +26,9 @@ def corpus(target, entries):
         write(folder, "seed_%03d" % i, data)
 
 
-def pending(target, entries):
-    folder = os.path.join(ROOT, "pending", target)
-    shutil.rmtree(folder, ignore_errors=True)
+# After corpus() of the same target, which empties the folder.
+def reproducers(target, entries):
+    folder = os.path.join(ROOT, "corpus", target)
     for name, data in entries:
         write(folder, name, data)
 
@@ -248,7 +249,7 @@ EDITWALK += [walk(0, "\x9bbba\xab" "1\x8b\xbb", "\0" * 6 + "\x01\x05\x00\x00\x00
              walk(0, "\xab" "2\xbb\xab" "03\xbb", "\0" * 6 + "\x01\x05\x00\x00\x00")]
 
 # ---- the inputs of faults still being mended
-PENDING_REGEXPR = [
+REPRODUCERS_REGEXPR = [
     ("repro_2_cache", "a|!ab\0aba"),
     ("repro_2_group", "a|(!ab)b\0ab"),
     ("repro_3_optional", "a?b+c\0babc"),
@@ -327,7 +328,7 @@ CARRIAGE_FRAMES = [
 
 def main():
     corpus("regexpr", REGEXPR)
-    pending("regexpr", PENDING_REGEXPR)
+    reproducers("regexpr", REPRODUCERS_REGEXPR)
     corpus("carriage_frames", CARRIAGE_FRAMES)
     corpus("subst", SUBST)
     corpus("bookmarks", BOOKMARKS)
@@ -338,18 +339,18 @@ def main():
     corpus("txtfile", TXTFILE)
     corpus("editwalk", EDITWALK)
     # No held positions moved; delete the lead byte at 2, then undo.
-    pending("editwalk", [("repro_5_lead_before_lf", walk(1, "ab\x8a", "\0" * 6 + "\x01\x03\x02\x00" + "\x01\x0b\x01"))])
-    pending("txtfile", [
+    reproducers("editwalk", [("repro_5_lead_before_lf", walk(1, "ab\x8a", "\0" * 6 + "\x01\x03\x02\x00" + "\x01\x0b\x01"))])
+    reproducers("txtfile", [
         ("repro_1_window_c211", txt(SEG, "x" * 4094 + "\xab\r\x00")),
         ("repro_1_window_c138", txt(SEG, "a\xabb" + "x" * 4091 + "\xab\r\x00")),
         ("repro_8_final_lf", txt(32, "\n\r")),
         ("repro_8_final_lf_single_byte", txt(0, "\n\r")),
         ("repro_9_stale_temporary", txt(SEG, GUIDE_ENU, options=1)),
     ])
-    pending("profile", [("repro_7_cr", profile(0, "S", "other", "x", "[S]\nk=v\r\r"))])
+    reproducers("profile", [("repro_7_cr", profile(0, "S", "other", "x", "[S]\nk=v\r\r"))])
     # 65,535 pairs: the count of bookmarks must not wrap.
-    pending("bookmarks", [("repro_6_wrap", chr(3) + pairs(1, 0) * 65535)])
-    pending("subst", [("repro_4_negated", subst(34, "!aa", "X", "a"))])
+    reproducers("bookmarks", [("repro_6_wrap", chr(3) + pairs(1, 0) * 65535)])
+    reproducers("subst", [("repro_4_negated", subst(34, "!aa", "X", "a"))])
     return 0
 
 
