@@ -122,8 +122,8 @@ TEST_F(SampleList, FillsADictionaryThatMarksTheSampleText) {
   ct_Dictionaries d;
   ASSERT_TRUE(d.Add(path, false, error)) << error;
   EXPECT_GE(d.First()->CountEntries(), 200);
-  // Every sentence of the sample text holds a term.
-  std::istringstream text(ReadFile(setup_ / "SAMPLE.PRJ" / "MANUAL.DEU"));
+  // Every sentence of the sample's source text holds a term.
+  std::istringstream text(ReadFile(setup_ / "SAMPLE.PRJ" / "MANUAL.ENG"));
   std::string line;
   int sentences = 0;
   for (std::string segment; std::getline(text, line, '\xBB');) {
@@ -134,10 +134,10 @@ TEST_F(SampleList, FillsADictionaryThatMarksTheSampleText) {
     EXPECT_FALSE(d.FindTerms(NormaliseTerm(segment)).empty()) << segment;
   }
   EXPECT_GE(sentences, 5);
-  EXPECT_EQ(BuildLookupAnswer(d.Lookup("Netzkabel"), 4092).bytes, std::string("mains cable\0\0", 13));
   // The list is in the texts' code page.
-  EXPECT_EQ(BuildLookupAnswer(d.Lookup("Ger\xE4t"), 4092).bytes,
-            std::string("device\0appliance\x11Haushaltsger\xE4te\0\0", 34));
+  EXPECT_EQ(BuildLookupAnswer(d.Lookup("Flat Surface"), 4092).bytes, std::string("ebene Fl\xE4" "che\0\0", 14));
+  EXPECT_EQ(BuildLookupAnswer(d.Lookup("label"), 4092).bytes,
+            std::string("Etikett\0Typenschild\x11" "am Ger\xE4t, mit der Seriennummer\0\0", 52));
 }
 
 TEST_F(SampleList, EveryShippedListReadsWithoutARefusal) {
