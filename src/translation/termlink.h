@@ -109,6 +109,9 @@ class ct_TermLink {
   // waitMs without the grant. The grant's wParam, or 0.
   int AcquireSpeller(DWORD waitMs = 60000);
   void ReleaseSpeller();
+  // A window that a grant reached through another message loop (a dialog's,
+  // while the wait dispatched it) hands it here, so the wait still ends.
+  void OnSpellGrant(WPARAM granted);
 
   // ---- the import conversation ----
   bool ImportBegin(const char* fileName, HWND dialog);
@@ -160,6 +163,9 @@ class ct_TermLink {
   std::string s_ProgramDir{};
   HWND h_Initiating = 0;
   HWND h_ImportInitiating = 0;
+  bool b_SpellWaiting = false;
+  bool b_SpellAnswered = false;
+  int i_SpellGrant = 0;
   std::string s_Rendezvous{};
   std::string s_NoLinkText = "No link to Vandelix";
 };

@@ -179,19 +179,21 @@ void ct_TermLink::CleanHit(Text& answer) {
 // ---- the speller loan ----
 
 int ct_TermLink::AcquireSpeller(DWORD waitMs) {
-  if (!ServerLive()) return 0;
+  if (!ServerLive() || b_SpellWaiting) return 0;
   PostMessage(h_Server, TLM_SPELLREQUEST, h_Client, 0);
   const UINT timer = SetTimer(0, 0, waitMs, nullptr);
-  int granted = 0;
+  b_SpellWaiting = true;
+  b_SpellAnswered = false;
+  i_SpellGrant = 0;
   MSG msg;
-  for (;;) {
+  while (!b_SpellAnswered) {
     if (!GetMessage(&msg, 0, 0, 0)) {
       // The quit request belongs to the program's own loop.
       PostQuitMessage(static_cast<int>(msg.wParam));
       break;
     }
     if (msg.message == TLM_SPELLGRANT) {
-      granted = msg.wParam;
+      OnSpellGrant(msg.wParam);
       break;
     }
     if (msg.message == WM_TIMER && msg.hwnd == 0 && timer != 0 && msg.wParam == timer) break;
@@ -200,7 +202,14 @@ int ct_TermLink::AcquireSpeller(DWORD waitMs) {
     if (!ServerLive()) break;
   }
   if (timer != 0) KillTimer(0, timer);
-  return granted;
+  b_SpellWaiting = false;
+  return b_SpellAnswered ? i_SpellGrant : 0;
+}
+
+void ct_TermLink::OnSpellGrant(WPARAM granted) {
+  if (!b_SpellWaiting) return;  // nobody asked: a grant out of turn lends nothing
+  b_SpellAnswered = true;
+  i_SpellGrant = granted;
 }
 
 void ct_TermLink::ReleaseSpeller() {

@@ -59,7 +59,7 @@ struct Win {
 };
 
 inline bool Recorded(UINT m) {
-  return (m >= WM_DDE_FIRST && m <= WM_DDE_LAST) || (m >= 0x4400 && m <= 0x4477);
+  return (m >= WM_DDE_FIRST && m <= WM_DDE_LAST) || (m >= 0x4400 && m <= 0x4477) || (m >= WM_USER && m < WM_USER + 100);
 }
 
 inline std::string WholeBlock(HGLOBAL h) {

@@ -345,6 +345,41 @@ TEST_F(LinkTest, SpellerWaitEndsWithTheLinkOrTheQuitRequest) {
   EXPECT_FALSE(t_Link->HasServer());
 }
 
+TEST_F(LinkTest, AGrantDispatchedByAnotherLoopStillEndsTheWait) {
+  ConnectWithClient();
+  // The grant reaches the client while a dialog's loop runs inside the wait.
+  t_Server->handler = [&](UINT m, WPARAM w, LPARAM) -> LRESULT {
+    if (m == TLM_SPELLREQUEST) PostMessage(t_Dialog->hwnd, WM_USER + 7, 0, 0), PostMessage(w, TLM_SPELLGRANT, 1, 0);
+    return 0;
+  };
+  t_Dialog->handler = [&](UINT m, WPARAM, LPARAM) -> LRESULT {
+    if (m != WM_USER + 7) return 0;
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    return 0;
+  };
+  t_Client->handler = [&](UINT m, WPARAM w, LPARAM) -> LRESULT {
+    if (m == TLM_SPELLGRANT) t_Link->OnSpellGrant(w);
+    return 0;
+  };
+  EXPECT_EQ(t_Link->AcquireSpeller(), 1);
+  // A grant nobody waits for lends nothing.
+  t_Server->handler = {};
+  t_Link->OnSpellGrant(1);
+  EXPECT_EQ(t_Link->AcquireSpeller(1000), 0);
+}
+
+TEST_F(LinkTest, TheImportDialogHearsOfALostLinkAsAnEndedConversation) {
+  ConnectWithClient();
+  ASSERT_TRUE(t_Link->ImportBegin("/home/anna/terms/bau.vlq", t_Dialog->hwnd));
+  Close(t_Pair.farSide);
+  win::RunPending();
+  EXPECT_TRUE(t_Dialog->Got_(WM_DDE_TERMINATE));
+  EXPECT_EQ(t_Link->GetImportServer(), 0);
+  t_Link->ImportEntryBegin();
+  EXPECT_EQ(t_Link->ImportTermLine("0;[de];Dach;;;;;;;;;;;;;;;;"), ct_TermLink::Copy::kRefused);
+}
+
 TEST_F(LinkTest, SpellerWaitGivesUpAfterItsTime) {
   ConnectWithClient();
   EXPECT_EQ(t_Link->AcquireSpeller(1000), 0);  // the peer never answers
