@@ -116,7 +116,10 @@ class ct_TermLink {
   // ---- the import conversation ----
   bool ImportBegin(const char* fileName, HWND dialog);
   void OnImportAck(WPARAM server, LPARAM atoms);
-  void OnImportTerminate();
+  // The program ended the import conversation (from: its window), or the
+  // carriage says the connection went (from 0). Another window's word
+  // ends nothing.
+  void OnImportTerminate(WPARAM from = 0);
   bool IsImportServer(HWND window) const { return window != 0 && window == h_ImportServer; }
   void ImportEntryBegin();
   Copy ImportEntryLine(const char* line);

@@ -241,7 +241,9 @@ void ct_TermLink::OnImportAck(WPARAM server, LPARAM) {
   h_ImportServer = server;
 }
 
-void ct_TermLink::OnImportTerminate() { h_ImportServer = 0; }
+void ct_TermLink::OnImportTerminate(WPARAM from) {
+  if (from == 0 || from == h_ImportServer) h_ImportServer = 0;
+}
 
 void ct_TermLink::ImportEntryBegin() {
   ServerLive();

@@ -143,7 +143,7 @@ class LinkTest : public ::testing::Test {
     t_Dialog = MakeWin();
     t_Dialog->handler = [this](UINT m, WPARAM w, LPARAM l) -> LRESULT {
       if (m == WM_DDE_ACK) t_Link->OnImportAck(w, l);
-      if (m == WM_DDE_TERMINATE) t_Link->OnImportTerminate();
+      if (m == WM_DDE_TERMINATE) t_Link->OnImportTerminate(w);
       return 0;
     };
   }

@@ -372,6 +372,9 @@ TEST_F(LinkTest, AGrantDispatchedByAnotherLoopStillEndsTheWait) {
 TEST_F(LinkTest, TheImportDialogHearsOfALostLinkAsAnEndedConversation) {
   ConnectWithClient();
   ASSERT_TRUE(t_Link->ImportBegin("/home/anna/terms/bau.vlq", t_Dialog->hwnd));
+  // Only the import server ends the import conversation.
+  t_Link->OnImportTerminate(t_Client->hwnd);
+  EXPECT_NE(t_Link->GetImportServer(), 0);
   Close(t_Pair.farSide);
   win::RunPending();
   EXPECT_TRUE(t_Dialog->Got_(WM_DDE_TERMINATE));
