@@ -167,7 +167,9 @@ bool ct_TermLink::ServerLive() {
   return h_Server != 0;
 }
 
-bool ct_TermLink::HasServer() { return ServerLive(); }
+bool ct_TermLink::HasServer() const {
+  return h_Server != 0 && IsWindow(h_Server) && IsOpen(ConnectionOf(h_Server));
+}
 
 void ct_TermLink::Disconnect() {
   if (ServerLive()) {

@@ -73,7 +73,8 @@ class ct_TermLink {
   void OnAck(WPARAM server, LPARAM atoms);
   void OnTerminate();  // TLM_LINKCLOSED
   void Disconnect();
-  bool HasServer();
+  // Whether the server is known and its connection still open.
+  bool HasServer() const;
   // Whether a message came from the server (for the client's handlers).
   bool IsServer(HWND window) const { return window != 0 && window == h_Server; }
 
