@@ -41,6 +41,8 @@ inline constexpr char BTreeC[] = "..\\COLL/BTREE.CPP";
 inline constexpr char BTreeH[] = "..\\COLL/BTREE.H";
 inline constexpr char BTreeNodH[] = "..\\COLL/BTREENOD.H";
 inline constexpr char Row[] = "..\\MISC\\ROW.CPP";
+// The link to the terminology program.
+inline constexpr char TermLink[] = "..\\DICT\\TERMLINK.CPP";
 inline constexpr char TextMark[] = "..\\EDITOR\\TEXTMARK.CPP";
 inline constexpr char Undo[] = "..\\EDITOR\\UNDO.CPP";
 inline constexpr char UpdList[] = "..\\EDITOR\\UPDLIST.CPP";

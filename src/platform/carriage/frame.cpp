@@ -103,6 +103,13 @@ size_t PayloadLength(Payload rule, const uint8_t* block, size_t size) {
     const size_t capacity = block[2] | block[3] << 8;
     return std::min(size, 6 + capacity);
   }
+  if (rule == Payload::Entry && size > 0 && (block[0] == 1 || block[0] == 2)) {
+    size_t strings = block[0] + 1u;
+    size_t i = 1;
+    for (; i < size && strings > 0; ++i)
+      if (block[i] == 0) --strings;
+    return std::min(size, i + 1);
+  }
   // Through the first empty string: the first NUL that follows a NUL or
   // opens the block.
   for (size_t i = 0; i < size; ++i)

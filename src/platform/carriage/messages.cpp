@@ -76,7 +76,7 @@ constexpr std::array kShapes = {
     Plain(TLM_CONNECTED, false, true),
     Plain(TLM_CLOSING, false, true),
     WithBlock(TLM_SHOWTERM, false, true, P::Strings, kTextBlockSize),
-    WithBlock(TLM_NEWENTRY, false, true, P::Strings, kTextBlockSize),
+    WithBlock(TLM_NEWENTRY, false, true, P::Entry, kTextBlockSize),
     WithBlock(TLM_ADDPAIR, false, true, P::Strings, kTextBlockSize),
     Lookup(),
     Plain(TLM_RESUME, true, true),

@@ -61,6 +61,8 @@ enum class LParamShape : uint8_t {
 enum class Payload : uint8_t {
   Row,      // 6-byte header, then the c bytes its second word gives
   Strings,  // NUL-terminated strings up to the empty one
+  Entry,    // a mode byte 1 or 2 gives the count of strings (2 or 3, any of
+            // them may be empty), then one more NUL; without it as Strings
 };
 
 struct MessageShape {

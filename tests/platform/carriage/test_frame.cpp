@@ -177,6 +177,11 @@ TEST(FrameReader, CarriesOnlyTheBytesABlockHolds) {
       {Payload::Strings, std::string("ab\0cd\0\0junk", 11), 7},
       {Payload::Strings, std::string("\0\0\0", 3), 1},
       {Payload::Strings, std::string("term\0rest", 9), 9},  // no empty string: the whole block
+      // A new entry counts its strings by its mode byte: the target may be empty.
+      {Payload::Entry, std::string("\x02" "Haus\0\0M.1\0\0junk", 16), 12},
+      {Payload::Entry, std::string("\x01" "Haus\0\0\0junk", 11), 8},
+      {Payload::Entry, std::string("Haus\0\0junk", 10), 6},
+      {Payload::Entry, std::string("\x02" "Haus\0\0M.1", 10), 10},  // cut short: the whole block
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.block);

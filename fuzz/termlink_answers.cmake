@@ -1,0 +1,1 @@
+corvane_fuzz(termlink_answers LIBS translation_base)
