@@ -8,10 +8,17 @@
 #include "engine/row.h"
 #include "kelbrin/regexpr.h"
 
+// The references in use always fit, whoever filled the array.
+int16_t ct_CmpItem::RoomOf(const ct_CmpItem& other) {
+  if (other.pi_Refs == nullptr) return 0;
+  return std::max(other.i_RefRoom, other.i_RefCount);
+}
+
 int16_t* ct_CmpItem::CopyRefs(const ct_CmpItem& other) {
-  if (other.pi_Refs == nullptr || other.i_RefRoom <= 0) return nullptr;
-  auto* refs = new int16_t[other.i_RefRoom];
-  std::copy(other.pi_Refs, other.pi_Refs + other.i_RefRoom, refs);
+  const int16_t room = RoomOf(other);
+  if (room <= 0) return nullptr;
+  auto* refs = new int16_t[room]();
+  std::copy(other.pi_Refs, other.pi_Refs + other.i_RefCount, refs);
   return refs;
 }
 
@@ -24,7 +31,7 @@ ct_CmpItem::ct_CmpItem(const ct_CmpItem& other)
       i_RefCapacity(other.i_RefCapacity),
       i_RefCount(other.i_RefCount),
       pi_Refs(CopyRefs(other)),
-      i_RefRoom(other.pi_Refs != nullptr ? other.i_RefRoom : 0),
+      i_RefRoom(RoomOf(other)),
       i_RunLength(other.i_RunLength),
       i_SyncFlag(other.i_SyncFlag),
       i_InsertIndex(other.i_InsertIndex),
@@ -46,7 +53,7 @@ ct_CmpItem& ct_CmpItem::operator=(const ct_CmpItem& other) {
   i_SpaceFlag = other.i_SpaceFlag;
   i_RefCapacity = other.i_RefCapacity;
   i_RefCount = other.i_RefCount;
-  i_RefRoom = refs != nullptr ? other.i_RefRoom : 0;
+  i_RefRoom = RoomOf(other);
   i_RunLength = other.i_RunLength;
   i_SyncFlag = other.i_SyncFlag;
   i_InsertIndex = other.i_InsertIndex;
@@ -108,7 +115,7 @@ void ct_CmpItem::AllocRefs(int16_t n) {
 
 void ct_CmpItem::AddRef(int16_t i) {
   if (i_RefCount >= i_RefCapacity) return;
-  if (i_RefCount == i_RefRoom) {
+  if (i_RefCount >= i_RefRoom) {
     const int32_t room = std::min<int32_t>(i_RefCapacity, std::max<int32_t>(4, int32_t{i_RefRoom} * 2));
     auto* refs = new int16_t[room];
     if (i_RefCount > 0) std::copy(pi_Refs, pi_Refs + i_RefCount, refs);

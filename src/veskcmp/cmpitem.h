@@ -106,6 +106,7 @@ class ct_CmpItem {
   Text co_NormTag;  // for tags: the text by which tags are compared
 
  private:
+  static int16_t RoomOf(const ct_CmpItem& other);
   static int16_t* CopyRefs(const ct_CmpItem& other);
   void SetBits(uint16_t count, uint8_t bits);
 };
