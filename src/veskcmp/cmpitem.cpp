@@ -116,7 +116,7 @@ void ct_CmpItem::AllocRefs(int16_t n) {
 void ct_CmpItem::AddRef(int16_t i) {
   if (i_RefCount >= i_RefCapacity) return;
   if (i_RefCount >= i_RefRoom) {
-    const int32_t room = std::min<int32_t>(i_RefCapacity, std::max<int32_t>(4, int32_t{i_RefRoom} * 2));
+    const int32_t room = std::min<int32_t>(i_RefCapacity, std::max<int32_t>(4, std::max(int32_t{i_RefRoom}, int32_t{i_RefCount}) * 2));
     auto* refs = new int16_t[room];
     if (i_RefCount > 0) std::copy(pi_Refs, pi_Refs + i_RefCount, refs);
     delete[] pi_Refs;

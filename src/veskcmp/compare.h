@@ -6,11 +6,12 @@
 // the target row's marker. All three rows are edited in place; the compare
 // owns only the four item lists of one call, built and destroyed inside it.
 //
-// Work: every pass that searches pairs of items counts its steps; once a
-// call has spent kSearchBudget steps, the searches stop and what they linked
-// so far stands (fewer links only mean more marks). The other passes are
-// linear in the items and the links, so a call never costs more than
-// kStepBound steps, however long or repetitive its rows.
+// Work: every pass counts its steps. Once a call has spent kSearchBudget
+// steps, the passes that search pairs of items stop and what they linked so
+// far stands (fewer links only mean more marks); rows of a thousand items,
+// however repetitive, finish within it. The other passes are linear in the
+// items and the links (each link is held by both its items), so a call never
+// costs more than kStepBound steps, however long or repetitive its rows.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +23,8 @@ struct ct_Row;
 
 class ct_VeskCompare {
  public:
-  static constexpr uint64_t kSearchBudget = 6'000'000;
-  static constexpr uint64_t kStepBound = 16'000'000;
+  static constexpr uint64_t kSearchBudget = 10'000'000;
+  static constexpr uint64_t kStepBound = 3 * kSearchBudget + 2'000'000;
 
   ct_VeskCompare() = default;
   // Closes the link when there is one.

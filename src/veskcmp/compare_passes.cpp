@@ -94,6 +94,7 @@ void ct_VeskCompare::LinkLongestRuns(ct_CmpItems& a, ct_CmpItems& b) {
     for (int16_t r = 0; r < mine.i_RefCount; ++r) {
       const auto j = static_cast<uint16_t>(mine.pi_Refs[r]);
       int16_t d = 1;
+      if (!Spend(1)) break;
       if (i > 1 && j > 1 && free(static_cast<uint16_t>(i - 1), static_cast<uint16_t>(j - 1))) continue;
       while (i + d <= a.GetLen() && j + d <= b.GetLen() && free(static_cast<uint16_t>(i + d), static_cast<uint16_t>(j + d)))
         ++d;
@@ -107,6 +108,7 @@ void ct_VeskCompare::LinkLongestRuns(ct_CmpItems& a, ct_CmpItems& b) {
       if (!Spend(1) || mine.i_SyncFlag || mine.i_RunLength < n) continue;
       for (int16_t r = 0; r < mine.i_RefCount; ++r) {
         const auto j = static_cast<uint16_t>(mine.pi_Refs[r]);
+        if (!Spend(1)) break;
         if (b[j].i_SyncFlag || j + n - 1 > b.GetLen()) continue;
         int16_t d = 0;
         while (d < n && free(static_cast<uint16_t>(i + d), static_cast<uint16_t>(j + d))) ++d;
