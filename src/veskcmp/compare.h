@@ -72,6 +72,7 @@ class ct_VeskCompare {
     return u_Steps <= kSearchBudget;
   }
   bool SearchesLeft() const { return u_Steps <= kSearchBudget; }
+  bool TransferFits(const ct_CmpItems& target, const ct_CmpItems& oldTarget, const ct_CmpItems& newItems);
   void FixMatchValue(ct_Row* targetRow, const ct_CmpItems& oldItems, const ct_CmpItems& newItems);
 
   uint64_t u_Steps = 0;

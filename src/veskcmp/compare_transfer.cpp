@@ -50,8 +50,26 @@ bool SameText(const ct_CmpItem& x, const ct_CmpItem& y) {
 
 }  // namespace
 
+// Each deletion, replacement and insertion walks the target list once. A
+// transfer that cannot be carried out whole within the budget is left out:
+// the target row stays the stored translation, and the marks of the source
+// rows still show every difference. Half a transfer would read as a
+// finished proposal.
+bool ct_VeskCompare::TransferFits(const ct_CmpItems& target, const ct_CmpItems& oldTarget,
+                                  const ct_CmpItems& newItems) {
+  uint64_t edits = 0;
+  for (uint16_t i = 1; i <= oldTarget.GetLen(); ++i)
+    if (oldTarget[i].i_RefCount > 0) ++edits;
+  for (uint16_t j = 1; j <= newItems.GetLen(); ++j)
+    if (newItems[j].po_Row->GetAttr(newItems[j].u_Start) & veskcmp::kMarkAdded) ++edits;
+  Spend(uint64_t{oldTarget.GetLen()} + newItems.GetLen());
+  const uint64_t cost = edits * (uint64_t{target.GetLen()} + newItems.GetLen() + 1);
+  return u_Steps + cost <= kSearchBudget;
+}
+
 void ct_VeskCompare::TransferToTarget(ct_CmpItems& target, ct_CmpItems& oldTarget, ct_CmpItems& oldItems,
                                       ct_CmpItems& newItems) {
+  if (!TransferFits(target, oldTarget, newItems)) return;
   DeletedItems deleted(target.GetLen());
   const uint16_t olds = std::min(oldItems.GetLen(), oldTarget.GetLen());
   for (uint16_t i = 1; i <= olds; ++i) {
@@ -101,8 +119,13 @@ void ct_VeskCompare::TransferToTarget(ct_CmpItems& target, ct_CmpItems& oldTarge
       if (q.i_InsertIndex > 0) {
         index = q.i_InsertIndex;
       } else if (q.i_RefCount > 0 && q.pi_Refs[0] <= oldTarget.GetLen()) {
-        const std::vector<int16_t> refs = LiveRefs(oldTarget[static_cast<uint16_t>(q.pi_Refs[0])], deleted);
-        if (!refs.empty()) index = static_cast<int16_t>(refs.front() + 1);
+        const ct_CmpItem& anchor = oldTarget[static_cast<uint16_t>(q.pi_Refs[0])];
+        for (int16_t r = 0; r < anchor.i_RefCount; ++r) {
+          Spend(1);
+          if (deleted.Gone(anchor.pi_Refs[r])) continue;
+          index = static_cast<int16_t>(deleted.Now(anchor.pi_Refs[r]) + 1);
+          break;
+        }
       }
       item.i_InsertIndex = index;
     }

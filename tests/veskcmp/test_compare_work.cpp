@@ -61,7 +61,9 @@ TEST(VeskCompareWork, RepetitiveAndLongRowsStayWithinTheBound) {
     ct_VeskCompare compare;
     compare.Compare(&oldRow.row, &newRow.row, &target.row, 0, 0, 80, 1);
     EXPECT_LE(compare.Steps(), ct_VeskCompare::kStepBound);
-    if (c.withinSearchBudget) EXPECT_LE(compare.Steps(), ct_VeskCompare::kSearchBudget);
+    if (c.withinSearchBudget) {
+      EXPECT_LE(compare.Steps(), ct_VeskCompare::kSearchBudget);
+    }
     // Whole rows compared as one value: a failure should not print them.
     EXPECT_TRUE(oldRow.Text() == c.oldText);
     EXPECT_TRUE(newRow.Text() == c.newText);
@@ -94,6 +96,33 @@ TEST(VeskCompareWork, OneDifferenceInAThousandItems) {
   std::string expected = oldText;
   expected.replace(1400, 1, "\x10" "42\x11");
   EXPECT_TRUE(target.Text() == expected);
+}
+
+// Removing sixteen thousand linked numbers would walk the target list once
+// per number: such a transfer is left out whole, and the source rows still
+// show what was removed.
+TEST(VeskCompareWork, ATransferTooLargeIsLeftOutWhole) {
+  const std::string text = Repeat(16000, [](int k) { return std::to_string(k % 10); });
+  TestRow oldRow(text);
+  TestRow newRow("");
+  TestRow target(text);
+  ct_VeskCompare compare;
+  compare.Compare(&oldRow.row, &newRow.row, &target.row, 0, 0, 80, 1);
+  EXPECT_LE(compare.Steps(), ct_VeskCompare::kStepBound);
+  EXPECT_TRUE(target.Text() == text);
+  const std::string marks = Marks(oldRow.row);
+  EXPECT_EQ(marks.substr(0, 6), "R.R.R.");
+  EXPECT_EQ(marks.find_first_not_of("R."), std::string::npos);
+
+  // A thousand of them are carried: the empty brackets replace each.
+  const std::string small = Repeat(1000, [](int k) { return std::to_string(k % 10); });
+  TestRow oldSmall(small);
+  TestRow newSmall("");
+  TestRow targetSmall(small);
+  compare.Compare(&oldSmall.row, &newSmall.row, &targetSmall.row, 0, 0, 80, 1);
+  std::string brackets;
+  for (int k = 0; k < 1000; ++k) brackets += "\x10\x11";
+  EXPECT_TRUE(targetSmall.Text() == brackets);
 }
 
 }  // namespace
