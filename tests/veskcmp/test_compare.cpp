@@ -31,6 +31,7 @@ struct Golden {
   std::string target;  // brackets shown as [ ]
   std::string targetMarks;
   std::string targetBits;
+  std::string sourceAttrs = "";  // row_helpers letters, for both source rows
 };
 
 const Golden kGolden[] = {
@@ -70,6 +71,14 @@ const Golden kGolden[] = {
      {}, {},
      "..............", "...............Aaaaa",
      "price 100 euro[netto]", "..............Ccccccc", "..............ttttttt"},
+    {"a word facing a word is changed, not removed and added", "die rote Tuer", "die blaue Tuer", "the red door",
+     "", 80, {}, {},
+     "....Cccc.....", "....Ccccc.....",
+     "the red door[blaue] ", "............Cccccccc", "............tttttttt"},
+    {"footnotes with other numbers pair, and the new one is carried", "siehe <F1>", "siehe <F2>", "see <F1>",
+     "....Tttt", 80, {}, {},
+     "......Cccc", "......Cccc",
+     "see [<F2>]", "....Cccccc", "....tttttt", "......Tttt"},
     {"a moved pair of runs marks the first group", "A B C D", "C D A B", "w x y z", "", 80, {}, {},
      "MmM....", "....MmM",
      "w x y z", ".......", "......."},
@@ -78,8 +87,8 @@ const Golden kGolden[] = {
 TEST(VeskCompare, GoldenRows) {
   for (const Golden& g : kGolden) {
     SCOPED_TRACE(g.name);
-    TestRow oldRow(g.oldText);
-    TestRow newRow(g.newText);
+    TestRow oldRow(g.oldText, g.sourceAttrs);
+    TestRow newRow(g.newText, g.sourceAttrs);
     TestRow target(g.targetText, g.targetAttrs);
     cmptest::TableTermSource terms;
     terms.terms = g.terms;
