@@ -20,6 +20,9 @@ class TableTermSource final : public ct_CmpTermSource {
   std::map<std::string, std::vector<std::string>> translations;
   std::string answer;
   int lookups = 0;
+  int closes = 0;
+
+  void Close() override { ++closes; }
 
   void MarkTerms(ct_Row* row, int16_t flag) override {
     const std::string text(row->GetText(), row->GetLen());

@@ -64,6 +64,12 @@ const Golden kGolden[] = {
     {"match 101 with equal rows reads 100", "Seite 12", "Seite 12", "page 12{101 }", ".......Mmmmmm", 101, {}, {},
      "........", "........",
      "page 12{100 }", ".......^.....", ".......kkkkkk"},
+    {"match 100 with equal rows stays", "Seite 12", "Seite 12", "page 12{100 }", ".......Mmmmmm", 100, {}, {},
+     "........", "........",
+     "page 12{100 }", ".......^.....", ".......kkkkkk"},
+    {"match 101 with a difference reads 99", "Seite 12", "Seite 13", "page 12{101 }", ".......Mmmmmm", 101, {}, {},
+     "......Cc", "......Cc",
+     "page [13]{99 }", ".....Cccc^....", ".....ttttkkkkk"},
     {"match 100 with a difference reads 99", "Seite 12", "Seite 13", "page 12{100 }", ".......Mmmmmm", 100, {}, {},
      "......Cc", "......Cc",
      "page [13]{99 }", ".....Cccc^....", ".....ttttkkkkk"},
@@ -158,6 +164,27 @@ TEST(VeskCompare, WithoutLinkOrTransfer) {
   EXPECT_EQ(Marks(newRow.row), "......Cc.Aaa");
   compare.Compare(&oldRow.row, &newRow.row, &target.row, 0, 0, 80, 1);
   EXPECT_EQ(Shown(target.row), "page [13][neu]");
+}
+
+TEST(VeskCompare, KeepsItsFirstLinkAndClosesItAtTheEnd) {
+  cmptest::TableTermSource first;
+  cmptest::TableTermSource second;
+  first.terms = {"Drucker"};
+  {
+    ct_VeskCompare compare;
+    compare.Connect(nullptr, &first);
+    compare.Connect(nullptr, &second);
+    compare.i_TermMarking = 1;
+    TestRow oldRow("Tab 1 Zeile");
+    TestRow newRow("Tab 1 Drucker Zeile");
+    TestRow target("table 1 row");
+    compare.Compare(&oldRow.row, &newRow.row, &target.row, 0, 0, 80, 1);
+    EXPECT_EQ(first.lookups, 1);
+    EXPECT_EQ(second.lookups, 0);
+    EXPECT_EQ(first.closes, 0);
+  }
+  EXPECT_EQ(first.closes, 1);
+  EXPECT_EQ(second.closes, 0);
 }
 
 }  // namespace
