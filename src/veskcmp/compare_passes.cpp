@@ -3,7 +3,6 @@
 // row. Each gives the same links as comparing every item with every other,
 // at the cost of a sort and the links it makes.
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
