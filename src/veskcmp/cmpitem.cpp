@@ -8,10 +8,17 @@
 #include "engine/row.h"
 #include "kelbrin/regexpr.h"
 
+// The references in use always fit, whoever filled the array.
+int16_t ct_CmpItem::RoomOf(const ct_CmpItem& other) {
+  if (other.pi_Refs == nullptr) return 0;
+  return std::max(other.i_RefRoom, other.i_RefCount);
+}
+
 int16_t* ct_CmpItem::CopyRefs(const ct_CmpItem& other) {
-  if (other.pi_Refs == nullptr || other.i_RefCapacity <= 0) return nullptr;
-  auto* refs = new int16_t[other.i_RefCapacity];
-  std::copy(other.pi_Refs, other.pi_Refs + other.i_RefCapacity, refs);
+  const int16_t room = RoomOf(other);
+  if (room <= 0) return nullptr;
+  auto* refs = new int16_t[room]();
+  std::copy(other.pi_Refs, other.pi_Refs + other.i_RefCount, refs);
   return refs;
 }
 
@@ -24,6 +31,7 @@ ct_CmpItem::ct_CmpItem(const ct_CmpItem& other)
       i_RefCapacity(other.i_RefCapacity),
       i_RefCount(other.i_RefCount),
       pi_Refs(CopyRefs(other)),
+      i_RefRoom(RoomOf(other)),
       i_RunLength(other.i_RunLength),
       i_SyncFlag(other.i_SyncFlag),
       i_InsertIndex(other.i_InsertIndex),
@@ -45,6 +53,7 @@ ct_CmpItem& ct_CmpItem::operator=(const ct_CmpItem& other) {
   i_SpaceFlag = other.i_SpaceFlag;
   i_RefCapacity = other.i_RefCapacity;
   i_RefCount = other.i_RefCount;
+  i_RefRoom = RoomOf(other);
   i_RunLength = other.i_RunLength;
   i_SyncFlag = other.i_SyncFlag;
   i_InsertIndex = other.i_InsertIndex;
@@ -89,14 +98,32 @@ void ct_CmpItem::Init(ct_Row* row, int16_t type, uint16_t start, uint16_t length
   if (type == veskcmp::kTag) NormaliseTag();
 }
 
+// The capacity is a limit; the array grows as references arrive, since a
+// compare gives every item the largest item count as its capacity and most
+// items hold one partner or none.
 void ct_CmpItem::AllocRefs(int16_t n) {
   delete[] pi_Refs;
-  pi_Refs = n > 0 ? new int16_t[n]() : nullptr;
+  pi_Refs = nullptr;
+  i_RefRoom = 0;
   i_RefCapacity = n > 0 ? n : 0;
+  if (i_RefCount > i_RefCapacity) i_RefCount = i_RefCapacity;
+  if (i_RefCount > 0) {
+    pi_Refs = new int16_t[i_RefCount]();
+    i_RefRoom = i_RefCount;
+  }
 }
 
 void ct_CmpItem::AddRef(int16_t i) {
-  if (i_RefCount < i_RefCapacity) pi_Refs[i_RefCount++] = i;
+  if (i_RefCount >= i_RefCapacity) return;
+  if (i_RefCount >= i_RefRoom) {
+    const int32_t room = std::min<int32_t>(i_RefCapacity, std::max<int32_t>(4, std::max(int32_t{i_RefRoom}, int32_t{i_RefCount}) * 2));
+    auto* refs = new int16_t[room];
+    if (i_RefCount > 0) std::copy(pi_Refs, pi_Refs + i_RefCount, refs);
+    delete[] pi_Refs;
+    pi_Refs = refs;
+    i_RefRoom = static_cast<int16_t>(room);
+  }
+  pi_Refs[i_RefCount++] = i;
 }
 
 void ct_CmpItem::SetRef(int16_t i) {

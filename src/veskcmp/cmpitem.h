@@ -93,7 +93,8 @@ class ct_CmpItem {
   // Cleared by the constructor, from the references to the tag kind.
   int16_t i_RefCapacity = 0;
   int16_t i_RefCount = 0;
-  int16_t* pi_Refs = nullptr;  // owned, from new int16_t[i_RefCapacity]
+  int16_t* pi_Refs = nullptr;  // owned; grows up to i_RefCapacity entries
+  int16_t i_RefRoom = 0;       // entries allocated at pi_Refs
   int16_t i_RunLength = 0;
   int16_t i_SyncFlag = 0;
   int16_t i_InsertIndex = 0;
@@ -105,6 +106,7 @@ class ct_CmpItem {
   Text co_NormTag;  // for tags: the text by which tags are compared
 
  private:
+  static int16_t RoomOf(const ct_CmpItem& other);
   static int16_t* CopyRefs(const ct_CmpItem& other);
   void SetBits(uint16_t count, uint8_t bits);
 };

@@ -139,13 +139,13 @@ void ct_CmpItems::ReplaceItemText(uint16_t index, const char* text, uint16_t len
                                   int16_t blank) {
   ct_CmpItem& item = (*this)[index];
   const int16_t change = item.ReplaceText(text, length, type, flags != 0 ? 1 : 0, blank);
-  if (flags != 0) {
-    item.MarkSet(engine::kAttrRun);
-    if ((flags & veskcmp::kInsertOpenTerm) && length > 0) {
-      po_Row->FillAttr(static_cast<uint16_t>(item.u_Start + 1), length, engine::kAttrHit);
-      po_Row->SetAttr(static_cast<uint16_t>(item.u_Start + 1), 1, engine::kAttrFirst, 0);
-      po_Row->u_Flags |= engine::kRowHasHits | engine::kRowSearched;
-    }
+  // Transferred text carries the transfer bit and the changed code; an open
+  // term carries the term bits alone, so that it reads as a term to look up.
+  if (flags != 0) item.MarkSet(engine::kAttrRun);
+  if ((flags & veskcmp::kInsertOpenTerm) && length > 0) {
+    po_Row->FillAttr(static_cast<uint16_t>(item.u_Start + 1), length, engine::kAttrHit);
+    po_Row->SetAttr(static_cast<uint16_t>(item.u_Start + 1), 1, engine::kAttrFirst, 0);
+    po_Row->u_Flags |= engine::kRowHasHits | engine::kRowSearched;
   } else {
     item.MarkChanged();
   }

@@ -61,5 +61,13 @@ class ct_CmpItems : public ct_RowItems {
   void ReplaceItemText(uint16_t index, const char* text, uint16_t length, int16_t type, int16_t flags,
                        int16_t blank);
 
+  // Groups of moved items (GroupFlag): the position of group g in reading
+  // order (0 when absent), the one of g and r with fewer items (g on a tie),
+  // exchanging two group numbers, and marking a group's span moved.
+  int16_t GroupRank(int16_t g) const;
+  int16_t SmallerGroup(int16_t g, int16_t r) const;
+  void SwapGroups(int16_t g, int16_t r);
+  void MarkMovedGroup(int16_t g);
+
   int16_t ai_Unmatched[9] = {};
 };

@@ -1,0 +1,1 @@
+corvane_fuzz(compare_rows LIBS veskcmp_base engine)
