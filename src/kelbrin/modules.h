@@ -67,5 +67,7 @@ inline constexpr char AlignSignatur[] = "..\\ALIGN\\SIGNATUR.CPP";
 inline constexpr char AlignSegment[] = "..\\ALIGN\\SEGMENT.CPP";
 inline constexpr char AlignLingAnal[] = "..\\ALIGN\\LINGANAL.CPP";
 inline constexpr char AlignDicts[] = "..\\ALIGN\\DICTS.CPP";
+inline constexpr char AlignRun[] = "..\\ALIGN\\ALIGN.CPP";
+inline constexpr char AlignAccess[] = "..\\ALIGN\\ACCESS.CPP";
 
 }  // namespace kb::mod
