@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "align/listaccess.h"
+#include "align/unattended.h"
 #include "align_run_support.h"
 
 namespace {
@@ -234,6 +235,72 @@ TEST_F(AlignmentRun, WithoutAllStepsOneStepRunsOnWhileThePairsAreLikely) {
   EXPECT_EQ(target.Selections().back(), "6-6");
   EXPECT_EQ(run.Step(), -1);
   EXPECT_EQ(AlignedPairs(source, target), OneToOne(8));
+}
+
+TEST_F(AlignmentRun, SlotsPastTheEndOfATextAreNeverPairedOrJoined) {
+  // The source's last offered segment is empty. Slots behind it hold no
+  // segment: an empty slot must not pass for an empty translation (which
+  // would pair at 100 and delete the real target segments to reach it).
+  Settings(RunIni());
+  ct_SegmentListAccess source({"Harrow Lake.", ""}, "ENG"), target({"Harrow Lake.", "Zwei.", "Drei."}, "DEU");
+  Start(source, target);
+  ct_Alignment run(source, target, asked, dir);
+  const std::vector<int16_t> results = RunToEnd(run);
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(source.Selections().front(), "2-2");
+  EXPECT_EQ(target.Selections().front(), "2-2");
+  EXPECT_TRUE(source.Edits().empty());
+  EXPECT_EQ(target.Edits(), std::vector<std::string>{"delete 3"});  // the leftover at the end
+  EXPECT_EQ(AlignedPairs(source, target), OneToOne(2));
+}
+
+TEST_F(AlignmentRun, TwoEmptySegmentsThatExistArePairedAsEqual) {
+  Settings(RunIni());
+  ct_SegmentListAccess source({"Eins.", "Two.", "", "Four."}, "ENG"), target({"Eins.", "", "Zwei.", "Vier."}, "DEU");
+  Start(source, target);
+  ct_Alignment run(source, target, asked, dir);
+  // The skip pair of two real empty segments scores 100 and wins.
+  EXPECT_EQ(run.Step(), 100);
+  EXPECT_EQ(source.Edits(), std::vector<std::string>{"delete 2"});
+  EXPECT_EQ(source.Selections().back(), "2-2");
+}
+
+TEST_F(AlignmentRun, APairIsLearntOnceThoughTwoStepsSeeIt) {
+  Settings(RunIni("", "AccStat=1\n"));
+  ct_SegmentListAccess source(LakeSource(), "ENG"), target(LakeTarget(), "DEU");
+  source.MarkBlock(2, 3);
+  target.MarkBlock(2, 2);
+  asked.answers = {0, 0};
+  {
+    ct_Alignment run(source, target, asked, dir);
+    const ct_StatTables before = GetAlignTable().Tables();
+    EXPECT_EQ(run.Step(), 0);  // the join refused
+    const ct_StatTables learnt = GetAlignTable().Tables();
+    EXPECT_FALSE(learnt == before);
+    EXPECT_EQ(run.Step(), 0);  // the same pair again
+    EXPECT_TRUE(GetAlignTable().Tables() == learnt);
+  }
+  // The statistics of the pair were saved when the run ended.
+  const std::string saved = aligntest::ReadFile(dir + "ENGDEU.STT");
+  ct_StatTables read;
+  ASSERT_EQ(align_stt::ReadStatistics(saved, read), align_stt::ReadResult::kOk);
+  EXPECT_TRUE(read == GetAlignTable().Tables());
+}
+
+TEST_F(AlignmentRun, TheUnattendedFormTakesEveryStepAndAnswersEveryQuestion) {
+  Settings(RunIni("Move=1\n"));
+  std::vector<std::string> tgt = LakeTarget();
+  tgt[3] = "Die Boote fahren um 9:30 ab.";
+  tgt.insert(tgt.begin() + 4, "Um 14:00 faehrt ein zweites Boot.");
+  tgt.erase(tgt.begin() + 5);  // the tickets
+  ct_SegmentListAccess source(LakeSource(), "ENG"), target(tgt, "DEU");
+  const ct_UnattendedResult result = RunUnattended(source, target, dir);
+  EXPECT_TRUE(result.complete);
+  EXPECT_EQ(result.questions, 2);  // the join and the deletion
+  const std::vector<ct_AlignedPair> expected = {{{1}, {1}}, {{2}, {2}}, {{3}, {3}}, {{4}, {4, 5}},
+                                                {{6}, {6}}, {{7}, {7}}, {{8}, {8}}};
+  EXPECT_EQ(AlignedPairs(source, target), expected);
+  EXPECT_EQ(source.Edits(), std::vector<std::string>{"delete 5"});
 }
 
 }  // namespace
