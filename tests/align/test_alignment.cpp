@@ -220,6 +220,25 @@ TEST_F(AlignmentRun, LeftoversAtTheEndAreSelectedAndDeleted) {
   }
 }
 
+TEST_F(AlignmentRun, TextsThatEndTogetherAreNotAskedAboutLeftovers) {
+  // The source pair is its text's last segment, the target cursor stands
+  // on its text's closing segment: the counts differ, but nothing is left
+  // over, so nothing is asked.
+  Settings(RunIni("Move=1\n"));
+  std::vector<std::string> src = LakeSource();
+  src.resize(4);
+  std::vector<std::string> tgt = LakeTarget();
+  tgt.resize(3);
+  ct_SegmentListAccess source(src, "ENG"), target(tgt, "DEU");
+  source.MarkBlock(4, 4);
+  target.PlaceCursor(4);
+  ct_Alignment run(source, target, asked, dir);
+  EXPECT_EQ(run.Step(), -1);
+  EXPECT_TRUE(asked.events.empty());
+  EXPECT_TRUE(source.Edits().empty());
+  EXPECT_TRUE(target.Edits().empty());
+}
+
 TEST_F(AlignmentRun, WithoutAllStepsOneStepRunsOnWhileThePairsAreLikely) {
   Settings("[Confirmation]\nAllSteps=0\nProbability=60\n[Options]\nEnableDict=0\nUseStat=0\n"
            "[CodeWords - HTML]\nB=80 0 0\nI=80 0 0\n");
