@@ -54,6 +54,9 @@ class ct_Alignment {
   // Replaces the pair probability (tests of the decision rules); an empty
   // function restores the standard one.
   void SetScorer(Scorer scorer) { f_Scorer = std::move(scorer); }
+  // The title of every question (the interface language's "Alignment"),
+  // at most 99 characters.
+  void SetCaption(const std::string& caption) { s_Caption = caption.substr(0, 99); }
   const std::string& Caption() const { return s_Caption; }
   uint16_t CurrentSource() const { return u_CurSource; }
   uint16_t CurrentTarget() const { return u_CurTarget; }
