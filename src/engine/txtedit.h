@@ -71,6 +71,9 @@ class ct_TxtEdit : public ct_TxtCtrl {
   int16_t InsertSegMark(ct_TextPos pos, int16_t noUndo, const char* stateChars);
   // Joins segment s with the next by removing its marker, then renumbers.
   int16_t RemoveSegMark(uint16_t s, int16_t noUndo);
+  // Makes every marker's number from segment first on equal its segment,
+  // recorded so that an undo of the group gives the old numbers back.
+  void RenumberSegMarks(uint16_t first) { RenumberRecorded(first, 0); }
 
   // Undo and redo of one group: engine::kReplayNothing, kReplayChars or
   // kReplayStructure; out gets the position the replay ended at.

@@ -70,6 +70,8 @@ inline constexpr char AlignSignatur[] = "..\\ALIGN\\SIGNATUR.CPP";
 inline constexpr char AlignSegment[] = "..\\ALIGN\\SEGMENT.CPP";
 inline constexpr char AlignLingAnal[] = "..\\ALIGN\\LINGANAL.CPP";
 inline constexpr char AlignDicts[] = "..\\ALIGN\\DICTS.CPP";
+inline constexpr char AlignRun[] = "..\\ALIGN\\ALIGN.CPP";
+inline constexpr char AlignAccess[] = "..\\ALIGN\\ACCESS.CPP";
 
 // The find, replace and fold options of the text windows.
 inline constexpr char SrchRepl[] = "..\\EDITOR\\SRCHREPL.CPP";
