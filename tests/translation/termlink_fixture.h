@@ -78,11 +78,7 @@ using carriagetest::AtomText;
 class LinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    carriage::ResetForTest();
-    win::ResetForTest();
-    carriage::ClearNotes();
-    carriage::SetNoteSink([](const std::string&) {});
-    t_Blocks = win::GlobalBlockCount();
+    t_Blocks = carriagetest::FreshCarriage();
     t_Link = std::make_unique<ct_TermLink>();
 
     t_Pair = carriage::OpenLoopback();

@@ -79,11 +79,7 @@ inline bool NotesMention(const std::string& text) {
 class CarriageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    carriage::ResetForTest();
-    win::ResetForTest();
-    carriage::ClearNotes();
-    carriage::SetNoteSink([](const std::string&) {});
-    t_Blocks = win::GlobalBlockCount();
+    t_Blocks = FreshCarriage();
   }
   void TearDown() override {
     for (HGLOBAL h : t_Own) GlobalFree(h);

@@ -8,12 +8,26 @@
 #include <string>
 #include <vector>
 
+#include "platform/carriage/carriage.h"
 #include "platform/carriage/frame.h"
+#include "platform/carriage/log.h"
 #include "platform/win/constants.h"
 #include "platform/win/kernel_atoms.h"
+#include "platform/win/kernel_global.h"
+#include "platform/win/script.h"
 #include "platform/win/user.h"
 
 namespace carriagetest {
+
+// A fresh window layer and carriage whose notes are kept, not printed;
+// returns the shared blocks in use, for the check that none is left behind.
+inline size_t FreshCarriage() {
+  carriage::ResetForTest();
+  win::ResetForTest();
+  carriage::ClearNotes();
+  carriage::SetNoteSink([](const std::string&) {});
+  return win::GlobalBlockCount();
+}
 
 // A window of className (registered on first use, its procedure the
 // default one); parent 0 with WS_POPUP makes a top-level window.
