@@ -155,7 +155,8 @@ void PutReadFile() {
 
 // One read of the whole file each way, for the benchmarks of each and the
 // interleaved run.
-size_t StringReadOnce(const std::string& path, ct_TextFile::Text& line) {
+// A failed string read sets *failed when asked.
+size_t StringReadOnce(const std::string& path, ct_TextFile::Text& line, bool* failed = nullptr) {
   ct_TextFile f;
   f.Assign(path.c_str());
   f.Open(1);
@@ -164,6 +165,7 @@ size_t StringReadOnce(const std::string& path, ct_TextFile::Text& line) {
     f.Read(line, 0x7FFF, '\n');
     ++lines;
   }
+  if (failed != nullptr) *failed = f.GetStatus() != 1;
   f.ClearError();
   return lines;
 }
@@ -208,17 +210,9 @@ void ReadLinesIntoString(benchmark::State& state) {
   ct_TextFile::Text line;
   const Timed timed("ReadLinesIntoString", state);
   for (auto _ : state) {
-    ct_TextFile f;
-    f.Assign(path.c_str());
-    f.Open(1);
-    size_t lines = 0;
-    while (f.GetStatus() == 1 && !f.Eof()) {
-      f.Read(line, 0x7FFF, '\n');
-      ++lines;
-    }
-    benchmark::DoNotOptimize(lines);
-    if (f.GetStatus() != 1) state.SkipWithError("read failed");
-    f.Close();
+    bool failed = false;
+    benchmark::DoNotOptimize(StringReadOnce(path, line, &failed));
+    if (failed) state.SkipWithError("read failed");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DiskBytes().size()));
 }
