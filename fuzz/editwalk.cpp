@@ -22,8 +22,6 @@
 
 namespace {
 
-using edit_shadow::ModelSeg;
-
 struct Walk {
   Walk(ct_TxtFile& t, fuzz::Input& input, int16_t script) : text(t), in(input), i_Script(script) {
     opener = text.u_CtrlMode ? engine::kCtrlMarkerOpen : engine::kMarkerOpen;
@@ -38,8 +36,6 @@ struct Walk {
 
   size_t Pick(size_t n) { return n == 0 ? 0 : in.Word() % n; }
 
-  std::vector<ModelSeg> Segments(const std::string& t) const { return edit_shadow::Segments(t, opener, closer); }
-  void Renumber(std::string& t, size_t first) const { edit_shadow::Renumber(t, first, opener, closer); }
   ct_TextPos PosOf(size_t off) const { return edit_shadow::PosOf(text, off); }
   size_t OffOf(uint16_t seg) const { return edit_shadow::OffOf(text, seg); }
   size_t PairStart(size_t off) const { return edit_shadow::PairStart(text, shadow, off); }
@@ -132,31 +128,24 @@ struct Walk {
         const char* state = kStates[in.Byte() % 5];
         const ct_TextPos p = PosOf(off);
         done = text.InsertSegMark(p, 0, state);
-        expected.insert(off, std::string(1, opener) + "1" + state + std::string(1, closer));
-        Renumber(expected, p.u_Seg);
+        edit_shadow::InsertMarker(expected, off, p.u_Seg, state, opener, closer);
         break;
       }
       case 7: {
         if (segs < 2) return;
         const auto s = static_cast<uint16_t>(1 + Pick(segs - 1));
         done = text.RemoveSegMark(s, 0);
-        const ModelSeg seg = Segments(expected)[s - 1];
-        expected.erase(seg.markStart, seg.end - seg.markStart);
-        Renumber(expected, s);
+        edit_shadow::RemoveMarker(expected, s, opener, closer);
         break;
       }
       case 8: {
         if (segs < 2) return;
         const auto s = static_cast<uint16_t>(1 + Pick(segs - 1));
-        const ModelSeg seg = Segments(expected)[s - 1];
-        const ct_Row& row = text.o_Rows[s];
         const char runOpen = text.u_CtrlMode ? engine::kCtrlRunOpen : engine::kRunOpen;
         const char runClose = text.u_CtrlMode ? engine::kCtrlRunClose : engine::kRunClose;
-        std::string now = edit_shadow::RowWithoutRunDelimiters(row, runOpen, runClose);
-        now.insert(now.size() - 1, "*");
-        const char stateChar = expected[seg.end - 2];
+        // The row as it stands before the command.
+        edit_shadow::MarkState(expected, s, text.o_Rows[s], runOpen, runClose, opener, closer);
         done = text.SetSegStateMark(s);
-        if (stateChar != '+' && stateChar != '*') expected.replace(seg.start, seg.end - seg.start, now);
         break;
       }
       case 9: {
@@ -165,10 +154,8 @@ struct Walk {
         std::string with = Chars();
         if (in.Byte() % 5 == 0) with.clear();
         if (with.find_first_of("<>") != std::string::npos) return;  // a tag would be refused
-        const ModelSeg seg = Segments(expected)[s - 1];
-        const std::string marker = edit_shadow::MarkerWithoutState(expected, seg, closer);
         done = text.ReplaceSegText(s, with.c_str());
-        expected.replace(seg.start, seg.end - seg.start, with + marker);
+        edit_shadow::ReplaceText(expected, s, with, opener, closer);
         break;
       }
       default:

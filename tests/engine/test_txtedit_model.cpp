@@ -25,15 +25,6 @@ const std::string kStart =
     "Let it cool.\xAB" "5!\xBB\n"
     "Serve.\xAB" "6\xBB" "\n";
 
-using edit_shadow::ModelSeg;
-
-std::vector<ModelSeg> Segments(const std::string& t) {
-  return edit_shadow::Segments(t, engine::kMarkerOpen, engine::kMarkerClose);
-}
-void Renumber(std::string& t, std::size_t first) {
-  edit_shadow::Renumber(t, first, engine::kMarkerOpen, engine::kMarkerClose);
-}
-
 struct Model {
   explicit Model(unsigned seed) : rng(seed) {
     text.AddTagRegExpr(ct_RegExpr("<[!>]*>", 0, 0));
@@ -109,29 +100,23 @@ struct Model {
         const char* state = kStates[Pick(5)];
         const ct_TextPos p = PosOf(off);
         done = text.InsertSegMark(p, 0, state);
-        expected.insert(off, std::string("\xAB" "1") + state + "\xBB");
-        Renumber(expected, p.u_Seg);
+        edit_shadow::InsertMarker(expected, off, p.u_Seg, state, engine::kMarkerOpen, engine::kMarkerClose);
         break;
       }
       case 7: {
         if (segs < 2) return;
         const auto s = static_cast<uint16_t>(1 + Pick(segs - 1));
         done = text.RemoveSegMark(s, 0);
-        const ModelSeg seg = Segments(expected)[s - 1];
-        expected.erase(seg.markStart, seg.end - seg.markStart);
-        Renumber(expected, s);
+        edit_shadow::RemoveMarker(expected, s, engine::kMarkerOpen, engine::kMarkerClose);
         break;
       }
       case 8: {
         if (segs < 2) return;
         const auto s = static_cast<uint16_t>(1 + Pick(segs - 1));
-        const ModelSeg seg = Segments(expected)[s - 1];
-        const ct_Row& row = text.o_Rows[s];
-        std::string now = edit_shadow::RowWithoutRunDelimiters(row, engine::kRunOpen, engine::kRunClose);
-        now.insert(now.size() - 1, "*");
-        const char stateChar = expected[seg.end - 2];
+        // The row as it stands before the command.
+        edit_shadow::MarkState(expected, s, text.o_Rows[s], engine::kRunOpen, engine::kRunClose, engine::kMarkerOpen,
+                               engine::kMarkerClose);
         done = text.SetSegStateMark(s);
-        if (stateChar != '+' && stateChar != '*') expected.replace(seg.start, seg.end - seg.start, now);
         break;
       }
       case 9: {
@@ -139,10 +124,8 @@ struct Model {
         const auto s = static_cast<uint16_t>(1 + Pick(segs - 1));
         const std::string with = Chance(20) ? "" : RandomChars();
         if (with.find_first_of("<>") != std::string::npos) return;  // keeps tags out of the refusal count
-        const ModelSeg seg = Segments(expected)[s - 1];
-        const std::string marker = edit_shadow::MarkerWithoutState(expected, seg, engine::kMarkerClose);
         done = text.ReplaceSegText(s, with.c_str());
-        expected.replace(seg.start, seg.end - seg.start, with + marker);
+        edit_shadow::ReplaceText(expected, s, with, engine::kMarkerOpen, engine::kMarkerClose);
         break;
       }
       default:

@@ -74,6 +74,40 @@ inline std::string RowWithoutRunDelimiters(const ct_Row& row, char runOpen, char
   return now;
 }
 
+// What each marker command does to the bytes. A new marker goes in at off
+// (in segment seg) with the number 1 and the markers from seg on are
+// renumbered.
+inline void InsertMarker(std::string& t, std::size_t off, std::size_t seg, const char* state, char opener,
+                         char closer) {
+  t.insert(off, std::string(1, opener) + "1" + state + std::string(1, closer));
+  Renumber(t, seg, opener, closer);
+}
+
+// Segment s loses its marker and joins the next one.
+inline void RemoveMarker(std::string& t, std::size_t s, char opener, char closer) {
+  const ModelSeg seg = Segments(t, opener, closer)[s - 1];
+  t.erase(seg.markStart, seg.end - seg.markStart);
+  Renumber(t, s, opener, closer);
+}
+
+// Marking segment s, whose row is row before the command: its bytes become
+// the row's without run delimiters, '*' in front of the marker's closer;
+// a segment already marked '+' or '*' stays as it is.
+inline void MarkState(std::string& t, std::size_t s, const ct_Row& row, char runOpen, char runClose, char opener,
+                      char closer) {
+  const ModelSeg seg = Segments(t, opener, closer)[s - 1];
+  std::string now = RowWithoutRunDelimiters(row, runOpen, runClose);
+  now.insert(now.size() - 1, "*");
+  const char stateChar = t[seg.end - 2];
+  if (stateChar != '+' && stateChar != '*') t.replace(seg.start, seg.end - seg.start, now);
+}
+
+// Segment s's text replaced by with; its marker loses its state.
+inline void ReplaceText(std::string& t, std::size_t s, const std::string& with, char opener, char closer) {
+  const ModelSeg seg = Segments(t, opener, closer)[s - 1];
+  t.replace(seg.start, seg.end - seg.start, with + MarkerWithoutState(t, seg, closer));
+}
+
 // The position of a byte offset into the text's rows.
 inline ct_TextPos PosOf(const ct_TxtEdit& text, std::size_t off) {
   uint16_t s = 1;
