@@ -153,79 +153,10 @@ void PutReadFile() {
   (void)done;
 }
 
-void ReadLinesIntoString(benchmark::State& state) {
-  PutReadFile();
-  const std::string path = FilePath("read.txt");
-  ct_TextFile::Text line;
-  const Timed timed("ReadLinesIntoString", state);
-  for (auto _ : state) {
-    ct_TextFile f;
-    f.Assign(path.c_str());
-    f.Open(1);
-    size_t lines = 0;
-    while (f.GetStatus() == 1 && !f.Eof()) {
-      f.Read(line, 0x7FFF, '\n');
-      ++lines;
-    }
-    benchmark::DoNotOptimize(lines);
-    if (f.GetStatus() != 1) state.SkipWithError("read failed");
-    f.Close();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DiskBytes().size()));
-}
-
-void ReadPlainLoop(benchmark::State& state) {
-  PutReadFile();
-  const std::string path = FilePath("read.txt");
-  char buf[kWindow];
-  const Timed timed("ReadPlainLoop", state);
-  for (auto _ : state) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    size_t total = 0;
-    for (ssize_t got; (got = read(fd, buf, sizeof buf)) > 0;) total += static_cast<size_t>(got);
-    close(fd);
-    benchmark::DoNotOptimize(total);
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DiskBytes().size()));
-}
-
-// The peer of the line reads: a plain loop over windows of 32 KiB that
-// copies each line once into a string, carriage returns dropped, and
-// carries a line cut by the window's end over to the next.
-void ReadPlainLines(benchmark::State& state) {
-  PutReadFile();
-  const std::string path = FilePath("read.txt");
-  static char buf[32768];
-  std::string line;
-  const Timed timed("ReadPlainLines", state);
-  for (auto _ : state) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    size_t lines = 0;
-    line.clear();
-    for (ssize_t got; (got = read(fd, buf, sizeof buf)) > 0;) {
-      const char* p = buf;
-      const char* const end = buf + got;
-      while (p < end) {
-        const char* lf = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
-        const char* stop = lf ? lf : end;
-        const char* cr = static_cast<const char*>(memchr(p, '\r', static_cast<size_t>(stop - p)));
-        line.append(p, static_cast<size_t>((cr ? cr : stop) - p));
-        if (cr && cr + 1 < stop) line.append(cr + 1, static_cast<size_t>(stop - cr - 1));
-        if (!lf) break;
-        ++lines;
-        benchmark::DoNotOptimize(line.data());
-        line.clear();
-        p = lf + 1;
-      }
-    }
-    close(fd);
-    benchmark::DoNotOptimize(lines);
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DiskBytes().size()));
-}
-
-// One read of the whole file each way, for the interleaved run.
-size_t StringReadOnce(const std::string& path, ct_TextFile::Text& line) {
+// One read of the whole file each way, for the benchmarks of each and the
+// interleaved run.
+// A failed string read sets *failed when asked.
+size_t StringReadOnce(const std::string& path, ct_TextFile::Text& line, bool* failed = nullptr) {
   ct_TextFile f;
   f.Assign(path.c_str());
   f.Open(1);
@@ -234,6 +165,7 @@ size_t StringReadOnce(const std::string& path, ct_TextFile::Text& line) {
     f.Read(line, 0x7FFF, '\n');
     ++lines;
   }
+  if (failed != nullptr) *failed = f.GetStatus() != 1;
   f.ClearError();
   return lines;
 }
@@ -270,6 +202,39 @@ size_t PlainLoopOnce(const std::string& path) {
   for (ssize_t got; (got = read(fd, buf, sizeof buf)) > 0;) total += static_cast<size_t>(got);
   close(fd);
   return total;
+}
+
+void ReadLinesIntoString(benchmark::State& state) {
+  PutReadFile();
+  const std::string path = FilePath("read.txt");
+  ct_TextFile::Text line;
+  const Timed timed("ReadLinesIntoString", state);
+  for (auto _ : state) {
+    bool failed = false;
+    benchmark::DoNotOptimize(StringReadOnce(path, line, &failed));
+    if (failed) state.SkipWithError("read failed");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DiskBytes().size()));
+}
+
+void ReadPlainLoop(benchmark::State& state) {
+  PutReadFile();
+  const std::string path = FilePath("read.txt");
+  const Timed timed("ReadPlainLoop", state);
+  for (auto _ : state) benchmark::DoNotOptimize(PlainLoopOnce(path));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DiskBytes().size()));
+}
+
+// The peer of the line reads: a plain loop over windows of 32 KiB that
+// copies each line once into a string, carriage returns dropped, and
+// carries a line cut by the window's end over to the next.
+void ReadPlainLines(benchmark::State& state) {
+  PutReadFile();
+  const std::string path = FilePath("read.txt");
+  std::string line;
+  const Timed timed("ReadPlainLines", state);
+  for (auto _ : state) benchmark::DoNotOptimize(PlainLinesOnce(path, line));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DiskBytes().size()));
 }
 
 // The string read and both plain loops one after the other in every

@@ -83,64 +83,9 @@ void Record(const char* name, Clock::time_point start, benchmark::State& state) 
   Times()[name] = Seconds(Clock::now() - start) / static_cast<double>(state.iterations());
 }
 
-// Words of made-up sentences; a deterministic generator picks them.
-const char* const kWords[] = {"the",     "valve",  "opens",   "slowly", "when",   "pressure", "drops",
-                              "below",   "amber",  "marker",  "check",  "every",  "seal",     "before",
-                              "turning", "handle", "counter", "motor",  "stops",  "after",    "cooling",
-                              "cycle",   "ends",   "screen",  "shows",  "status", "of",       "pump"};
-const char kStates[] = {'\0', '+', '*', '~', '!', '#', '?'};
-
-struct Lcg {
-  uint32_t u_State = 12345;
-  uint32_t Next(uint32_t n) {
-    u_State = u_State * 1103515245u + 12345u;
-    return (u_State >> 16) % n;
-  }
-};
-
-// The file's bytes: every segment a sentence or two with tags such as <b>
-// and {3}, now and then a run, a character behind 0x1C or a line break
-// (CR LF on disk) after its marker; the final tail a CR LF.
+// The file's bytes: the largest text, its final tail a CR LF.
 const std::string& FileBytes() {
-  static const std::string bytes = [] {
-    std::string s;
-    s.reserve(11u << 20);
-    Lcg rnd;
-    const uint32_t markers = engine::kMaxSegments - 1;
-    for (uint32_t n = 1; n <= markers; ++n) {
-      const uint32_t words = 16 + rnd.Next(16);
-      for (uint32_t w = 0; w < words; ++w) {
-        if (w) s += ' ';
-        const uint32_t pick = rnd.Next(40);
-        if (pick == 0) {
-          s += "<b>";
-          s += kWords[rnd.Next(std::size(kWords))];
-          s += "</b>";
-        } else if (pick == 1) {
-          s += '{';
-          s += std::to_string(rnd.Next(9) + 1);
-          s += '}';
-        } else if (pick == 2) {
-          s += '\x9B';
-          s += kWords[rnd.Next(std::size(kWords))];
-          s += '\x8B';
-        } else if (pick == 3) {
-          s += '\x1C';
-          s += 'K';
-        } else {
-          s += kWords[rnd.Next(std::size(kWords))];
-        }
-      }
-      s += '.';
-      s += engine::kMarkerOpen;
-      s += std::to_string(n);
-      if (const char state = kStates[rnd.Next(std::size(kStates))]) s += state;
-      s += engine::kMarkerClose;
-      s += rnd.Next(4) == 0 ? "\r\n" : " ";
-    }
-    s += "\r\n";
-    return s;
-  }();
+  static const std::string bytes = bench::LargestTextBytes();
   return bytes;
 }
 

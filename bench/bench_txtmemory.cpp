@@ -27,62 +27,7 @@
 
 namespace {
 
-// Words of made-up sentences; a deterministic generator picks them.
-const char* const kWords[] = {"the",     "valve",  "opens",   "slowly", "when",   "pressure", "drops",
-                              "below",   "amber",  "marker",  "check",  "every",  "seal",     "before",
-                              "turning", "handle", "counter", "motor",  "stops",  "after",    "cooling",
-                              "cycle",   "ends",   "screen",  "shows",  "status", "of",       "pump"};
-const char kStates[] = {'\0', '+', '*', '~', '!', '#', '?'};
-
-struct Lcg {
-  uint32_t u_State = 12345;
-  uint32_t Next(uint32_t n) {
-    u_State = u_State * 1103515245u + 12345u;
-    return (u_State >> 16) % n;
-  }
-};
-
-// Every segment a sentence of 16 to 31 words, now and then a tag, a run, a
-// character behind 0x1C or a line break after its marker.
-std::string LargestTextBytes() {
-  std::string s;
-  s.reserve(11u << 20);
-  Lcg rnd;
-  for (uint32_t n = 1; n < engine::kMaxSegments; ++n) {
-    const uint32_t words = 16 + rnd.Next(16);
-    for (uint32_t w = 0; w < words; ++w) {
-      if (w) s += ' ';
-      switch (rnd.Next(40)) {
-        case 0:
-          s += "<b>";
-          s += kWords[rnd.Next(std::size(kWords))];
-          s += "</b>";
-          break;
-        case 1:
-          s += '{' + std::to_string(rnd.Next(9) + 1) + '}';
-          break;
-        case 2:
-          s += '\x9B';
-          s += kWords[rnd.Next(std::size(kWords))];
-          s += '\x8B';
-          break;
-        case 3:
-          s += "\x1CK";
-          break;
-        default:
-          s += kWords[rnd.Next(std::size(kWords))];
-      }
-    }
-    s += '.';
-    s += engine::kMarkerOpen;
-    s += std::to_string(n);
-    if (const char state = kStates[rnd.Next(std::size(kStates))]) s += state;
-    s += engine::kMarkerClose;
-    s += rnd.Next(4) == 0 ? "\r\n" : " ";
-  }
-  s += "\r\n";
-  return s;
-}
+using bench::LargestTextBytes;
 
 size_t HeapInUse() {
   const struct mallinfo2 info = mallinfo2();

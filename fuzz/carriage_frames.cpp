@@ -19,6 +19,7 @@
 #include "platform/carriage/carriage.h"
 #include "platform/carriage/endpoint.h"
 #include "platform/carriage/frame.h"
+#include "platform/carriage/carriage_windows.h"
 #include "platform/carriage/log.h"
 #include "platform/win/constants.h"
 #include "platform/win/kernel_atoms.h"
@@ -46,14 +47,7 @@ Window* g_W = nullptr;
 HGLOBAL g_B = 0;
 
 HWND Make(Window* w, DWORD style, HWND parent) {
-  WNDCLASS probe;
-  if (!GetClassInfo(0, "FuzzWindow", &probe)) {
-    WNDCLASS wc;
-    wc.lpfnWndProc = [](HWND h, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(h, m, wp, lp); };
-    wc.lpszClassName = "FuzzWindow";
-    RegisterClass(&wc);
-  }
-  w->hwnd = CreateWindow("FuzzWindow", "", style, 0, 0, 1, 1, parent, 0, 0, nullptr);
+  w->hwnd = carriagetest::CreatePlainWindow("FuzzWindow", style, parent, 1);
   SetWindowProc(w->hwnd, [w](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
     if (m >= 0x4400 && m <= 0x44FF) {
       ++w->link;
@@ -116,15 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Make(&hidden, WS_POPUP, 0);
   Make(&x, WS_CHILD, hidden.hwnd);
 
-  Frame init;
-  init.kind = FrameKind::Send;
-  init.message = WM_DDE_INITIATE;
-  init.sequence = 1;
-  init.target = Ref{RefKind::Broadcast, HWND_BROADCAST};
-  init.wParam = Ref{RefKind::SenderWindow, 0x0C01};
-  init.app = "Vandelix";
-  init.topic = "BackgroundSearch";
-  raw->Write(EncodeFrame(init));
+  raw->Write(EncodeFrame(carriagetest::InitiateFrame(1, 0x0C01, "Vandelix", "BackgroundSearch")));
   win::RunPending();
   CheckOurFrames(*raw);
   w.link = y.link = x.link = 0;

@@ -18,17 +18,9 @@
 #include "fuzz_support.h"
 #include "kelbrin/charstr.h"
 #include "text_support.h"
+#include "engine/txtedit_shadow.h"
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The bytes' own segmentation: each segment ends behind the first marker
-// that follows the previous one.
-struct ModelSeg {
-  size_t start = 0, end = 0;
-  size_t markStart = std::string::npos;
-};
 
 struct Walk {
   Walk(ct_TxtFile& t, fuzz::Input& input, int16_t script) : text(t), in(input), i_Script(script) {
@@ -44,48 +36,9 @@ struct Walk {
 
   size_t Pick(size_t n) { return n == 0 ? 0 : in.Word() % n; }
 
-  std::vector<ModelSeg> Segments(const std::string& t) const {
-    std::vector<ModelSeg> out;
-    size_t from = 0;
-    for (size_t j = t.find(opener); j != std::string::npos; j = t.find(opener, j + 1)) {
-      size_t k = j + 1;
-      if (k >= t.size() || !IsDigit(t[k])) continue;
-      while (k < t.size() && t[k] != opener && t[k] != closer) ++k;
-      if (k >= t.size() || t[k] != closer) continue;
-      out.push_back({from, k + 1, j});
-      from = k + 1;
-    }
-    out.push_back({from, t.size(), std::string::npos});
-    return out;
-  }
-
-  // Every marker from segment first on gets its segment's number; a number
-  // that already reads as it (leading zeros) stays as written.
-  void Renumber(std::string& t, size_t first) const {
-    for (size_t i = first; i <= Segments(t).size(); ++i) {
-      const ModelSeg seg = Segments(t)[i - 1];
-      if (seg.markStart == std::string::npos) continue;
-      size_t d = seg.markStart + 1, e = d;
-      while (IsDigit(t[e])) ++e;
-      std::string digits = t.substr(d, e - d);
-      digits.erase(0, digits.find_first_not_of('0'));
-      if (digits != std::to_string(i)) t.replace(d, e - d, std::to_string(i));
-    }
-  }
-
-  ct_TextPos PosOf(size_t off) const {
-    uint16_t s = 1;
-    while (off >= text.o_Rows[s].GetLen()) off -= text.o_Rows[s++].GetLen();
-    return {s, static_cast<int16_t>(off)};
-  }
-  size_t OffOf(uint16_t seg) const {
-    size_t off = 0;
-    for (uint16_t s = 1; s < seg; ++s) off += text.o_Rows[s].GetLen();
-    return off;
-  }
-  size_t PairStart(size_t off) const {
-    return PosOf(off).i_Col > 0 && shadow[off - 1] == engine::kAltLanguage ? off - 1 : off;
-  }
+  ct_TextPos PosOf(size_t off) const { return edit_shadow::PosOf(text, off); }
+  size_t OffOf(uint16_t seg) const { return edit_shadow::OffOf(text, seg); }
+  size_t PairStart(size_t off) const { return edit_shadow::PairStart(text, shadow, off); }
   bool Lead(char c) const { return i_Script > 0 && IsDBCSLeadByte(c, i_Script); }
 
   std::string Chars() {
@@ -175,36 +128,24 @@ struct Walk {
         const char* state = kStates[in.Byte() % 5];
         const ct_TextPos p = PosOf(off);
         done = text.InsertSegMark(p, 0, state);
-        expected.insert(off, std::string(1, opener) + "1" + state + std::string(1, closer));
-        Renumber(expected, p.u_Seg);
+        edit_shadow::InsertMarker(expected, off, p.u_Seg, state, opener, closer);
         break;
       }
       case 7: {
         if (segs < 2) return;
         const auto s = static_cast<uint16_t>(1 + Pick(segs - 1));
         done = text.RemoveSegMark(s, 0);
-        const ModelSeg seg = Segments(expected)[s - 1];
-        expected.erase(seg.markStart, seg.end - seg.markStart);
-        Renumber(expected, s);
+        edit_shadow::RemoveMarker(expected, s, opener, closer);
         break;
       }
       case 8: {
         if (segs < 2) return;
         const auto s = static_cast<uint16_t>(1 + Pick(segs - 1));
-        const ModelSeg seg = Segments(expected)[s - 1];
-        const ct_Row& row = text.o_Rows[s];
         const char runOpen = text.u_CtrlMode ? engine::kCtrlRunOpen : engine::kRunOpen;
         const char runClose = text.u_CtrlMode ? engine::kCtrlRunClose : engine::kRunClose;
-        std::string now;
-        for (uint16_t c = 0; c < row.GetLen(); ++c) {
-          const char ch = row.GetText()[c];
-          const bool delimiter = (row.GetAttr(c) & engine::kAttrRun) && (ch == runOpen || ch == runClose);
-          if (!delimiter) now += ch;
-        }
-        now.insert(now.size() - 1, "*");
-        const char stateChar = expected[seg.end - 2];
+        // The row as it stands before the command.
+        edit_shadow::MarkState(expected, s, text.o_Rows[s], runOpen, runClose, opener, closer);
         done = text.SetSegStateMark(s);
-        if (stateChar != '+' && stateChar != '*') expected.replace(seg.start, seg.end - seg.start, now);
         break;
       }
       case 9: {
@@ -213,13 +154,8 @@ struct Walk {
         std::string with = Chars();
         if (in.Byte() % 5 == 0) with.clear();
         if (with.find_first_of("<>") != std::string::npos) return;  // a tag would be refused
-        const ModelSeg seg = Segments(expected)[s - 1];
-        std::string marker = expected.substr(seg.markStart, seg.end - seg.markStart);
-        size_t last = marker.size() - 2;
-        while (!IsDigit(marker[last])) --last;
-        marker = marker.substr(0, last + 1) + closer;
         done = text.ReplaceSegText(s, with.c_str());
-        expected.replace(seg.start, seg.end - seg.start, with + marker);
+        edit_shadow::ReplaceText(expected, s, with, opener, closer);
         break;
       }
       default:

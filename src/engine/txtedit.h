@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,9 @@ class ct_TxtEdit : public ct_TxtCtrl {
   // ---- end of reading and writing ----
 
  private:
+  // Runs read with a mark set at pos; whatever ends it, the text keeps what
+  // was read, the layout hears of it and the mark goes.
+  int16_t ReadAtMark(ct_TextPos& pos, const std::function<void(uint16_t mark)>& read);
   // One step of ReadFrom: the next segment read and put in at the mark,
   // the text's limits checked.
   void ReadStep(ct_TextStream& stream, Text& segment, uint16_t mark);

@@ -121,11 +121,9 @@ void ct_TxtEdit::ReadStep(ct_TextStream& stream, Text& segment, uint16_t mark) {
   if (!BnSto::HasReserve()) RaiseError(engine::kFileTooLarge);
 }
 
-int16_t ct_TxtEdit::ReadFrom(ct_TextPos& pos, ct_TextStream& stream) {
+int16_t ct_TxtEdit::ReadAtMark(ct_TextPos& pos, const std::function<void(uint16_t mark)>& read) {
   const ct_TextPos start = pos;
   const uint16_t mark = SetTextMark(o_Marks, 0, pos);
-  // Whatever ends the reading, the text keeps what was read, the layout
-  // hears of it and the mark goes.
   auto close = [&] {
     o_UpdList.Add(engine::kUpdLayout, start, o_Marks[mark]);
     o_Marks.Delete(mark);
@@ -133,14 +131,20 @@ int16_t ct_TxtEdit::ReadFrom(ct_TextPos& pos, ct_TextStream& stream) {
     u_ModifiedSinceAutosave = 1;
   };
   try {
-    Text segment;
-    while (!stream.Eos()) ReadStep(stream, segment, mark);
+    read(mark);
   } catch (...) {
     close();
     throw;
   }
   close();
   return 1;
+}
+
+int16_t ct_TxtEdit::ReadFrom(ct_TextPos& pos, ct_TextStream& stream) {
+  return ReadAtMark(pos, [&](uint16_t mark) {
+    Text segment;
+    while (!stream.Eos()) ReadStep(stream, segment, mark);
+  });
 }
 
 int16_t ct_TxtEdit::WriteRange(ct_TextPos& from, ct_TextPos& to, ct_TextStream& stream) {

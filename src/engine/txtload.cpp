@@ -489,15 +489,7 @@ void ct_TxtEdit::TakePlainSegments(engine::ct_LoadWindow& window, ct_FileStream&
 
 int16_t ct_TxtEdit::ReadFromFile(ct_TextPos& pos, ct_FileStream& stream) {
   if (PlainKindOf(*this) == Plain::kNone) return ReadFrom(pos, stream);
-  const ct_TextPos start = pos;
-  const uint16_t mark = SetTextMark(o_Marks, 0, pos);
-  auto close = [&] {
-    o_UpdList.Add(engine::kUpdLayout, start, o_Marks[mark]);
-    o_Marks.Delete(mark);
-    u_Modified = 1;
-    u_ModifiedSinceAutosave = 1;
-  };
-  try {
+  return ReadAtMark(pos, [&](uint16_t mark) {
     engine::ct_LoadWindow window(stream.co_File);
     Text segment;
     while (!stream.Eos()) {
@@ -505,10 +497,5 @@ int16_t ct_TxtEdit::ReadFromFile(ct_TextPos& pos, ct_FileStream& stream) {
       if (stream.Eos()) break;
       ReadStep(stream, segment, mark);
     }
-  } catch (...) {
-    close();
-    throw;
-  }
-  close();
-  return 1;
+  });
 }

@@ -9,6 +9,7 @@
 #include "engine/txtedit.h"
 #include "kelbrin/charstr.h"
 #include "txtedit_helpers.h"
+#include "txtedit_shadow.h"
 
 using edittest::Bytes;
 using edittest::EditText;
@@ -23,41 +24,6 @@ const std::string kStart =
     "Bake it.\xAB" "4*\xBB\n"
     "Let it cool.\xAB" "5!\xBB\n"
     "Serve.\xAB" "6\xBB" "\n";
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The bytes' own segmentation: each segment ends behind the first marker
-// that follows the previous one.
-struct ModelSeg {
-  std::size_t start = 0, end = 0;               // the segment
-  std::size_t markStart = std::string::npos;  // its marker, if any
-};
-
-std::vector<ModelSeg> Segments(const std::string& t) {
-  std::vector<ModelSeg> out;
-  std::size_t from = 0;
-  for (std::size_t j = t.find('\xAB'); j != std::string::npos; j = t.find('\xAB', j + 1)) {
-    std::size_t k = j + 1;
-    if (k >= t.size() || !IsDigit(t[k])) continue;
-    while (k < t.size() && t[k] != '\xAB' && t[k] != '\xBB') ++k;
-    if (k >= t.size() || t[k] != '\xBB') continue;
-    out.push_back({from, k + 1, j});
-    from = k + 1;
-  }
-  out.push_back({from, t.size(), std::string::npos});
-  return out;
-}
-
-// Every marker from segment first on gets its segment's number.
-void Renumber(std::string& t, std::size_t first) {
-  for (std::size_t i = first; i <= Segments(t).size(); ++i) {
-    const ModelSeg seg = Segments(t)[i - 1];
-    if (seg.markStart == std::string::npos) continue;
-    std::size_t d = seg.markStart + 1, e = d;
-    while (IsDigit(t[e])) ++e;
-    t.replace(d, e - d, std::to_string(i));
-  }
-}
 
 struct Model {
   explicit Model(unsigned seed) : rng(seed) {
@@ -74,20 +40,8 @@ struct Model {
   std::size_t Pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); }
   bool Chance(int percent) { return static_cast<int>(Pick(100)) < percent; }
 
-  ct_TextPos PosOf(std::size_t off) const {
-    uint16_t s = 1;
-    while (off >= text.o_Rows[s].GetLen()) off -= text.o_Rows[s++].GetLen();
-    return {s, static_cast<int16_t>(off)};
-  }
-  std::size_t OffOf(ct_TextPos p) const {
-    std::size_t off = 0;
-    for (uint16_t s = 1; s < p.u_Seg; ++s) off += text.o_Rows[s].GetLen();
-    return off + static_cast<std::size_t>(p.i_Col);
-  }
-  // The offset moved onto a 0x1C in front of it, as edits never split a pair.
-  std::size_t PairStart(std::size_t off) const {
-    return PosOf(off).i_Col > 0 && shadow[off - 1] == engine::kAltLanguage ? off - 1 : off;
-  }
+  ct_TextPos PosOf(std::size_t off) const { return edit_shadow::PosOf(text, off); }
+  std::size_t PairStart(std::size_t off) const { return edit_shadow::PairStart(text, shadow, off); }
 
   std::string RandomChars() {
     static const char kAlphabet[] = "abcXYZ <>.,19";
@@ -146,34 +100,23 @@ struct Model {
         const char* state = kStates[Pick(5)];
         const ct_TextPos p = PosOf(off);
         done = text.InsertSegMark(p, 0, state);
-        expected.insert(off, std::string("\xAB" "1") + state + "\xBB");
-        Renumber(expected, p.u_Seg);
+        edit_shadow::InsertMarker(expected, off, p.u_Seg, state, engine::kMarkerOpen, engine::kMarkerClose);
         break;
       }
       case 7: {
         if (segs < 2) return;
         const auto s = static_cast<uint16_t>(1 + Pick(segs - 1));
         done = text.RemoveSegMark(s, 0);
-        const ModelSeg seg = Segments(expected)[s - 1];
-        expected.erase(seg.markStart, seg.end - seg.markStart);
-        Renumber(expected, s);
+        edit_shadow::RemoveMarker(expected, s, engine::kMarkerOpen, engine::kMarkerClose);
         break;
       }
       case 8: {
         if (segs < 2) return;
         const auto s = static_cast<uint16_t>(1 + Pick(segs - 1));
-        const ModelSeg seg = Segments(expected)[s - 1];
-        const ct_Row& row = text.o_Rows[s];
-        std::string now;
-        for (uint16_t c = 0; c < row.GetLen(); ++c) {
-          const char ch = row.GetText()[c];
-          const bool delimiter = (row.GetAttr(c) & engine::kAttrRun) && (ch == engine::kRunOpen || ch == engine::kRunClose);
-          if (!delimiter) now += ch;
-        }
-        now.insert(now.size() - 1, "*");
-        const char stateChar = expected[seg.end - 2];
+        // The row as it stands before the command.
+        edit_shadow::MarkState(expected, s, text.o_Rows[s], engine::kRunOpen, engine::kRunClose, engine::kMarkerOpen,
+                               engine::kMarkerClose);
         done = text.SetSegStateMark(s);
-        if (stateChar != '+' && stateChar != '*') expected.replace(seg.start, seg.end - seg.start, now);
         break;
       }
       case 9: {
@@ -181,13 +124,8 @@ struct Model {
         const auto s = static_cast<uint16_t>(1 + Pick(segs - 1));
         const std::string with = Chance(20) ? "" : RandomChars();
         if (with.find_first_of("<>") != std::string::npos) return;  // keeps tags out of the refusal count
-        const ModelSeg seg = Segments(expected)[s - 1];
-        std::string marker = expected.substr(seg.markStart, seg.end - seg.markStart);
-        std::size_t last = marker.size() - 2;
-        while (!IsDigit(marker[last])) --last;
-        marker = marker.substr(0, last + 1) + '\xBB';
         done = text.ReplaceSegText(s, with.c_str());
-        expected.replace(seg.start, seg.end - seg.start, with + marker);
+        edit_shadow::ReplaceText(expected, s, with, engine::kMarkerOpen, engine::kMarkerClose);
         break;
       }
       default:

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/carriage/carriage.h"
+#include "platform/carriage/carriage_windows.h"
 #include "platform/carriage/log.h"
 #include "platform/carriage/messages.h"
 #include "platform/win/constants.h"
@@ -40,22 +41,8 @@ struct Calling {
   ~Calling() { g_EditorCalling = false; }
 };
 
-struct Win {
-  HWND hwnd = 0;
+struct Win : carriagetest::RecordingWindow<Got> {
   bool hearsInitiates = false;  // the peer's listener; the others leave them to it
-  std::vector<Got> got{};
-  std::function<LRESULT(UINT, WPARAM, LPARAM)> handler{};
-
-  std::vector<UINT> Messages() const {
-    std::vector<UINT> out;
-    for (const Got& g : got) out.push_back(g.message);
-    return out;
-  }
-  bool Got_(UINT message) const {
-    for (const Got& g : got)
-      if (g.message == message) return true;
-    return false;
-  }
 };
 
 inline bool Recorded(UINT m) {
@@ -71,16 +58,8 @@ inline std::string WholeBlock(HGLOBAL h) {
 }
 
 inline std::unique_ptr<Win> MakeWin(HWND parent = 0) {
-  WNDCLASS probe;
-  if (!GetClassInfo(0, "LinkTestWindow", &probe)) {
-    WNDCLASS wc;
-    wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); };
-    wc.lpszClassName = "LinkTestWindow";
-    RegisterClass(&wc);
-  }
   auto win = std::make_unique<Win>();
-  win->hwnd = CreateWindow("LinkTestWindow", "", parent == 0 ? WS_POPUP : WS_CHILD, 0, 0, 10, 10, parent, 0, 0,
-                           nullptr);
+  win->hwnd = carriagetest::CreatePlainWindow("LinkTestWindow", parent == 0 ? WS_POPUP : WS_CHILD, parent, 10);
   Win* w = win.get();
   SetWindowProc(win->hwnd, [w](HWND h, UINT m, WPARAM wp, LPARAM l) -> LRESULT {
     if (!Recorded(m) || (m == WM_DDE_INITIATE && !w->hearsInitiates)) return DefWindowProc(h, m, wp, l);
@@ -94,20 +73,12 @@ inline std::unique_ptr<Win> MakeWin(HWND parent = 0) {
   return win;
 }
 
-inline std::string AtomName(ATOM a) {
-  char name[256];
-  const UINT n = GlobalGetAtomName(a, name, sizeof name);
-  return std::string(name, n);
-}
+using carriagetest::AtomText;
 
 class LinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    carriage::ResetForTest();
-    win::ResetForTest();
-    carriage::ClearNotes();
-    carriage::SetNoteSink([](const std::string&) {});
-    t_Blocks = win::GlobalBlockCount();
+    t_Blocks = carriagetest::FreshCarriage();
     t_Link = std::make_unique<ct_TermLink>();
 
     t_Pair = carriage::OpenLoopback();
@@ -119,8 +90,8 @@ class LinkTest : public ::testing::Test {
     t_ImportServer = MakeWin(t_PeerRoot->hwnd);
     t_Listener->handler = [this](UINT m, WPARAM w, LPARAM l) -> LRESULT {
       if (m != WM_DDE_INITIATE || !t_PeerAnswers) return 0;
-      const std::string app = AtomName(LOWORD(static_cast<DWORD>(l)));
-      const std::string topic = AtomName(HIWORD(static_cast<DWORD>(l)));
+      const std::string app = AtomText(LOWORD(static_cast<DWORD>(l)));
+      const std::string topic = AtomText(HIWORD(static_cast<DWORD>(l)));
       if (app != "Vandelix") return 0;
       const HWND server = topic == "BackgroundSearch" ? t_Server->hwnd : t_ImportServer->hwnd;
       const ATOM a = GlobalAddAtom(app.c_str());

@@ -213,7 +213,7 @@ TEST_F(LinkTest, ImportRunsItsConversationWithTheDialog) {
 
   t_Link->Disconnect();
   win::RunPending();
-  ASSERT_TRUE(t_ImportServer->Got_(WM_DDE_TERMINATE));
+  ASSERT_TRUE(t_ImportServer->Got(WM_DDE_TERMINATE));
   EXPECT_EQ(RemoteOf(t_ImportServer->got.back().wParam), t_Dialog->hwnd);
 }
 
@@ -312,7 +312,7 @@ TEST_F(LinkTest, PeerGoneMidLookupGivesLinkClosedAndAnEmptyAnswer) {
   t_Link->BackgroundSearch("Haus");
   EXPECT_TRUE(t_Link->LookupAnswers().empty());
   win::RunPending();
-  EXPECT_TRUE(t_Frame->Got_(TLM_LINKCLOSED));
+  EXPECT_TRUE(t_Frame->Got(TLM_LINKCLOSED));
   EXPECT_FALSE(t_Link->HasServer());
   // The editor works on: every operation is quiet, lookups answer nothing.
   EXPECT_EQ(t_Link->BackgroundSearch("Dach"), ct_TermLink::Copy::kRefused);
@@ -331,7 +331,7 @@ TEST_F(LinkTest, PendingSendReturnsZeroWhenThePeerHangs) {
   t_Link->ReleaseSpeller();  // a Send nobody answers
   EXPECT_FALSE(t_Link->HasServer());
   win::RunPending();
-  EXPECT_TRUE(t_Frame->Got_(TLM_LINKCLOSED));
+  EXPECT_TRUE(t_Frame->Got(TLM_LINKCLOSED));
 }
 
 TEST_F(LinkTest, SpellerWaitEndsWithTheLinkOrTheQuitRequest) {
@@ -377,7 +377,7 @@ TEST_F(LinkTest, TheImportDialogHearsOfALostLinkAsAnEndedConversation) {
   EXPECT_NE(t_Link->GetImportServer(), 0);
   Close(t_Pair.farSide);
   win::RunPending();
-  EXPECT_TRUE(t_Dialog->Got_(WM_DDE_TERMINATE));
+  EXPECT_TRUE(t_Dialog->Got(WM_DDE_TERMINATE));
   EXPECT_EQ(t_Link->GetImportServer(), 0);
   t_Link->ImportEntryBegin();
   EXPECT_EQ(t_Link->ImportTermLine("0;[de];Dach;;;;;;;;;;;;;;;;"), ct_TermLink::Copy::kRefused);
@@ -418,9 +418,9 @@ TEST_F(LinkTest, AnAckOutsideOurInitiateIsIgnored) {
   const HWND frameAtPeer = t_Listener->got[0].wParam;
   // The peer names another window as the server, unasked.
   SendMessage(frameAtPeer, WM_DDE_ACK, t_ImportServer->hwnd, 0);
-  EXPECT_TRUE(t_Frame->Got_(WM_DDE_ACK));
+  EXPECT_TRUE(t_Frame->Got(WM_DDE_ACK));
   t_Link->ReleaseSpeller();
-  EXPECT_TRUE(t_Server->Got_(TLM_SPELLRELEASE));
+  EXPECT_TRUE(t_Server->Got(TLM_SPELLRELEASE));
   EXPECT_TRUE(t_ImportServer->got.empty());
 }
 

@@ -59,7 +59,7 @@ class SocketLink : public ::testing::Test {
   // Runs the message loop until the frame hears that the link closed.
   void LoopUntilClosed() {
     MSG m;
-    while (!s_Frame->Got_(TLM_LINKCLOSED) && GetMessage(&m, 0, 0, 0)) DispatchMessage(&m);
+    while (!s_Frame->Got(TLM_LINKCLOSED) && GetMessage(&m, 0, 0, 0)) DispatchMessage(&m);
   }
 
   std::string s_Base{};

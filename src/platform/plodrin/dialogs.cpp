@@ -64,6 +64,20 @@ std::string Upper(std::string s) {
   return s;
 }
 
+// The buttons both dialogs answer alike: Help shows the help, Cancel
+// closes the dialog. False for every other command.
+bool HelpOrCancel(HWND dlg, WPARAM command) {
+  if (command == kHelp) {
+    ShowHelp(dlg, 0);
+    return true;
+  }
+  if (command == IDCANCEL) {
+    EndDialog(dlg, IDCANCEL);
+    return true;
+  }
+  return false;
+}
+
 void AddItem(HWND dlg, int id, const std::string& text) {
   win::PointerLoan loan(text.c_str());
   SendDlgItemMessage(dlg, id, CB_ADDSTRING, 0, loan.Token());
@@ -107,14 +121,7 @@ int ct_ConvertDialog::Execute() {
                        return TRUE;
                      }
                      if (message != WM_COMMAND) return FALSE;
-                     if (wParam == kHelp) {
-                       ShowHelp(dlg, 0);
-                       return TRUE;
-                     }
-                     if (wParam == IDCANCEL) {
-                       EndDialog(dlg, IDCANCEL);
-                       return TRUE;
-                     }
+                     if (HelpOrCancel(dlg, wParam)) return TRUE;
                      if (wParam != IDOK) return FALSE;
                      const std::string to = Trimmed(ItemText(dlg, kTo));
                      const std::string lang = Trimmed(ItemText(dlg, kLanguage));
@@ -205,14 +212,7 @@ int ct_ProjectDefDialog::Execute() {
                        return TRUE;
                      }
                      if (message != WM_COMMAND) return FALSE;
-                     if (wParam == kHelp) {
-                       ShowHelp(dlg, 0);
-                       return TRUE;
-                     }
-                     if (wParam == IDCANCEL) {
-                       EndDialog(dlg, IDCANCEL);
-                       return TRUE;
-                     }
+                     if (HelpOrCancel(dlg, wParam)) return TRUE;
                      if (wParam != IDOK) return FALSE;
                      plodrin::ProjectDefinition def;
                      def.name = Trimmed(ItemText(dlg, kName));

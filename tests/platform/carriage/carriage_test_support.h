@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "carriage_windows.h"
 #include "platform/carriage/carriage.h"
 #include "platform/carriage/log.h"
 #include "platform/carriage/messages.h"
@@ -29,38 +30,12 @@ struct Received {
 };
 
 // A window of one side; handler answers the link's messages.
-struct Side {
-  HWND hwnd = 0;
-  std::vector<Received> got{};
-  std::function<LRESULT(UINT, WPARAM, LPARAM)> handler{};
-
-  std::vector<UINT> Messages() const {
-    std::vector<UINT> out;
-    for (const Received& r : got) out.push_back(r.message);
-    return out;
-  }
-  bool Got(UINT message) const {
-    for (const Received& r : got)
-      if (r.message == message) return true;
-    return false;
-  }
-};
-
-inline void RegisterTestClass() {
-  WNDCLASS probe;
-  if (GetClassInfo(0, "CarriageTestWindow", &probe)) return;
-  WNDCLASS wc;
-  wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); };
-  wc.lpszClassName = "CarriageTestWindow";
-  RegisterClass(&wc);
-}
+using Side = RecordingWindow<Received>;
 
 // parent 0: a top-level window; else a child of parent.
 inline std::unique_ptr<Side> MakeSide(HWND parent = 0) {
-  RegisterTestClass();
   auto side = std::make_unique<Side>();
-  side->hwnd = CreateWindow("CarriageTestWindow", "", parent == 0 ? WS_POPUP : WS_CHILD, 0, 0, 10, 10, parent, 0,
-                            0, nullptr);
+  side->hwnd = CreatePlainWindow("CarriageTestWindow", parent == 0 ? WS_POPUP : WS_CHILD, parent, 10);
   Side* s = side.get();
   SetWindowProc(side->hwnd, [s](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
     if (carriage::ShapeOf(m) == nullptr && m != WM_USER + 99) return DefWindowProc(h, m, w, l);
@@ -94,12 +69,6 @@ inline void WriteBytes(HGLOBAL h, const std::string& bytes) {
   GlobalUnlock(h);
 }
 
-inline std::string AtomText(ATOM a) {
-  char name[256];
-  const UINT n = GlobalGetAtomName(a, name, sizeof name);
-  return std::string(name, n);
-}
-
 inline bool NotesMention(const std::string& text) {
   for (const std::string& n : carriage::RecentNotes())
     if (n.find(text) != std::string::npos) return true;
@@ -110,11 +79,7 @@ inline bool NotesMention(const std::string& text) {
 class CarriageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    carriage::ResetForTest();
-    win::ResetForTest();
-    carriage::ClearNotes();
-    carriage::SetNoteSink([](const std::string&) {});
-    t_Blocks = win::GlobalBlockCount();
+    t_Blocks = FreshCarriage();
   }
   void TearDown() override {
     for (HGLOBAL h : t_Own) GlobalFree(h);

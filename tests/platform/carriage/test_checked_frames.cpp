@@ -37,15 +37,7 @@ class RawPeer : public CarriageTest {
       }
       return 0;
     };
-    Frame init;
-    init.kind = FrameKind::Send;
-    init.message = WM_DDE_INITIATE;
-    init.sequence = 1;
-    init.target = Ref{RefKind::Broadcast, HWND_BROADCAST};
-    init.wParam = Ref{RefKind::SenderWindow, kPeerWindow};
-    init.app = "Vandelix";
-    init.topic = "CorvaneTerminologyImport";
-    Write(init);
+    Write(carriagetest::InitiateFrame(1, kPeerWindow, "Vandelix", "CorvaneTerminologyImport"));
     win::RunPending();
     const auto got = Frames();
     ASSERT_EQ(got.size(), 3u);

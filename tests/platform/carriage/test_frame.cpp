@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "carriage_windows.h"
 #include "platform/carriage/frame.h"
 
 namespace {
@@ -38,14 +39,7 @@ std::optional<Frame> Read(const std::vector<uint8_t>& bytes, std::string* why) {
 }
 
 TEST(FrameReader, WhatIsWrittenReadsBackTheSame) {
-  Frame initiate;
-  initiate.kind = FrameKind::Send;
-  initiate.message = WM_DDE_INITIATE;
-  initiate.sequence = 0xDEADBEEF;
-  initiate.target = Ref{RefKind::Broadcast, HWND_BROADCAST};
-  initiate.wParam = Ref{RefKind::SenderWindow, 0x1234};
-  initiate.app = "Vandelix";
-  initiate.topic = "BackgroundSearch";
+  const Frame initiate = carriagetest::InitiateFrame(0xDEADBEEF, 0x1234, "Vandelix", "BackgroundSearch");
   Frame reply;
   reply.kind = FrameKind::Reply;
   reply.sequence = 9;
