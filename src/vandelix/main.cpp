@@ -6,12 +6,17 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/carriage/carriage.h"
+#include "platform/carriage/rendezvous.h"
 #include "platform/dusmora/codepage_convert.h"
 #include "platform/dusmora/safe_file.h"
 #include "vandelix/matcher.h"
 #include "vandelix/options.h"
 #include "vandelix/selftest.h"
 #include "vandelix/termlist.h"
+#include "vandelix/winpeer.h"
+#include "platform/win/constants.h"
+#include "platform/win/user.h"
 
 namespace {
 
@@ -113,6 +118,52 @@ int Export(const ct_Options& o) {
   return 0;
 }
 
+// A conversation whose connection breaks ends as if the editor had said
+// goodbye, so a program started by the editor leaves with its last one.
+class ct_CarriedPeer : public ct_WinPeer {
+ public:
+  using ct_WinPeer::ct_WinPeer;
+  HWND NewServerWindow() override {
+    const HWND server = ct_WinPeer::NewServerWindow();
+    if (server != 0) carriage::SetClosedNotice(server, WM_DDE_TERMINATE);
+    return server;
+  }
+};
+
+int ServeLink(const ct_Options& o, ct_Dictionaries& dicts) {
+  const std::string dir = carriage::RendezvousDirFromEnvironment();
+  std::string why;
+  if (!carriage::OpenRendezvous(dir, &why)) {
+    std::fprintf(stderr, "vandelix: %s: %s\n", dir.c_str(), why.c_str());
+    return 1;
+  }
+  if (!carriage::Listen(dir, carriage::kPeerSocketName)) {
+    std::fprintf(stderr, "vandelix: cannot listen in %s (is another one running?)\n", dir.c_str());
+    return 1;
+  }
+  int exitCode = 0;
+  {
+    ct_CarriedPeer peer(dicts);
+    peer.Peer().SetExitWithLastConversation(o.startedByEditor);
+    for (const std::string& name : carriage::SocketsIn(dir, carriage::kEditorSocketPrefix))
+      carriage::Connect(dir, name, 0);
+    peer.Announce();
+    MSG m;
+    while (!peer.Peer().ShouldExit()) {
+      const BOOL got = GetMessage(&m, 0, 0, 0);
+      if (got == 0) break;  // told to stop
+      if (got < 0) {
+        exitCode = 1;
+        break;
+      }
+      DispatchMessage(&m);
+    }
+    peer.Shutdown();
+  }
+  carriage::ResetForTest();
+  return exitCode;
+}
+
 int Serve(const ct_Options& o) {
   const std::string dir = ProgramDirectory(o);
   ct_Dictionaries dicts;
@@ -138,10 +189,11 @@ int Serve(const ct_Options& o) {
     std::printf("ok: %d dictionaries\n", opened);
     return 0;
   }
-  // The link's transport is not part of this program yet: without it there
-  // is nobody to serve.
-  std::fprintf(stderr, "vandelix: %d dictionaries open; no link to serve\n", opened);
-  return 1;
+  if (!o.startedByEditor && !o.serve) {
+    std::fprintf(stderr, "vandelix: %d dictionaries open; -j or --serve serves the link\n", opened);
+    return 1;
+  }
+  return ServeLink(o, dicts);
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ ct_Options ParseOptions(int argc, const char* const* argv) {
       else o.errors.push_back(std::string(a) + " needs a value");
     };
     if (std::strcmp(a, "--selftest") == 0) o.selfTest = true;
+    else if (std::strcmp(a, "--serve") == 0) o.serve = true;
     else if (std::strcmp(a, "--import") == 0) value(o.importFile);
     else if (std::strcmp(a, "--export") == 0) value(o.exportFile);
     else if (std::strcmp(a, "--base") == 0) value(o.base);

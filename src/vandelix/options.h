@@ -6,6 +6,7 @@
 //   --import FILE.tsv --base X.vlq   fill a term base from a term list
 //   --export FILE.tsv --base X.vlq   write a term base out as a term list
 //   --selftest [--base X.vlq]        check the base and the marking, print "ok"
+//   --serve                          serve the link until stopped (without -j)
 // --encoding NAME reads or writes the list in that encoding (UTF-8, say)
 // and converts to and from the base's code page (CP1252 unless the base
 // names another). --home DIR names the program directory (else CORVANE_HOME, else
@@ -24,6 +25,7 @@ struct ct_Options {
   int dictionarySet = 0;
   std::string dictionaryName;  // -M
   bool selfTest = false;
+  bool serve = false;  // serve the link also when not started by the editor
   std::string importFile;
   std::string exportFile;
   std::string base;

@@ -27,6 +27,7 @@
 #include "app/program/session_run.h"
 #include "app/program/session_script.h"
 #include "app/startup.h"
+#include "app/termlink_adaptor.h"
 #include "app/textlist.h"
 #include "platform/present/headless.h"
 #include "platform/present/sdl.h"
@@ -128,7 +129,13 @@ int main(int argc, char** argv) {
   std::string line;
   for (int i = 1; i < argc; ++i) line += (i > 1 ? " " : "") + std::string(argv[i]);
   app::SetProgramArguments(args);
+  // The terminology link: the start-up gives it the program directory.
+  ct_TermLink::StartUp();
+  app::ct_TermLinkAdaptor termLink(ct_TermLink::Get());
+  app::SetTermLink(&termLink);
   const int status = WinMain(1, 0, line.c_str(), SW_SHOWNORMAL);
+  app::SetTermLink(nullptr);
+  ct_TermLink::ShutDown();
   if (!g_ShotWritten) WriteScreenshot();
   SetFrameEndingHook({});
 
