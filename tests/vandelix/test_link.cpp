@@ -103,7 +103,7 @@ class ProgramLink : public ::testing::Test {
 
   void LoopUntilClosed() {
     MSG m;
-    while (!s_Frame->Got_(TLM_LINKCLOSED) && GetMessage(&m, 0, 0, 0)) DispatchMessage(&m);
+    while (!s_Frame->Got(TLM_LINKCLOSED) && GetMessage(&m, 0, 0, 0)) DispatchMessage(&m);
   }
 
   std::string Errors() const {
