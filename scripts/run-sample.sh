@@ -9,10 +9,12 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-ninja -C build/release ${CORVANE_JOBS:+-j "$CORVANE_JOBS"} corvane >/dev/null
+ninja -C build/release ${CORVANE_JOBS:+-j "$CORVANE_JOBS"} corvane vandelix >/dev/null
 
 home="$(mktemp -d "${TMPDIR:-/tmp}/corvane-sample.XXXXXX")"
 cp -r sample/setup/. "$home/"
+# The editor starts the terminology program from its program directory.
+ln -s "$PWD/build/release/src/vandelix/vandelix" "$home/vandelix"
 export CORVANE_HOME="$home"
 echo "run-sample: program directory $home"
 cd "$home/SAMPLE.PRJ"
