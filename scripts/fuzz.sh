@@ -43,7 +43,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCORVANE_LIBFUZZER=ON -DCORVANE_SANITIZE=ON -DCORVANE_BENCH=OFF >/dev/null
 cmake --build "$build" -j "${FUZZ_JOBS:-4}" --target "fuzz_$name"
 
-work="$build/work/$name"
+work="$build/runs/$name"
 findings="$build/findings/$name"
 rm -rf "$work"
 mkdir -p "$work" "$findings"

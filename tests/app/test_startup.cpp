@@ -97,11 +97,11 @@ class StartupWithHome : public ::testing::Test {
 };
 
 TEST_F(StartupWithHome, OpenWithoutANameTakesTheNewestRecentFile) {
-  WriteProfile("std", "[Profile]\r\nProject=ALPHA\r\n[Recent]\r\nFile1=/work/A.PRJ/T.DEU\r\nSegment1=4\r\n");
+  WriteProfile("std", "[Profile]\r\nProject=ALPHA\r\n[Recent]\r\nFile1=/srv/texts/A.PRJ/T.DEU\r\nSegment1=4\r\n");
   app::SetProgramArguments({"corvane", "-o", "-p"});
   app::ParseCommandLine();
   EXPECT_EQ(GetStartupArgs()->u_Open, 1);
-  EXPECT_EQ(GetStartupArgs()->s_FileName, "/work/A.PRJ/T.DEU");
+  EXPECT_EQ(GetStartupArgs()->s_FileName, "/srv/texts/A.PRJ/T.DEU");
   EXPECT_EQ(ProjectName(), "ALPHA");  // P without a value: the profile's project
 }
 

@@ -48,8 +48,8 @@ TEST(TextList, ObserversAreToldInOrderAfterAnOpenAndBeforeAClose) {
   LogObserver second("second", list, log);
   list.AddObserver(&first);
   list.AddObserver(&second);
-  ct_TxtRows* a = OpenText(list, "/work/pair/manual.eng");
-  ct_TxtRows* b = OpenText(list, "/work/pair/manual.deu");
+  ct_TxtRows* a = OpenText(list, "/srv/texts/pair/manual.eng");
+  ct_TxtRows* b = OpenText(list, "/srv/texts/pair/manual.deu");
   EXPECT_EQ(list.Close(a), b);
   list.RemoveObserver(&first);
   EXPECT_EQ(list.Close(b), nullptr);
@@ -64,8 +64,8 @@ TEST(TextList, ObserversAreToldInOrderAfterAnOpenAndBeforeAClose) {
     EXPECT_EQ(log[i].event, expected[i].second) << i;
     EXPECT_EQ(log[i].indexThen, places[i]) << i;
   }
-  EXPECT_EQ(log[4].name, "/work/pair/manual.eng");
-  EXPECT_EQ(log[6].name, "/work/pair/manual.deu");
+  EXPECT_EQ(log[4].name, "/srv/texts/pair/manual.eng");
+  EXPECT_EQ(log[6].name, "/srv/texts/pair/manual.deu");
   EXPECT_EQ(list.GetCount(), 0);
 }
 

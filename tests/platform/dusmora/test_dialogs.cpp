@@ -237,7 +237,7 @@ TEST_F(Dialogs, TheProjectDialogPicksAndWritesAProject) {
                             .Fill(101, "BOOK")
                             .Fill(102, "ita")
                             .Fill(103, "DEU")
-                            .Fill(105, "/work/book")
+                            .Fill(105, "/srv/texts/book")
                             .Click(IDOK));
   EXPECT_EQ(app->ExecDialog(NewProjectDialog(frame, buffer)), IDOK);
   EXPECT_EQ(names, (std::vector<std::string>{"SAMPLE"}));
@@ -247,7 +247,7 @@ TEST_F(Dialogs, TheProjectDialogPicksAndWritesAProject) {
   ct_ProjectSettings written;
   EXPECT_EQ(written.Peek("BOOK"), 1);
   EXPECT_STREQ(written.ac_Source, "ita");
-  EXPECT_EQ(written.s_WorkDir, "/work/book");
+  EXPECT_EQ(written.s_WorkDir, "/srv/texts/book");
   EXPECT_EQ(written.s_Format, "HTML");  // taken over from the project chosen before
   EXPECT_TRUE(g_Heard.empty());         // not the project in use: nobody is told
 }

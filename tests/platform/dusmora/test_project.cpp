@@ -58,8 +58,8 @@ std::string FieldText(ct_ProjectSettings& p) {
 
 TEST_F(Project, FieldsAndTagPatternsRoundTrip) {
   dusmoratest::WriteFile(work + "BOOK.PRJ/project.ini",
-                         "[Project]\r\nSource=FRA\r\nTarget=deu\r\nFlags=3\r\nWorkDir=/work/book\r\n"
-                         "ImportDir=/work/in\r\nNetFile=book.net\r\nFormat=HTML\r\nCommonDict=/dicts/common.vlq\r\n"
+                         "[Project]\r\nSource=FRA\r\nTarget=deu\r\nFlags=3\r\nWorkDir=/srv/texts/book\r\n"
+                         "ImportDir=/srv/texts/in\r\nNetFile=book.net\r\nFormat=HTML\r\nCommonDict=/dicts/common.vlq\r\n"
                          "[TagPatterns]\r\nPattern1=<[!>]*>\r\nCase1=1\r\nPattern2=\\&[a-z]+;\r\nPattern3=([\r\n");
   ct_ProjectSettings p;
   EXPECT_EQ(p.Load("BOOK"), 1);
@@ -68,8 +68,8 @@ TEST_F(Project, FieldsAndTagPatternsRoundTrip) {
   EXPECT_STREQ(p.ac_Source, "FRA");
   EXPECT_STREQ(p.ac_Target, "deu");
   EXPECT_EQ(p.u_Flags, 3);
-  EXPECT_EQ(p.GetWorkDir(), "/work/book");
-  EXPECT_EQ(p.GetImportDir(), "/work/in");
+  EXPECT_EQ(p.GetWorkDir(), "/srv/texts/book");
+  EXPECT_EQ(p.GetImportDir(), "/srv/texts/in");
   EXPECT_STREQ(p.GetFormatName(), "HTML");
   EXPECT_EQ(p.GetFileName(), work + "BOOK.PRJ/project.ini");
   EXPECT_EQ(p.GetDirectory(), work + "BOOK.PRJ/");

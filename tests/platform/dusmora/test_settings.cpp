@@ -204,15 +204,15 @@ TEST_F(Profile, TheNameIsMatchedWithoutCaseAndOtherSectionsStay) {
 
 TEST_F(Profile, RecentFilesAndTheirLastSegments) {
   ct_Settings s;
-  for (int n = 1; n <= 11; ++n) s.AddRecentFile(("/work/text" + std::to_string(n) + ".eng").c_str());
+  for (int n = 1; n <= 11; ++n) s.AddRecentFile(("/srv/texts/text" + std::to_string(n) + ".eng").c_str());
   ASSERT_EQ(s.GetRecentCount(), 9);
-  EXPECT_STREQ(s.GetRecentFile(0), "/work/text11.eng");
-  EXPECT_STREQ(s.GetRecentFile(8), "/work/text3.eng");
+  EXPECT_STREQ(s.GetRecentFile(0), "/srv/texts/text11.eng");
+  EXPECT_STREQ(s.GetRecentFile(8), "/srv/texts/text3.eng");
   EXPECT_EQ(s.GetRecentFile(9), nullptr);
-  s.SetLastSegment("/work/text5.eng", 42);
-  s.SetLastSegment("/work/other.eng", 7);  // not in the list: nothing
-  s.AddRecentFile("/work/text5.eng");       // moves to the head with its segment
-  EXPECT_STREQ(s.GetRecentFile(0), "/work/text5.eng");
+  s.SetLastSegment("/srv/texts/text5.eng", 42);
+  s.SetLastSegment("/srv/texts/other.eng", 7);  // not in the list: nothing
+  s.AddRecentFile("/srv/texts/text5.eng");       // moves to the head with its segment
+  EXPECT_STREQ(s.GetRecentFile(0), "/srv/texts/text5.eng");
   EXPECT_EQ(s.GetRecentName(0), "text5.eng");
   EXPECT_EQ(s.GetLastSegment(0), 42);
   EXPECT_EQ(s.GetRecentCount(), 9);
@@ -311,7 +311,7 @@ TEST_F(Profile, BadListEntriesAreLeftOutAndNamed) {
   dusmoratest::WriteFile(home + "profile.std",
                          "[TargetLanguages]\r\nDEU=ENG\r\nxx=yy\r\nFRA=D1U\r\n"
                          "[CodePageFonts]\r\n1250=DejaVu Sans\r\nabc=Serif\r\n1251=" + std::string(40, 'F') + "\r\n"
-                         "[Recent]\r\nFile1=/work/a.eng\r\nSegment1=70000\r\n");
+                         "[Recent]\r\nFile1=/srv/texts/a.eng\r\nSegment1=70000\r\n");
   ct_Settings s;
   EXPECT_EQ(s.LoadProfile("std"), 0);
   EXPECT_STREQ(s.GetTargetLang("DEU"), "ENG");

@@ -48,8 +48,8 @@ class DirLists : public wintest::WinTest {
     }
     return out;
   }
-  LRESULT Dir(HWND h, UINT message, UINT kinds, const std::string& spec) {
-    win::PointerLoan loan(spec.c_str());
+  LRESULT Dir(HWND h, UINT message, UINT kinds, const std::string& pattern) {
+    win::PointerLoan loan(pattern.c_str());
     return SendMessage(h, message, kinds, loan.Token());
   }
   fs::path dir{};
