@@ -115,8 +115,12 @@ void ct_WinSet::ApplyArrangement(TMessage& msg) {
   b_Arrangement = settings.b_Arrangement;
   u_PlacementTracking = 0;
   if (!forAnotherSet && (IsZoomed(HWindow) || IsIconic(HWindow))) ShowWindow(HWindow, SW_RESTORE);
+  const LONG styleBefore = GetWindowLong(HWindow, GWL_STYLE);
   ShowTitle(ViewFlag(entry[2], 5), 0);
-  SetWindowPos(HWindow, 0, place.i_X, place.i_Y, place.i_W, place.i_H, SWP_NOZORDER | SWP_NOACTIVATE);
+  // A caption that came or went is laid out anew even when the window
+  // keeps its place (a plain move leaves the old frame standing).
+  const UINT frame = GetWindowLong(HWindow, GWL_STYLE) != styleBefore ? SWP_FRAMECHANGED : 0;
+  SetWindowPos(HWindow, 0, place.i_X, place.i_Y, place.i_W, place.i_H, SWP_NOZORDER | SWP_NOACTIVATE | frame);
   if (place.u_Style == WS_MAXIMIZE) {
     if (!forAnotherSet) ShowWindow(HWindow, SW_SHOWMAXIMIZED);
   } else if (place.u_Style == WS_MINIMIZE) {
