@@ -203,8 +203,12 @@ class ct_WinText : public TWindow {
   // ---- end area: scrolling-caret-status ----
 
   // ---- area: window sets & text services (wintext_services.cpp) ----
-  // Shows or hides the caption (view flag bit 5).
+  // Shows or hides the caption (view flag bit 5); with redraw the frame is
+  // drawn again and the menu state follows.
   void ShowTitle(int16_t show, int16_t redraw);
+  // Writes one bit of the view flags of the window's kind in the current
+  // arrangement; the profile counts as changed only when the bit changed.
+  void StoreViewFlag(int bit, bool on);
   static void AddServicesResponses(std::vector<TResponseEntry>& list);
   // ---- end area: window sets & text services ----
 
@@ -359,6 +363,47 @@ class ct_WinText : public TWindow {
   // ---- end area: block-clipboard ----
 
   // ---- area: keyboard layer (wintext_keys.cpp) ----
+  // The drag under way (0 none, 1 text, 2 tag), process-wide: the mouse
+  // sets it, Ctrl and Alt change its mouse cursor.
+  static int16_t i_DragMode;
+  // Every key goes to the key bindings, which post the commands; a key that
+  // gives a character is seen once, as the character.
+  void WMKeyDown(TMessage& msg);
+  void WMKeyUp(TMessage& msg);
+  void WMChar(TMessage& msg);
+  void WMSysKeyDown(TMessage& msg);
+  void WMSysKeyUp(TMessage& msg);
+  void WMSysChar(TMessage& msg);
+  void UMRedraw(TMessage& msg);
+  // Bookmarks 1..999 (the digit keys 1..9); anything else answers 0.
+  void UMSetBookmark(TMessage& msg);
+  void UMGotoBookmark(TMessage& msg);
+  void UMSetBookmarkKey(TMessage& msg);
+  void UMGotoBookmarkKey(TMessage& msg);
+  // Proposes the number after the highest one ever set.
+  int16_t BookmarkDialog();
+  void UMBookmarkDialog(TMessage& msg);
+  void UMGetSegment(TMessage& msg);
+  void UMGetEndSegment(TMessage& msg);
+  // View toggles: each negates one flag and shows the change; all but TAG
+  // protection and write protection go into the arrangement.
+  void CMLineBreak(TMessage& msg);
+  void CMWriteProtect(TMessage& msg);
+  void CMMarkActiveSegment(TMessage& msg);
+  void CMSegmentColors(TMessage& msg);
+  void CMSegmentPerLine(TMessage& msg);
+  void CMShowWindowTitle(TMessage& msg);
+  // Menu forms of block and search commands: the command, then the update
+  // when it did something.
+  void RunAndUpdate(TMessage& msg, UINT message);
+  void CMCut(TMessage& msg);
+  void CMCopy(TMessage& msg);
+  void CMPaste(TMessage& msg);
+  void CMFind(TMessage& msg);
+  void CMFindNext(TMessage& msg);
+  void CMReplace(TMessage& msg);
+  void CMTermFromDict(TMessage& msg);
+  void CMBookmark(TMessage& msg);
   static void AddKeyResponses(std::vector<TResponseEntry>& list);
   // ---- end area: keyboard layer ----
 
