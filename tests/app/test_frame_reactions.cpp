@@ -22,6 +22,7 @@
 #include "app/textlist.h"
 #include "app/uitext.h"
 #include "headless_screen.h"
+#include "platform/dusmora/filedlg.h"
 #include "platform/dusmora/paths.h"
 #include "platform/dusmora/project.h"
 #include "platform/dusmora/settings.h"
@@ -298,6 +299,45 @@ TEST_F(FirstIdleProject, AProfileProjectLongerThanItsFieldIsRefusedWithAMessage)
   ASSERT_NE(Control(seen, 101), nullptr);
   EXPECT_EQ(Control(seen, 101)->text, "");
   EXPECT_EQ(GetProjectSettings().s_Name, "default");
+}
+
+// ---- the outside dialogs ----
+
+TEST_F(FrameReactions, EachDialogCommandOpensItsDialog) {
+  struct Case {
+    WORD command;
+    const char* caption;
+  } cases[] = {
+      {CM_PROFILE, "Profile: Language and Display"},
+      {CM_NETSETTINGS, "Profile: Network and Compare"},
+      {CM_SETTINGSDIALOG72, "Profile: General"},
+      {CM_CODEPAGES, "Code Pages"},
+      {CM_PROJECT, "Define Project"},
+      {CM_PRINTSETUP, "Print Setup"},
+      {CM_ABOUT, "About CORVANE"},
+      {CM_MODULEDIALOG, "Program Information"},
+  };
+  for (const Case& c : cases) {
+    win::ClearDialogsSeen();
+    win::ScriptNextDialog(win::DialogScript().Key(VK_ESCAPE));
+    Command(c.command);
+    ASSERT_FALSE(win::DialogsSeen().empty()) << c.command;
+    EXPECT_EQ(win::DialogsSeen().front().caption, c.caption) << c.command;
+    EXPECT_EQ(win::DialogsSeen().front().result, IDCANCEL) << c.command;
+    EXPECT_EQ(win::PendingDialogScripts(), 0u) << c.command;
+  }
+}
+
+TEST_F(FrameReactions, ANewWorkingDirectoryIsMadeCurrentAndTold) {
+  const fs::path chosen = home / "work";
+  fs::create_directories(chosen);
+  dusmora::ScriptNextFileDialog({true, {chosen.string()}, 1, false});
+  Command(CM_WORKDIR);
+  EXPECT_TRUE(fs::equivalent(fs::current_path(), chosen));
+  // Cancelled: the directory stays.
+  dusmora::ScriptNextFileDialog({false, {}, 1, false});
+  Command(CM_WORKDIR);
+  EXPECT_TRUE(fs::equivalent(fs::current_path(), chosen));
 }
 
 // ---- the extract merge ----
