@@ -104,6 +104,8 @@ class FrameReactions : public ::testing::Test {
     ASSERT_NE(frame, nullptr);
   }
   void TearDown() override {
+    // The documents go as at the end of a run (nothing was changed).
+    if (GetMainFrame() == frame && frame != nullptr && IsWindow(frame->HWindow)) frame->CloseChildren();
     application.reset();
     macros.reset();
     app::ReleaseTextLists();
