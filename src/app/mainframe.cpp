@@ -125,8 +125,12 @@ void ct_MainFrame::SetupWindow() {
 
 // A close that arrives while a document is built or a long operation runs
 // (a dialog's or a box's loop takes it there) waits until that ends: the
-// closing sequence would destroy what the operation works on.
+// closing sequence would destroy what the operation works on. One that
+// arrives while a dialog or box of the frame is open (the frame is
+// disabled; the desktop's close button still reaches it) is refused: the
+// dialog runs inside a frame handler the closing would pull away.
 void ct_MainFrame::WMClose(TMessage&) {
+  if (!IsWindowEnabled(HWindow)) return;
   if (app::IsBuildingDocument() || GetBusyFlag()) app::DeferClose(HWindow);
   else ExitApp();
 }

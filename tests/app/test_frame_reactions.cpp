@@ -330,6 +330,22 @@ TEST_F(FrameReactions, EachDialogCommandOpensItsDialog) {
   }
 }
 
+// The desktop's close button reaches the frame while one of its dialogs is
+// open: the frame stays, and closes when asked again afterwards.
+TEST_F(FrameReactions, ACloseWhileAFrameDialogIsOpenIsRefused) {
+  win::ScriptNextDialog(win::DialogScript()
+                            .Look([&](HWND) { PostMessage(frame->HWindow, WM_SYSCOMMAND, SC_CLOSE, 0); })
+                            .Look([](HWND) { win::RunPending(); })
+                            .Key(VK_ESCAPE));
+  Command(CM_ABOUT);
+  ASSERT_TRUE(IsWindow(frame->HWindow));
+  EXPECT_TRUE(IsWindowEnabled(frame->HWindow));
+  for (int i = 0; i < 4; ++i) user.AnswerNextBox(IDNO);
+  const HWND hwnd = frame->HWindow;
+  SendMessage(hwnd, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(hwnd));
+}
+
 TEST_F(FrameReactions, ANewWorkingDirectoryIsMadeCurrentAndTold) {
   const fs::path chosen = home / "work";
   fs::create_directories(chosen);
