@@ -21,6 +21,7 @@
 #include "app/startup.h"
 #include "app/textlist.h"
 #include "app/uitext.h"
+#include "engine/tagclass.h"
 #include "headless_screen.h"
 #include "platform/dusmora/filedlg.h"
 #include "platform/dusmora/paths.h"
@@ -58,6 +59,13 @@ const win::ControlSeen* Control(const win::DialogSeen& seen, int id) {
   for (const win::ControlSeen& c : seen.controls)
     if (c.id == id) return &c;
   return nullptr;
+}
+
+// A tag as the status line names it under the tag classes in force.
+std::string Classified(const char* tag) {
+  ct_TagClassTable::Text text(tag);
+  GetTagClassTable()->Classify(text);
+  return text.GetStr();
 }
 
 std::string Title(HWND hwnd) {
@@ -274,6 +282,7 @@ TEST_F(FirstIdleProject, TheChosenProjectIsLoadedWithTheProfilesTargetLanguage) 
   EXPECT_STREQ(project.ac_Target, "FRA");
   EXPECT_EQ(Listener::reloads, 1);
   EXPECT_TRUE(fs::equivalent(fs::current_path(), project.GetWorkDir()));
+  EXPECT_EQ(Classified("<br>"), "Line break");  // the chosen project's format
   GetWinRegistry().Remove(listener);
   DestroyWindow(listener);
 }
@@ -285,6 +294,7 @@ TEST_F(FirstIdleProject, ACancelledDialogKeepsTheDefaultProject) {
   FirstIdle();
   EXPECT_EQ(GetProjectSettings().s_Name, "default");
   EXPECT_EQ(GetSettings().s_Project, "SAMPLE");
+  EXPECT_EQ(Classified("\\par"), "Paragraph end");  // the default project's format
   ASSERT_NE(Control(seen, 101), nullptr);
   EXPECT_EQ(Control(seen, 101)->text, "SAMPLE");  // the profile's project proposed
   EXPECT_EQ(win::PendingDialogScripts(), 0u);
