@@ -274,7 +274,8 @@ void ct_MainFrame::UMRecordingStopped(TMessage&) {
   if (set != nullptr && set->GetState() == ct_MacroSet::kRecording) set->StopRecording();
   ModifyMenu(GetMenu(HWindow), CM_STOPRECORDING, MF_BYCOMMAND | MF_STRING, CM_RECORDMACRO,
              LoadUiString(kStrRecordMacro).c_str());
-  EnableCommand(CM_MACRO, 1);
+  // A recording ended by loading another profile's macros may leave none.
+  EnableCommand(CM_MACRO, set != nullptr && set->Count() > 0 ? 1 : 0);
   DrawMenuBar(HWindow);
 }
 

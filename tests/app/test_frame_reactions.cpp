@@ -427,6 +427,24 @@ TEST_F(FrameReactions, RecordingTurnsTheMenuItemAndRefusesASecondStartOrTheList)
   EXPECT_TRUE(item.Enabled());
 }
 
+// Another profile's macros end a running recording; the macro list stays
+// disabled when the new profile has none.
+TEST_F(FrameReactions, AProfileChangeDuringARecordingEndsIt) {
+  win::ScriptNextDialog(win::DialogScript().Fill(101, "typed").Click(IDOK));
+  Command(CM_RECORDMACRO);
+  ASSERT_EQ(macros->GetState(), ct_MacroSet::kRecording);
+  std::snprintf(GetSettings().ac_ProfileCode, sizeof GetSettings().ac_ProfileCode, "NEW");
+  user.AnswerNextBox(IDNO);
+  Notice(UM_SETTINGSCHANGED);
+  win::RunPending();
+  EXPECT_EQ(macros->GetState(), ct_MacroSet::kIdle);
+  EXPECT_EQ(macros->Count(), 0);
+  win::MenuItemView item;
+  EXPECT_TRUE(win::FindMenuCommand(GetMenu(frame->HWindow), CM_RECORDMACRO, &item));
+  ASSERT_TRUE(win::FindMenuCommand(GetMenu(frame->HWindow), CM_MACRO, &item));
+  EXPECT_FALSE(item.Enabled());
+}
+
 TEST_F(FrameReactions, TheMainLoopRecordsTypedKeysIntoTheMacro) {
   win::ScriptNextDialog(win::DialogScript().Fill(101, "typed").Click(IDOK));
   Command(CM_RECORDMACRO);
