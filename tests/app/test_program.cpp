@@ -42,10 +42,13 @@ class Program : public ::testing::Test {
 
   // Runs the program with the script; its exit status, its standard error
   // in `err`.
-  int Run(const std::string& script, const std::string& args = "", const std::string& shot = "") {
+  // dir: where the program starts (the sample project's directory unless given).
+  int Run(const std::string& script, const std::string& args = "", const std::string& shot = "",
+          const std::string& dir = "") {
     std::ofstream(home / "session.txt") << script;
     const std::string errFile = (home / "stderr.txt").string();
-    std::string command = "cd '" + (home / "SAMPLE.PRJ").string() + "' && env CORVANE_HOME='" + home.string() +
+    const std::string start = dir.empty() ? (home / "SAMPLE.PRJ").string() : dir;
+    std::string command = "cd '" + start + "' && env CORVANE_HOME='" + home.string() +
                           "' CORVANE_DEFAULTS='" + home.string() + "' CORVANE_PRESENTER=headless CORVANE_SCRIPT='" +
                           (home / "session.txt").string() + "'";
     if (!shot.empty()) command += " CORVANE_SCREENSHOT='" + shot + "'";
@@ -207,6 +210,48 @@ TEST_F(Program, ABatchExportRunsAndTheProgramClosesWithoutQuestions) {
   const int status = Run("key return\n", "-eMANUAL.ENG");
   EXPECT_EQ(status, 0) << err;
   EXPECT_TRUE(fs::exists(home / "SAMPLE.PRJ" / "export" / "MANUAL.ENG"));
+}
+
+}  // namespace
+
+namespace {
+
+// The shell's dialogs from the menus, and a macro recorded from typed keys,
+// played from the macro list and kept in the profile's macro file.
+TEST_F(Program, DialogsFromTheMenusAndAMacroRecordedPlayedAndKept) {
+  const int status = Run("dialog click 1\n"
+                         "command 653\n"
+                         "dialog click 1\n"
+                         "command 24351\n"
+                         "expect-title CORVANE for Windows - [MANUAL.DEU]\n"
+                         "dialog fill 101 greet ; click 1\n"
+                         "command 505\n"
+                         "type Hello\n"
+                         "command 508\n"
+                         "dialog choose 110 greet ; click 205\n"
+                         "command 506\n"
+                         "answer no\n"
+                         "answer yes\n"
+                         "command 260\n",
+                         "-o" + pair);
+  EXPECT_EQ(status, 0) << err;
+  EXPECT_NE(ReadAll(home / "macros.std").find("\r\ngreet =Hello\r\n"), std::string::npos) << ReadAll(home / "macros.std");
+}
+
+// Started outside any project, the program asks for one at its first idle
+// moment; the pair then opens as the chosen project's.
+TEST_F(Program, WithoutAProjectTheFirstIdleMomentAsksForOne) {
+  const fs::path elsewhere = home / "elsewhere";
+  fs::create_directories(elsewhere);
+  const int status = Run("dialog choose 101 SAMPLE ; click 1\n"
+                         "expect-title CORVANE for Windows\n"
+                         "file " + pair + "\n"
+                         "command 251\n"
+                         "expect-title CORVANE for Windows - [MANUAL.DEU]\n"
+                         "answer no\n"
+                         "command 260\n",
+                         "", "", elsewhere.string());
+  EXPECT_EQ(status, 0) << err;
 }
 
 }  // namespace

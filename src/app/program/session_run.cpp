@@ -150,7 +150,12 @@ bool SessionInput::Run(const Step& step) {
     }
     case K::Dialog:
       win::ScriptNextDialog(DialogOf(step.dialog));
-      return false;
+      // A dialog that waits already (one the program opened by itself, as
+      // the project dialog at its first idle moment) takes the script once
+      // its wait ends; nothing else happens before it.
+      if (app::InMainLoopWait()) return false;
+      PostMessage(GetActiveWindow(), WM_NULL, 0, 0);
+      return true;
     case K::Command: {
       const HWND frame = app::MainWindowHandle();
       if (frame == 0) {

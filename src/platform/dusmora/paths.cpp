@@ -119,7 +119,9 @@ void ct_Paths::ReadPathsFile() {
   std::string pictures;
   reader.Text("Paths", "Pictures", pictures, 4096);
   reader.Text("Paths", "CommonTerms", s_CommonTerms, 4096);
-  if (!pictures.empty()) SetPicturePath(pictures.c_str());
+  // A relative folder lies in the program directory: the current one is
+  // the project's working directory, which changes during a run.
+  if (!pictures.empty()) SetPicturePath((pictures.front() == '/' ? pictures : s_Program + pictures).c_str());
   if (!reader.bad.empty()) {
     std::string keys;
     for (const std::string& k : reader.bad) keys += (keys.empty() ? "" : ", ") + k;

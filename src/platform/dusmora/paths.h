@@ -1,7 +1,8 @@
 // The paths record: the program directory, where the initialisation files,
 // profiles and macros live (CORVANE_HOME when set, otherwise
 // $XDG_DATA_HOME/corvane, ~/.local/share/corvane when that is unset; always
-// ending in '/'); the picture directory (the program directory unless set);
+// ending in '/'); the picture directory (the program directory unless set;
+// a relative one lies in the program directory);
 // the directory of the last dictionary of common terms, kept in the file
 // "paths.ini" of the program directory.
 #pragma once

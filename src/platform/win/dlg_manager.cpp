@@ -173,6 +173,9 @@ int RunModal(HWND dialog) {
     if (d == nullptr || d->ended) break;
     MSG m;
     if (!PeekMessage(&m, 0, 0, 0, PM_NOREMOVE)) {
+      // A dialog that opened before its script was written (at the start
+      // of a session, say) takes the first one queued while it waits.
+      if (!d->scripted) d->scripted = TakeNextScript(&d->script);
       if (RunScriptStep(*d)) continue;
       if (!(style & DS_NOIDLEMSG) && owner != 0) SendMessage(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, dialog);
       d = Find(dialog);

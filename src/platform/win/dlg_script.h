@@ -2,7 +2,8 @@
 // what it saw there.
 //
 // A script belongs to the next modal dialog that opens (scripts go to
-// dialogs in the order they open, nested ones included). Each time the
+// dialogs in the order they open, nested ones included); a modal dialog
+// that opened without one takes the first script queued while it waits. Each time the
 // dialog waits for input, the user takes the script's next step, as real
 // input: clicks at the control's centre, keys and typed characters. A step
 // finds its control among the dialog's own, then among those of the pages

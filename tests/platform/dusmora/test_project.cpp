@@ -192,4 +192,7 @@ TEST_F(Project, ThePathsRecordKeepsTheCommonTermsDirectory) {
   dusmoratest::WriteFile(home + "paths.ini", "[Paths]\r\nPictures=/pictures\r\n");
   GetPaths().Init();
   EXPECT_STREQ(GetPaths().GetPicturePath(), "/pictures/");
+  dusmoratest::WriteFile(home + "paths.ini", "[Paths]\r\nPictures=pictures\r\n");
+  GetPaths().Init();
+  EXPECT_EQ(std::string(GetPaths().GetPicturePath()), home + "pictures/");
 }

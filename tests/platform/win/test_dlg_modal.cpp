@@ -209,6 +209,26 @@ TEST_F(Modal, ScriptsGoToNestedDialogsInTheOrderTheyOpen) {
   EXPECT_EQ(win::DialogsSeen()[0].result, IDOK);  // the inner one ended first
 }
 
+// A dialog that opened before anyone wrote its script (a program's own
+// dialog at its start) takes the first script queued while it waits.
+TEST_F(Modal, ADialogOpenedWithoutAScriptTakesOneQueuedWhileItWaits) {
+  constexpr UINT kLate = WM_USER + 5;
+  DLGPROC proc = [this](HWND dlg, UINT m, WPARAM w, LPARAM l) -> BOOL {
+    if (m == WM_INITDIALOG) {
+      PostMessage(dlg, kLate, 0, 0);
+      return TRUE;
+    }
+    if (m == kLate) {
+      win::ScriptNextDialog(win::DialogScript().Fill(101, "late").Click(IDOK));
+      return TRUE;
+    }
+    return Proc()(dlg, m, w, l);
+  };
+  EXPECT_EQ(DialogBox(0, 300, owner, proc), IDOK);
+  EXPECT_EQ(name, "late");
+  EXPECT_EQ(win::PendingDialogScripts(), 0u);
+}
+
 TEST_F(Modal, ModelessDialogRunsInTheMainLoop) {
   HWND dlg = CreateDialogParam(0, 300, owner, Proc(), 5);
   ASSERT_NE(dlg, 0);
