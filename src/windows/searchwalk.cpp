@@ -10,6 +10,29 @@ namespace {
 
 ct_TextPos At(const ct_Cursor& c) { return c.GetTextPos(); }
 
+// The cursor onto the shown character at or after p, as its setters put
+// it, in one pass of the text's stream.
+void Place(ct_Cursor& cursor, ct_TextPos p) {
+  ct_TxtRows* text = cursor.GetText();
+  text->SetPos(p, 1);
+  cursor.i_PrefCol = engine::kPrefColNone;
+  cursor.ct_ViewTP::SetPos(text->GetPos());
+}
+
+// One shown character right, into the next text of the view after a text's
+// last: what the cursor's CharsRight(1) does, through the text's stream
+// rather than the display line, whose columns are counted from its start.
+uint16_t StepRight(ct_Cursor& cursor) {
+  ct_TxtRows* text = cursor.GetText();
+  const ct_TextPos before = At(cursor);
+  text->SetPos(before, 1);
+  text->Next(1);
+  if (text->u_EndFlag || text->GetPos() <= before) return cursor.NextSeg();
+  cursor.i_PrefCol = engine::kPrefColNone;
+  cursor.ct_ViewTP::SetPos(text->GetPos());  // the stream stands on a shown character
+  return 1;
+}
+
 }  // namespace
 
 const ct_ViewTP& ct_SearchWalk::EarlierEnd() const {
@@ -64,7 +87,7 @@ uint16_t ct_SearchWalk::SearchOrigin(ct_MatchParams& params, ct_Cursor& cursor) 
 uint16_t ct_SearchWalk::StepSearchStart(ct_MatchParams& params, ct_Cursor& cursor, uint16_t afterMark) {
   if (Down(params)) {
     if (afterMark) return 1;  // a marked match left the cursor behind it
-    return cursor.CharsRight(1) != 0 ? 1 : 0;
+    return StepRight(cursor);
   }
   if (afterMark && HasRange()) cursor.AssignViewTP(EarlierEnd());
   return cursor.CharsLeft(1) != 0 ? 1 : 0;
@@ -134,7 +157,7 @@ int32_t ct_SearchWalk::MatchAtCursor(ct_MatchParams& params, ct_Cursor& cursor) 
     else
       FindLastMatch(params, row.GetText(), pos, len);
     if (pos >= 0 && len > 0) {
-      cursor.SetSegCol(seg, pos);
+      Place(cursor, ct_TextPos{seg, pos});
       const ct_TextPos on = At(cursor);
       // The cursor stands on the hit's first shown character (a 0x1C
       // prefix is passed); a hit that shows nothing is no match.
@@ -144,7 +167,7 @@ int32_t ct_SearchWalk::MatchAtCursor(ct_MatchParams& params, ct_Cursor& cursor) 
         bool accepted = true;
         if (params.b_WholeWords) {
           accepted = WordsAccepted(cursor, pos, len);
-          if (accepted) cursor.SetSegCol(seg, pos);
+          if (accepted) Place(cursor, ct_TextPos{seg, pos});
         }
         if (accepted) return int32_t{pos} + len - At(cursor).i_Col;
       }
@@ -167,7 +190,19 @@ int32_t ct_SearchWalk::MatchAtCursor(ct_MatchParams& params, ct_Cursor& cursor) 
     }
     // No (more) hit in this row.
     if (down) {
-      if (!cursor.NextSeg()) return -1;
+      // The segments of a text are walked by number; the cursor goes only
+      // where a hit is, or into the next text.
+      const uint16_t count = text->GetSegCount();
+      if (seg < count) {
+        ++seg;
+        while (seg < count && text->IsSegHidden(seg)) ++seg;  // the last is never hidden
+        pos = 0;
+        if (!Enter()) return -1;
+        continue;
+      }
+      const uint16_t next = cursor.po_View->Next(cursor.u_Part);
+      if (next == 0) return -1;
+      cursor.SetPartPos(next, 1, 0);
       pos = 0;
     } else {
       // The cursor may have gone on while it was placed on a hit: the
