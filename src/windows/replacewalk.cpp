@@ -1,6 +1,7 @@
 #include "windows/replacewalk.h"
 
 #include <cstring>
+#include <string>
 
 #include "engine/rowitems.h"
 #include "engine/segmarker.h"
@@ -28,23 +29,19 @@ int ct_ReplaceRun::ReplaceText(ct_TxtRows& text, ct_TextPos from, ct_TextPos to,
   const char* row = text.GetRow(from.u_Seg).GetText();
   // The alternate character's 0x1C prefix goes with it.
   if (from.i_Col > 0 && row[from.i_Col - 1] == engine::kAltLanguage) from.i_Col = static_cast<int16_t>(from.i_Col - 1);
-  const uint32_t rowLen = text.GetRow(from.u_Seg).GetLen();
-  const auto matchLen = static_cast<uint32_t>(to.i_Col - from.i_Col);
-  if (rowLen - matchLen + n > engine::kRowMaxLen) return refuse(search::Refusal::TooLongForSegment);
-  if (n == 0) return text.Delete(from, to, 0) ? 1 : refuse(search::Refusal::TextRefused);
-  // The replacement goes in front of the match, which is then deleted: the
-  // first character of the match is free, so the insertion cannot be
-  // refused after the match is gone. While both stand in the row it must
-  // hold them.
-  if (rowLen + n > engine::kRowMaxLen) return refuse(search::Refusal::TooLongForSegment);
-  if (!text.Insert(from, repl, n, 1, 0)) return refuse(search::Refusal::TextRefused);
-  const ct_TextPos movedFrom{from.u_Seg, static_cast<int16_t>(from.i_Col + n)};
-  const ct_TextPos movedTo{to.u_Seg, static_cast<int16_t>(to.i_Col + n)};
-  if (!text.Delete(movedFrom, movedTo, 0)) {
-    text.Delete(from, movedFrom, 0);
-    return refuse(search::Refusal::TextRefused);
-  }
-  return 1;
+  const uint16_t rowLen = text.GetRow(from.u_Seg).GetLen();
+  const auto matchLen = static_cast<uint16_t>(to.i_Col - from.i_Col);
+  if (uint32_t{rowLen} - matchLen + n > engine::kRowMaxLen) return refuse(search::Refusal::TooLongForSegment);
+  // The insertion goes where the character behind the match will stand:
+  // when that one refuses it, nothing is deleted.
+  if (n != 0 && to.i_Col < rowLen && text.IsProtected(to)) return refuse(search::Refusal::TextRefused);
+  const std::string match(row + from.i_Col, matchLen);
+  if (!text.Delete(from, to, 0)) return refuse(search::Refusal::TextRefused);
+  if (n == 0 || text.Insert(from, repl, n, 1, 0)) return 1;
+  // Refused after all: the match comes back, recorded as an edit of its
+  // own so that an undo of the group leaves the text as it was.
+  if (!text.Insert(from, match.data(), matchLen, 1, 0)) text.Insert(from, match.data(), matchLen, 1, 1);
+  return refuse(search::Refusal::TextRefused);
 }
 
 int ct_ReplaceRun::ReplaceOne(int recompute) {
@@ -64,7 +61,7 @@ int ct_ReplaceRun::ReplaceOne(int recompute) {
     return 0;
   }
   r_Block.Clear();
-  r_Host.Replaced();
+  r_Host.Replaced(recompute == 0);
   return 1;
 }
 

@@ -40,8 +40,9 @@ class ct_ReplaceHost {
   // 1 when the match (the block) may be changed; by default no visible
   // character of it is protected and the text is not read-only.
   virtual bool MatchIsFree(const ct_Cursor& start, const ct_Cursor& end);
-  // After each replacement, with the cursor behind it.
-  virtual void Replaced() {}
+  // After each replacement, with the cursor behind it; asked: the user
+  // answered a question for it.
+  virtual void Replaced(bool /*asked*/) {}
   virtual void Refused(search::Refusal) {}
   // Between confirmations, where the window shows its busy display.
   virtual void Busy(bool) {}
@@ -71,6 +72,7 @@ class ct_ReplaceRun {
   uint16_t b_Confirm = 1;
   char ac_Buffer[search::kReplaceBuffer] = {};
   ct_SearchWalk& Walk() { return o_Walk; }
+  bool Stopped() const { return o_Walk.b_Stopped != 0; }
 
  private:
   ct_ReplaceParams& r_Params;

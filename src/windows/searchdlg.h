@@ -26,6 +26,9 @@ inline constexpr UINT kStrFound = 19;
 inline constexpr UINT kStrReplacementsMade = 119;
 inline constexpr UINT kStrReplaceQuestion = 36;
 inline constexpr UINT kStrQuestionEnd = 118;
+inline constexpr UINT kStrSearchProgress = 185;
+inline constexpr UINT kStrSearchStopped = 186;
+inline constexpr UINT kStrRefused = 187;
 // The dialog reads its texts through a buffer of this many bytes; what does
 // not fit in the parameters' limit is refused there, with the message.
 inline constexpr std::size_t kReadRoom = 4096;

@@ -32,7 +32,7 @@ struct Answers : ct_ReplaceHost {
     }
     return s.answer;
   }
-  void Replaced() override { ++replaced; }
+  void Replaced(bool) override { ++replaced; }
   void Refused(search::Refusal r) override { refused.push_back(r); }
 };
 
