@@ -476,10 +476,55 @@ class ct_WinText : public TWindow {
   // ---- end area: keyboard layer ----
 
   // ---- area: search-replace (wintext_search.cpp) ----
+  // The commands: 1 done, 0 cancelled, nothing set or nothing found.
+  int16_t FindDialog();
+  int16_t FindNext();
+  int16_t FindAndMark();
+  int16_t FindNextAndMark();
+  int16_t FindPrevious();
+  int16_t FindPreviousAndMark();
+  int16_t Replace();
+  // One search with co_SearchParams at the window's cursor: from the
+  // dialog's origin or one step on; with mark the match becomes the block.
+  int16_t Search(int16_t fromDialog, int16_t mark);
+  // The walk of every search, with the window's block as the marked text
+  // and its progress shown in the status bar (Escape stops a long one).
+  int16_t SearchOrigin(class ct_MatchParams* params, ct_Cursor* cursor);
+  int16_t StepSearchStart(class ct_MatchParams* params, ct_Cursor* cursor, int16_t afterMark);
+  int32_t MatchAtCursor(class ct_MatchParams* params, ct_Cursor* cursor);
+  void FindLastMatch(class ct_MatchParams* params, const char* row, int16_t& pos, uint16_t& len);
+  // Replaces the block (the match, the cursor behind it) with the
+  // replacement buffer, built afresh with recompute; 1 done.
+  int16_t ReplaceOne(int16_t recompute);
+  // "n found, m replacements made." in the status bar.
+  void ReportReplacements(uint32_t replacements, uint32_t matches);
+  // The languages the dialogs offer: b the main script of the cursor's
+  // text, c its alternate script in a target window, else b again.
+  void SearchLanguages(int16_t& b, int16_t& c) const;
+  // A walk told to stop by the user (the last search ended that way).
+  uint16_t u_SearchStopped = 0;
+  void UMFindDialog(TMessage& msg);
+  void UMFindNext(TMessage& msg);
+  void UMFindMark(TMessage& msg);
+  void UMFindNextMark(TMessage& msg);
+  void UMFindPrevious(TMessage& msg);
+  void UMFindPreviousMark(TMessage& msg);
+  void UMReplaceDialog(TMessage& msg);
+  void CMFind(TMessage& msg);
+  void CMFindNext(TMessage& msg);
+  void CMReplace(TMessage& msg);
   static void AddSearchResponses(std::vector<TResponseEntry>& list);
   // ---- end area: search-replace ----
 
   // ---- area: folding (wintext_fold.cpp) ----
+  // 1 when the fold ran; 0 when the dialog was cancelled or the search had
+  // no scope.
+  int16_t FoldSegments();
+  int16_t RemoveFolding(int16_t repaint);
+  int16_t FoldMatches();
+  void FoldRange(ct_ViewSeg from, ct_ViewSeg to);
+  void CMFoldSegments(TMessage& msg);
+  void CMRemoveFolding(TMessage& msg);
   static void AddFoldResponses(std::vector<TResponseEntry>& list);
   // ---- end area: folding ----
 

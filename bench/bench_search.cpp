@@ -1,0 +1,103 @@
+// Finding every match of a literal and of a class run in the largest text a
+// pair may hold through the find commands' walk over a view (the cursor on
+// each match in turn, one character on between two, as Find Next goes)
+// against the basics library's search over the same rows directly.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "bench_support.h"
+#include "engine/cursor.h"
+#include "engine/segmarker.h"
+#include "engine/selection.h"
+#include "engine/txtrows.h"
+#include "engine/views.h"
+#include "windows/searchwalk.h"
+
+namespace {
+
+ct_TxtRows& LargestText() {
+  static const bench::TempDir dir("corvane-search");
+  static std::unique_ptr<ct_TxtRows> text = [] {
+    const std::string path = dir.Path() + "/LARGE.DEU";
+    const std::string bytes = bench::LargestTextBytes();
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) abort();
+    close(fd);
+    auto t = std::make_unique<ct_TxtRows>(path.c_str(), 1, 1, 1, 0, 0);
+    t->po_MarkerExpr = &engine::SharedMarkerExpr(engine::MarkerKind::kPair);
+    t->Load();
+    if (t->GetSegCount() != engine::kMaxSegments) abort();
+    t->SetWidth(-1, 1);
+    t->ResetLines();
+    return t;
+  }();
+  return *text;
+}
+
+void Prepare(ct_SearchParams& p, const char* pattern, int regexpr) {
+  p.co_Pattern.Assign(pattern);
+  p.b_RegExpr = static_cast<int16_t>(regexpr);
+  p.b_CaseSens = 1;
+  if (!p.Compile()) abort();
+}
+
+void Walk(benchmark::State& state, const char* pattern, int regexpr) {
+  ct_TxtRows& text = LargestText();
+  ct_Views view(&text);
+  ct_Selection block(view);
+  ct_SearchParams p;
+  Prepare(p, pattern, regexpr);
+  uint32_t hits = 0;
+  for (auto _ : state) {
+    hits = 0;
+    ct_Cursor cur(view);
+    ct_SearchWalk walk(block);
+    while (walk.MatchAtCursor(p, cur) >= 0) {
+      ++hits;
+      if (!walk.StepSearchStart(p, cur, 0)) break;
+    }
+    benchmark::DoNotOptimize(hits);
+  }
+  state.counters["hits"] = hits;
+}
+
+void Rows(benchmark::State& state, const char* pattern, int regexpr) {
+  ct_TxtRows& text = LargestText();
+  ct_SearchParams p;
+  Prepare(p, pattern, regexpr);
+  uint32_t hits = 0;
+  for (auto _ : state) {
+    hits = 0;
+    for (uint16_t s = 1; s <= text.GetSegCount(); ++s) {
+      const char* row = text.GetRow(s).GetText();
+      int16_t pos = 0;
+      uint16_t len = 0;
+      for (;;) {
+        p.Search(row, pos, len);
+        if (pos < 0) break;
+        if (len != 0) ++hits;
+        ++pos;
+      }
+    }
+    benchmark::DoNotOptimize(hits);
+  }
+  state.counters["hits"] = hits;
+}
+
+void BM_FindAll_Literal_Walk(benchmark::State& s) { Walk(s, "pressure", 0); }
+void BM_FindAll_Literal_Rows(benchmark::State& s) { Rows(s, "pressure", 0); }
+void BM_FindAll_ClassRun_Walk(benchmark::State& s) { Walk(s, "[0-9]+", 1); }
+void BM_FindAll_ClassRun_Rows(benchmark::State& s) { Rows(s, "[0-9]+", 1); }
+
+}  // namespace
+
+BENCHMARK(BM_FindAll_Literal_Walk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindAll_Literal_Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindAll_ClassRun_Walk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindAll_ClassRun_Rows)->Unit(benchmark::kMillisecond);
