@@ -3,11 +3,19 @@
 // segment: the peer's marking of a flat row, the peer's whole answer to a
 // posted TLM_SEGMENT, and as the peer measure the same first-word lookups
 // done directly in SQLite with one prepared statement per word form (no
-// marking, no row). Goal: the peer's segment under 1 ms.
+// marking, no row). The editor's whole cycle (ready, segment, result)
+// through the link to the real program over the socket is measured against
+// the same peer. Goal: the socket cycle within 2x of the direct lookups and
+// under 1 ms.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -15,7 +23,15 @@
 
 #include "app/messages.h"
 #include "bench_support.h"
+#include "engine/row.h"
 #include "engine/rowitems.h"
+#include "platform/carriage/carriage.h"
+#include "platform/carriage/messages.h"
+#include "platform/carriage/rendezvous.h"
+#include "platform/win/constants.h"
+#include "platform/win/script.h"
+#include "platform/win/user.h"
+#include "translation/termlink.h"
 #include "vandelix/matcher.h"
 #include "vandelix/normalise.h"
 #include "vandelix/peer.h"
@@ -148,8 +164,80 @@ void BM_DirectSqlite_Lookups(benchmark::State& state) {
   sqlite3_close(db);
 }
 
+// The editor's side of the cycle against the real program: the term base
+// above served by a `vandelix` the link starts from a program directory.
+struct ct_SocketLink {
+  std::string home = Setup().dir.Path() + "/home";
+  std::unique_ptr<ct_TermLink> link = std::make_unique<ct_TermLink>();
+  HWND frame = 0;
+  HWND client = 0;
+  static inline bool s_Ready = false;
+  static inline bool s_Result = false;
+  static inline ct_TermLink* s_Link = nullptr;
+
+  static HWND Window(const char* cls, WNDPROC proc) {
+    WNDCLASS wc;
+    wc.lpfnWndProc = std::move(proc);
+    wc.lpszClassName = cls;
+    RegisterClass(&wc);
+    return CreateWindow(cls, "", WS_POPUP, 0, 0, 0, 0, 0, 0, 0, nullptr);
+  }
+
+  ct_SocketLink() {
+    std::filesystem::create_directories(home + "/run");
+    std::filesystem::create_directories(home + "/program");
+    ::chmod((home + "/run").c_str(), 0700);
+    std::filesystem::copy_file(Setup().path, home + "/big.vlq", std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(home + "/vandelix.ini") << "[Dictionaries]\nCount=1\nMain1=big.vlq\n";
+    std::filesystem::create_symlink(VANDELIX_PROGRAM, home + "/program/vandelix");
+    ::setenv("CORVANE_HOME", home.c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
+    s_Link = link.get();
+    frame = Window("BenchFrame", [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+      if (m == WM_DDE_INITIATE) s_Link->OnInitiate(h, w, l);
+      if (m == WM_DDE_ACK) s_Link->OnAck(w, l);
+      if (m == carriage::TLM_LINKCLOSED) s_Link->OnTerminate();
+      return DefWindowProc(h, m, w, l);
+    });
+    client = Window("BenchClient", [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+      if (m == carriage::TLM_SEARCHNEXT) s_Ready = true;
+      if (m == carriage::TLM_SEGRESULT) s_Result = true;
+      return DefWindowProc(h, m, w, l);
+    });
+    link->SetProgramPath((home + "/program/").c_str());
+    if (!link->SetRendezvous(carriage::RendezvousDirFromEnvironment())) abort();
+    link->Connect(frame, 1);
+    if (!link->HasServer()) abort();
+    link->SetActiveClient(client);
+  }
+
+  static void PumpUntil(const bool& flag) {
+    MSG m;
+    while (!flag && GetMessage(&m, 0, 0, 0)) DispatchMessage(&m);
+  }
+};
+
+void BM_Socket_SegmentCycle(benchmark::State& state) {
+  ct_Setup& s = Setup();
+  static ct_SocketLink sl;
+  ct_Row row;
+  row.Init(s.segment.data(), static_cast<uint16_t>(s.segment.size()));
+  int marked = 0;
+  for (auto _ : state) {
+    ct_SocketLink::s_Ready = ct_SocketLink::s_Result = false;
+    sl.link->PostSearchReady();
+    ct_SocketLink::PumpUntil(ct_SocketLink::s_Ready);
+    if (!sl.link->SendSegment(row, 1)) abort();
+    ct_SocketLink::PumpUntil(ct_SocketLink::s_Result);
+    if (sl.link->ReadSegment(row) == ct_TermLink::RowAnswer::kTaken) ++marked;
+  }
+  state.counters["answered"] = benchmark::Counter(marked, benchmark::Counter::kAvgIterations);
+  row.Free();
+}
+
 BENCHMARK(BM_DirectSqlite_Lookups)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Peer_MarkSegment)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Peer_SegmentMessage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Socket_SegmentCycle)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
