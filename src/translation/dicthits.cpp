@@ -5,6 +5,7 @@
 #include "engine/txtrows.h"
 #include "kelbrin/charstr.h"
 #include "platform/dusmora/langservices.h"
+#include "translation/termedit.h"
 #include "translation/termlink.h"
 
 namespace dicthits {
@@ -94,6 +95,58 @@ std::string ShownTerm(const std::string& segText) {
   const std::size_t end = segText.find(kTermEnd);
   if (end == std::string::npos || end == 0) return {};
   return segText.substr(0, end - 1);
+}
+
+void ct_DictList::Reset() {
+  c_Letter = kFirstLetter;
+  s_Pending.clear();
+}
+
+void ct_DictList::MarkTerm(ct_TxtRows& text, std::string& exchange, const Lookup& lookup, bool shortEntries) {
+  if (c_Letter == kFull) {
+    exchange.clear();
+    return;
+  }
+  const std::string norm = NormalisedTerm(exchange, text.i_MainScript, text.i_AltScript);
+  if (PendingLists(s_Pending, norm) || FindHitRow(text, norm) != 0) return;
+  const std::vector<std::string> answers = lookup(exchange);
+  if (answers.empty()) exchange.clear();
+  for (const std::string& answer : answers) {
+    if (c_Letter == kFull) break;
+    AppendLine(s_Pending, c_Letter, norm, answer, shortEntries);
+    c_Letter = NextLetter(c_Letter);
+  }
+}
+
+bool ct_DictList::Flush(ct_TxtRows& text) {
+  if (s_Pending.empty()) return false;
+  const uint16_t last = text.GetSegCount();
+  const ct_TextPos at{last, static_cast<int16_t>(text.GetRow(last).GetLen() - 1)};
+  text.u_ReadOnly = 0;
+  text.Insert(at, s_Pending.c_str(), static_cast<uint16_t>(s_Pending.size()), 1, 0);
+  text.u_ReadOnly = 1;
+  s_Pending.clear();
+  return true;
+}
+
+bool ct_DictList::Translation(ct_TxtRows& text, std::string& exchange) {
+  uint16_t s = 0;
+  if (exchange.size() == 1) {
+    s = SegmentOfLetter(exchange[0]);
+  } else {
+    exchange = termedit::Trimmed(exchange);
+    s = FindHitRow(text, NormalisedTerm(exchange, text.i_MainScript, text.i_AltScript));
+  }
+  if (s != 0 && s <= text.GetSegCount()) {
+    const ct_Row& row = text.GetRow(s);
+    const std::string seg(row.GetText(), row.GetLen());
+    if (seg.find(kTermEnd) != std::string::npos) {
+      exchange = BareTranslation(seg);
+      return true;
+    }
+  }
+  exchange = termedit::Trimmed(exchange);
+  return false;
 }
 
 }  // namespace dicthits

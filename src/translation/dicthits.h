@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 class ct_TxtRows;
 
@@ -46,5 +48,27 @@ std::string BareTranslation(const std::string& segText);
 // text up to the blank before the 0x1D (so the leading blank stays); empty
 // without 0x1D.
 std::string ShownTerm(const std::string& segText);
+
+// The list of one source segment's terms as the dictionary window builds
+// it: hit lines gathered term by term, then inserted into its text at once.
+class ct_DictList {
+ public:
+  using Lookup = std::function<std::vector<std::string>(const std::string& term)>;
+
+  // A new list: letters from 'A' again, nothing pending.
+  void Reset();
+  // Adds the lines of a term (exchange) unless it is listed already; the
+  // term is emptied when it has no translation or the list is full.
+  void MarkTerm(ct_TxtRows& text, std::string& exchange, const Lookup& lookup, bool shortEntries);
+  // Inserts the pending lines before the text's final character; false
+  // when nothing was pending.
+  bool Flush(ct_TxtRows& text);
+  // The bare translation of a hit letter (one character) or of a listed
+  // word into exchange; false (exchange trimmed) when there is none.
+  static bool Translation(ct_TxtRows& text, std::string& exchange);
+
+  char c_Letter = kFirstLetter;
+  std::string s_Pending{};
+};
 
 }  // namespace dicthits

@@ -3,10 +3,12 @@
 // term is read back from a hit segment.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
 #include "engine/txt_helpers.h"
+#include "engine/segmarker.h"
 #include "engine/txtrows.h"
 #include "translation/dicthits.h"
 
@@ -70,6 +72,93 @@ TEST(DictHits, FindHitRowComparesWithoutCaseAtTheSegmentStart) {
   EXPECT_EQ(FindHitRow(*t, NormalisedTerm("Drucker", 0, 0)), 0);
   delete t->po_MarkerExpr;
   t->po_MarkerExpr = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+using dicthits::ct_DictList;
+
+std::unique_ptr<ct_TxtRows> DictText() {
+  auto t = std::make_unique<ct_TxtRows>("dic.txt", 1, 1, 1, 0, 0);
+  t->po_MarkerExpr = &engine::SharedMarkerExpr(engine::MarkerKind::kDictionary);
+  t->ClearText();
+  t->u_ReadOnly = 1;
+  return t;
+}
+
+// Translations by term: "term" -> its answers.
+ct_DictList::Lookup Answers(std::map<std::string, std::vector<std::string>> table) {
+  return [table](const std::string& term) {
+    auto it = table.find(term);
+    return it == table.end() ? std::vector<std::string>{} : it->second;
+  };
+}
+
+TEST(DictList, ATermWithThreeTranslationsGetsThreeLettersOnce) {
+  auto t = DictText();
+  ct_DictList list;
+  const auto lookup = Answers({{"printer", {"Drucker", "Printer", "Druckwerk"}}, {"label", {"Etikett"}}});
+  std::string x = "printer";
+  list.MarkTerm(*t, x, lookup, false);
+  list.MarkTerm(*t, x, lookup, false);  // listed already
+  x = "label";
+  list.MarkTerm(*t, x, lookup, false);
+  x = "nothing";
+  list.MarkTerm(*t, x, lookup, false);
+  EXPECT_EQ(x, "");  // no translation: the sender can tell
+  ASSERT_TRUE(list.Flush(*t));
+  EXPECT_FALSE(list.Flush(*t));
+  EXPECT_EQ(t->u_ReadOnly, 1);
+  ASSERT_EQ(t->GetSegCount(), 5);
+  EXPECT_EQ(txttest::SegText(*t, 1), "[A]");
+  EXPECT_EQ(txttest::SegText(*t, 2), " printer \x1D Drucker\n[B]");
+  EXPECT_EQ(txttest::SegText(*t, 4), " printer \x1D Druckwerk\n[D]");
+  // After the insertion the term is found in the text, not added again.
+  x = "printer";
+  list.MarkTerm(*t, x, lookup, false);
+  EXPECT_TRUE(list.s_Pending.empty());
+
+  struct Case {
+    std::string asked;
+    bool found;
+    std::string answer;
+  } cases[] = {{"A", true, "Drucker"}, {"c", true, "Druckwerk"}, {"D", true, "Etikett"}, {"E", false, "E"},
+               {"label", true, "Etikett"}, {" Printer\n", true, "Drucker"}, {"paper", false, "paper"}, {"?", false, "?"}};
+  for (const Case& c : cases) {
+    std::string e = c.asked;
+    EXPECT_EQ(ct_DictList::Translation(*t, e), c.found) << c.asked;
+    EXPECT_EQ(e, c.answer) << c.asked;
+  }
+}
+
+TEST(DictList, ThirtySixLinesFillTheListAndDigitsNameTheLast) {
+  auto t = DictText();
+  ct_DictList list;
+  std::vector<std::string> many;
+  for (int i = 1; i <= 40; ++i) many.push_back("T" + std::to_string(i));
+  std::string x = "word";
+  list.MarkTerm(*t, x, Answers({{"word", many}}), false);
+  EXPECT_EQ(list.c_Letter, dicthits::kFull);
+  x = "other";
+  list.MarkTerm(*t, x, Answers({{"other", {"x"}}}), false);
+  EXPECT_EQ(x, "");  // full
+  list.Flush(*t);
+  std::string e = "0";
+  EXPECT_TRUE(ct_DictList::Translation(*t, e));
+  EXPECT_EQ(e, "T27");
+  e = "9";
+  EXPECT_TRUE(ct_DictList::Translation(*t, e));
+  EXPECT_EQ(e, "T36");
+}
+
+TEST(DictList, ShortEntriesKeepTheTextAndTheLastInfo) {
+  auto t = DictText();
+  ct_DictList list;
+  std::string x = "cover";
+  list.MarkTerm(*t, x, Answers({{"cover", {"Deckel\x12 noun\x12 printer parts"}}}), true);
+  EXPECT_EQ(list.s_Pending, "[A] cover \x1D Deckel\x12 printer parts\n");
 }
 
 }  // namespace
