@@ -131,6 +131,31 @@ bool WordAt(ct_TxtRows& t, ct_TextPos pos, ct_TextPos& start, ct_TextPos& end, s
   return true;
 }
 
+std::vector<ct_HitRun> HitRuns(ct_TxtRows& text, uint16_t s, bool oneRunEach) {
+  std::vector<ct_HitRun> runs;
+  if (s == 0 || s > text.GetSegCount()) return runs;
+  ct_FilterScope filters(text, kMarkersShown, kTagsHidden);
+  text.SetPos(ct_TextPos{s, 0}, 1);
+  if (text.GetPos().u_Seg != s) return runs;
+  for (int guard = 0; guard < 0x8000 && text.FindAttr(kAttrHit) != 0; ++guard) {
+    const ct_TextPos start = text.GetPos();
+    if (oneRunEach)
+      text.SkipOneRun(kAttrHit);
+    else
+      text.SkipTag(kAttrHit, 1);
+    const ct_TextPos end = text.GetPos();
+    const bool segmentEnded = text.u_EndFlag != 0 || end.u_Seg != s;
+    ct_TxtRows::Text got;
+    text.SetPos(start, 1);
+    text.GetText(segmentEnded ? ct_TextPos{s, static_cast<int16_t>(text.GetRow(s).GetLen() - 1)} : end, got, 0, 0);
+    const std::string term = Trimmed(got.GetStr());
+    if (!term.empty()) runs.push_back({term, start, end});
+    if (segmentEnded || !(start < end)) break;
+    text.SetPos(end, 1);
+  }
+  return runs;
+}
+
 bool SegmentHolds(ct_TxtRows& t, uint16_t s, const std::string& answer) {
   if (s == 0 || s > t.GetSegCount() || answer.empty()) return false;
   ct_FilterScope filters(t, kMarkersHidden, kTagsHidden);

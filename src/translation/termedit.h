@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/textpos.h"
 
@@ -47,6 +48,17 @@ int ApplyTerm(ct_TxtRows& text, uint16_t s, const std::string& term, const std::
 // end of the word when an ending is attached) and, with text, its visible
 // characters trimmed.
 bool WordAt(ct_TxtRows& text, ct_TextPos pos, ct_TextPos& start, ct_TextPos& end, std::string* word);
+
+// A run of the hit bit in a segment: the term it marks (markers shown,
+// tags hidden, trimmed), where it starts and where the step over it ended.
+struct ct_HitRun {
+  std::string s_Term{};
+  ct_TextPos o_Start{};
+  ct_TextPos o_End{};
+};
+// The hit runs of segment s, in order. oneRunEach keeps adjacent runs apart;
+// otherwise a run ends also at the start of any other run (a tag inside).
+std::vector<ct_HitRun> HitRuns(ct_TxtRows& text, uint16_t s, bool oneRunEach);
 
 // Whether answer occurs in segment s, without regard to case.
 bool SegmentHolds(ct_TxtRows& text, uint16_t s, const std::string& answer);

@@ -51,29 +51,6 @@ bool ct_TermRuns::WaitSearched(ct_TxtRows& text, uint16_t s, bool busy) {
   return true;
 }
 
-std::vector<ct_TermRuns::Term> ct_TermRuns::TermsOf(ct_TxtRows& text, uint16_t s, bool oneRunEach) {
-  std::vector<Term> terms;
-  termedit::ct_FilterScope filters(text, termedit::kMarkersShown, termedit::kTagsHidden);
-  text.SetPos(ct_TextPos{s, 0}, 1);
-  if (text.GetPos().u_Seg != s) return terms;
-  for (int guard = 0; guard < 0x8000 && text.FindAttr(kAttrHit) != 0; ++guard) {
-    const ct_TextPos start = text.GetPos();
-    if (oneRunEach)
-      text.SkipOneRun(kAttrHit);
-    else
-      text.SkipTag(kAttrHit, 1);
-    const ct_TextPos end = text.GetPos();
-    ct_TxtRows::Text got;
-    text.SetPos(start, 1);
-    text.GetText(end, got, 0, 0);
-    const std::string term = termedit::Trimmed(got.GetStr());
-    if (!term.empty()) terms.push_back({term, start, end});
-    text.SetPos(end, 1);
-    if (end == start || text.GetPos().u_Seg != s || text.u_EndFlag) break;
-  }
-  return terms;
-}
-
 void ct_TermRuns::LookUp(const std::string& term) {
   // Without a client the program cannot be asked; the answer is then an
   // empty one, never the previous term's.
@@ -97,7 +74,7 @@ int ct_TermRuns::RunTerminology(int transfer, int fromCursor, int single) {
   }
   const int searchStarted = BeginTermRun();
   r_DisplayOn = 0;
-  if (single == 0) r_Host.BeginBusy();
+  if (single == 0) r_Host.BeginRunBusy();
   uint32_t counted = 0;
   bool stopped = false;
   for (;;) {
@@ -113,9 +90,9 @@ int ct_TermRuns::RunTerminology(int transfer, int fromCursor, int single) {
     }
     const uint16_t flags = text.GetRow(s).GetFlags();
     if ((flags & kRowHasHits) != 0 && (flags & kRowHidden) == 0) {
-      for (const Term& term : TermsOf(text, s, false)) {
-        ExchangeText() = term.text;
-        LookUp(term.text);
+      for (const termedit::ct_HitRun& term : termedit::HitRuns(text, s, false)) {
+        ExchangeText() = term.s_Term;
+        LookUp(term.s_Term);
         const LPARAM pos = MAKELONG(s, part);
         if (transfer != 0) {
           r_Host.SendTarget(UM_TRANSFERTERM, 0, pos);
@@ -128,13 +105,13 @@ int ct_TermRuns::RunTerminology(int transfer, int fromCursor, int single) {
           break;
         }
         if (answer == 3) {
-          r_Host.SelectTerm(o_RunCursor.u_Part, term.start, term.end);
+          r_Host.SelectTerm(o_RunCursor.u_Part, term.o_Start, term.o_End);
           stopped = true;
           break;
         }
         if (answer == 1 && single == 0) {
           r_Host.StartProgress(&u_Progress, total, false);
-          r_Host.BeginBusy();
+          r_Host.BeginRunBusy();
         }
         r_DisplayOn = 0;
       }
@@ -144,7 +121,7 @@ int ct_TermRuns::RunTerminology(int transfer, int fromCursor, int single) {
   }
   if (stopped) {
     if (single == 0) {
-      r_Host.EndBusy();
+      r_Host.EndRunBusy();
       r_Host.StopProgress();
       r_Host.SendTarget(UM_CURSORMOVED, 0, 0);
     }
@@ -152,7 +129,7 @@ int ct_TermRuns::RunTerminology(int transfer, int fromCursor, int single) {
     if (b_LinkLost) r_Host.ShowEnd(transfer != 0, true);
     return 0;
   }
-  if (single == 0) r_Host.EndBusy();
+  if (single == 0) r_Host.EndRunBusy();
   r_DisplayOn = 1;
   if (searchStarted != 0) r_Host.ToggleSearch();
   if (single == 0) {
@@ -190,9 +167,9 @@ const char* const* ct_TermRuns::GetTermTranslations(uint16_t first, uint16_t end
   for (uint16_t s = first; s >= 1 && s <= end; ++s) {
     if (!WaitSearched(text, s, false)) break;
     if ((text.GetRow(s).GetFlags() & kRowHasHits) == 0) continue;
-    for (const Term& term : TermsOf(text, s, true)) {
-      ExchangeText() = term.text;
-      LookUp(term.text);
+    for (const termedit::ct_HitRun& term : termedit::HitRuns(text, s, true)) {
+      ExchangeText() = term.s_Term;
+      LookUp(term.s_Term);
       for (const std::string& answer : r_Link.LookupAnswers()) {
         if (a_Strings.size() == kMaxTranslations) break;
         ct_TermLink::Text clean;

@@ -30,8 +30,8 @@ class ct_TermRunHost {
   virtual void StartProgress(uint16_t* counter, uint32_t total, bool transfer) = 0;
   virtual void StopProgress() = 0;
   // The frame's busy state and the process-wide busy flag.
-  virtual void BeginBusy() = 0;
-  virtual void EndBusy() = 0;
+  virtual void BeginRunBusy() = 0;
+  virtual void EndRunBusy() = 0;
   // The run's closing status text: complete, or the link lost.
   virtual void ShowEnd(bool transfer, bool linkLost) = 0;
   // The window's own command 455.
@@ -69,13 +69,6 @@ class ct_TermRuns {
   // Lets messages through until the row is searched; false when the link
   // went (or stayed silent past the limit) first.
   bool WaitSearched(ct_TxtRows& text, uint16_t s, bool busy);
-  // The terms of segment s: each run of the hit bit, trimmed.
-  struct Term {
-    std::string text;
-    ct_TextPos start;
-    ct_TextPos end;
-  };
-  std::vector<Term> TermsOf(ct_TxtRows& text, uint16_t s, bool oneRunEach);
   // The term's translations into block 1 (an empty answer when the
   // program cannot be asked).
   void LookUp(const std::string& term);
