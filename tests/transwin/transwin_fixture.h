@@ -18,6 +18,7 @@
 #include "platform/carriage/carriage.h"
 #include "platform/carriage/log.h"
 #include "platform/carriage/rendezvous.h"
+#include "platform/dusmora/project.h"
 #include "translation/termlink.h"
 #include "translation/windic.h"
 #include "translation/windst.h"
@@ -72,6 +73,8 @@ class PairTest : public wintexttest::WinTextTest {
 
   // Opens the sample pair; the windows by kind.
   void OpenSample() {
+    // The sample's own project: English source, German target.
+    ASSERT_EQ(GetProjectSettings().Load((home / "SAMPLE.PRJ").string().c_str()), 1);
     ASSERT_NE(OpenPair(SamplePair()), nullptr);
     src = Find<ct_WinSrc>();
     dst = Find<ct_WinDst>();
