@@ -74,6 +74,10 @@ class ct_Cursor : public ct_ViewTP {
   // Forward over blanks and tag characters; stops on a segment-marker
   // character. With stay set it stays in its segment.
   void SkipBlanks(uint16_t stay);
+  // Forward over blanks and segment-marker characters; stops on a tag
+  // character. With stay set it stays in its segment. The synchronised
+  // windows step over a segment's leading blanks and markers with it.
+  void SkipBlanksAndMarkers(uint16_t stay);
   uint16_t IsWordEnd() const;
   uint16_t IsWordStart() const;
   uint8_t GetChar() const;

@@ -82,6 +82,15 @@ class ct_TxtStrm : public ct_TxtFile {
   int16_t SkipTag(uint8_t mask, int16_t anyRun);
   // Back to the first character of the run under the stream.
   int16_t ToTagStart(uint8_t mask);
+  // Forward over one run of the bits: stops at the first character without
+  // them, or at the first character (0x80) of the next run of the same bits,
+  // so adjacent runs stay apart (SkipTag passes them, or stops at a run of
+  // any kind). 0 when the segment ended on the way.
+  int16_t SkipOneRun(uint8_t mask);
+  // Opens a filter level with these filters whatever the filters were (the
+  // nesting of PushFilters: only the first level sets them); PopFilters
+  // closes it.
+  void RaiseFilters(uint8_t markerFilter, uint8_t tagFilter) { PushFiltersAs(markerFilter, tagFilter); }
 
   // ---- text, search and edits at the stream ----
   // Appends the shown characters between the stream and end to out; the

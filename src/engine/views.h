@@ -88,6 +88,9 @@ class ct_ViewTP {
   uint16_t NextSeg();
   // Counted over the whole view, from 1.
   uint32_t GetAbsSeg() const;
+  // The same as a 16-bit count for counters kept in 16 bits (progress):
+  // 65535 for a segment beyond.
+  uint16_t GetAbsSeg16() const;
   ct_Row* GetRow() const;
 
   // Parts by their place in this position's view, then text positions.

@@ -110,3 +110,8 @@ uint16_t ct_ViewTP::operator>(const ct_ViewTP& other) const { return Compare(oth
 uint16_t ct_ViewTP::operator>=(const ct_ViewTP& other) const { return Compare(other) >= 0; }
 uint16_t ct_ViewTP::operator<(const ct_ViewTP& other) const { return Compare(other) < 0; }
 uint16_t ct_ViewTP::operator<=(const ct_ViewTP& other) const { return Compare(other) <= 0; }
+
+uint16_t ct_ViewTP::GetAbsSeg16() const {
+  const uint32_t n = GetAbsSeg();
+  return n > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(n);
+}

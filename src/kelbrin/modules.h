@@ -84,5 +84,6 @@ inline constexpr char WinText1[] = "..\\EDITOR\\WINTEXT1.CPP";
 inline constexpr char WinText2[] = "..\\EDITOR\\WINTEXT2.CPP";
 inline constexpr char WinText3[] = "..\\EDITOR\\WINTEXT3.CPP";
 inline constexpr char WinSync[] = "..\\EDITOR\\WINSYNC.CPP";
+inline constexpr char WinRem[] = "..\\EDITOR\\WINREM.CPP";
 
 }  // namespace kb::mod

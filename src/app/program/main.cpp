@@ -35,6 +35,7 @@
 #include "platform/win/desktop.h"
 #include "platform/win/gdi_fonts.h"
 #include "platform/win/script.h"
+#include "translation/wininstall.h"
 #include "windows/winfactory.h"
 
 // SDL keeps a session-bus connection it has no way to release.
@@ -135,12 +136,10 @@ int main(int argc, char** argv) {
   ct_TermLink::StartUp();
   app::ct_TermLinkAdaptor termLink(ct_TermLink::Get());
   app::SetTermLink(&termLink);
-<<<<<<< HEAD
   wintext::InstallTextWindows();
-=======
+  transwin::InstallTranslationWindows();
   // The macros and autotext of the profile, for the whole run.
   std::unique_ptr<ct_MacroSet> macros = std::make_unique<ct_MacroSet>();
->>>>>>> shelldlgs
   const int status = WinMain(1, 0, line.c_str(), SW_SHOWNORMAL);
   macros.reset();
   app::SetTermLink(nullptr);
