@@ -46,7 +46,18 @@ class WinTextAlign : public wintexttest::WinTextTest {
     ASSERT_NE(target, nullptr);
     ASSERT_STREQ(source->TextFileExtension(), "DEU");
     ASSERT_STREQ(target->TextFileExtension(), "ENG");
+    opened.push_back(source->CursorText());
+    opened.push_back(target->CursorText());
   }
+  // The pairs are closed as the frame closes them, their changes dropped,
+  // so that every document goes with the frame.
+  void TearDown() override {
+    for (ct_TxtRows* text : opened) text->u_Modified = 0;
+    frame->CloseChildren();
+    Pump();
+    WinTextTest::TearDown();
+  }
+  std::vector<ct_TxtRows*> opened{};
   // The source window of a pair whose two texts are the same.
   ct_WinSet* Open(const std::string& name, const Strings& texts) {
     OpenLakePair(name, texts, texts);
@@ -135,12 +146,13 @@ TEST_F(WinTextAlign, EachEditRenumbersTheMarkersAndOneUndoTakesItBack) {
       {"delete past the end", [](ct_WinText* w) { w->DeleteSegment(5); },
        {Row(1, "A."), Row(2, "B."), Row(3, "C."), Row(4, "D.")}},
   };
-  int i = 0;
+  // One pair for every case: each case's undo brings the text back for the next.
+  ct_WinSet* w = Open("ABCD", {"A.", "B.", "C.", "D."});
+  ASSERT_NE(w, nullptr);
+  const std::string before = TextBytes(w);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ct_WinSet* w = Open("ABCD" + std::to_string(i++), {"A.", "B.", "C.", "D."});
-    ASSERT_NE(w, nullptr);
-    const std::string before = TextBytes(w);
+    w->CursorText()->u_Modified = 0;
     c.edit(w);
     Pump();
     EXPECT_EQ(Rows(w), c.after);
