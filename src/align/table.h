@@ -40,7 +40,8 @@ struct ct_AlignCoeffs {
     int16_t low = 0, high = 100, pos = 0;
   };
   static constexpr int kCount = 12;
-  Bar a_Bars[kCount] = {};
+  // The ranges of the bars; the positions are filled from the settings.
+  Bar a_Bars[kCount] = {{}, {}, {}, {}, {}, {}, {}, {}, {0, 99, 0}, {0, 99, 0}, {0, 99, 0}, {0, 99, 0}};
 };
 
 struct ct_Tag {

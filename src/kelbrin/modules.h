@@ -72,6 +72,9 @@ inline constexpr char AlignLingAnal[] = "..\\ALIGN\\LINGANAL.CPP";
 inline constexpr char AlignDicts[] = "..\\ALIGN\\DICTS.CPP";
 inline constexpr char AlignRun[] = "..\\ALIGN\\ALIGN.CPP";
 inline constexpr char AlignAccess[] = "..\\ALIGN\\ACCESS.CPP";
+// The options dialog: these two name their module without an extension.
+inline constexpr char AlignDlg[] = "..\\ALIGN\\ALGNDLG";
+inline constexpr char AlignCoeff[] = "..\\ALIGN\\COEFF";
 
 // The find, replace and fold options of the text windows.
 inline constexpr char SrchRepl[] = "..\\EDITOR\\SRCHREPL.CPP";

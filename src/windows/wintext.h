@@ -547,6 +547,35 @@ class ct_WinText : public TWindow {
   // ---- end area: spell check ----
 
   // ---- area: alignment access (wintext_align.cpp) ----
+  // What the alignment reads and changes of the window's current text, the
+  // text of the cursor's part. Segments count from 1; the reading members
+  // offer 1 .. SegmentCount() - 1 and give null for the rest. Every change
+  // is an ordinary edit of the text, one undo each, and is repainted.
+  // With a marked block, the segment at its later end; else the cursor's.
+  uint16_t CurrentSegmentNumber() const;
+  // With a marked block its segments from the earlier end on, at most max;
+  // else the cursor's segment. Returns how many it wrote.
+  uint16_t SelectedSegmentNumbers(uint16_t* out, uint16_t max) const;
+  uint16_t SegmentCount() const;
+  // The stored characters of segment n, marker and codes included. Both
+  // texts live in buffers shared by every window: copy before the next call.
+  const char* SegmentRecord(uint16_t n);
+  // The visible text of segment n, without markers and tags.
+  const char* SegmentText(uint16_t n);
+  // Marks segments a..b as the block and shows them; b < a removes the block.
+  void SelectSegments(uint16_t a, uint16_t b);
+  // Segment n and n + 1 become one (n < count).
+  void JoinSegmentAt(uint16_t n);
+  // An empty segment in front of segment n (n < count).
+  void SplitSegmentAt(uint16_t n);
+  // Segment n with its marker; nothing when n >= count. A read-only text
+  // is editable afterwards.
+  void DeleteSegment(uint16_t n);
+  // Segment a whole to the place in front of segment b + 1.
+  void MoveSegment(uint16_t a, uint16_t b);
+  // The extension of the text's file name, which is its language code; ""
+  // without one. In a buffer of its own, valid until the next call.
+  const char* TextFileExtension() const;
   static void AddAlignResponses(std::vector<TResponseEntry>& list);
   // ---- end area: alignment access ----
 

@@ -146,4 +146,8 @@ STRINGS = [
     (201, T("Segmente verbinden?", "Join segments?", "Fusionner les segments ?")),
     (203, T("Segmente verschieben?", "Move segments?", "Déplacer les segments ?")),
     (204, T("Segmente löschen?", "Delete segments?", "Supprimer les segments ?")),
+    # The alignment options dialog's own refusal.
+    (31280, T("Die Wahrscheinlichkeit muss eine Zahl von 0 bis 100 sein.",
+              "The probability must be a number from 0 to 100.",
+              "La probabilité doit être un nombre compris entre 0 et 100.")),
 ]
