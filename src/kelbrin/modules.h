@@ -79,4 +79,12 @@ inline constexpr char AlignAccess[] = "..\\ALIGN\\ACCESS.CPP";
 inline constexpr char SrchRepl[] = "..\\EDITOR\\SRCHREPL.CPP";
 inline constexpr char SrchReplH[] = "..\\EDITOR\\SRCHREPL.H";
 
+// The text windows.
+inline constexpr char WinText[] = "..\\EDITOR\\WINTEXT.CPP";
+inline constexpr char WinTextH[] = "..\\EDITOR\\WINTEXT.H";
+inline constexpr char WinText1[] = "..\\EDITOR\\WINTEXT1.CPP";
+inline constexpr char WinText2[] = "..\\EDITOR\\WINTEXT2.CPP";
+inline constexpr char WinText3[] = "..\\EDITOR\\WINTEXT3.CPP";
+inline constexpr char WinSync[] = "..\\EDITOR\\WINSYNC.CPP";
+
 }  // namespace kb::mod

@@ -64,11 +64,11 @@ TEST_F(Program, OpensThePairSwitchesSavesAndClosesWithCancelThenYes) {
   const std::string target = ReadAll(home / "SAMPLE.PRJ" / "MANUAL.DEU");
   const int status = Run("file " + pair + "\n"
                          "command 251\n"
-                         "expect-title CORVANE for Windows - [MANUAL.DEU]\n"
+                         "expect-active MANUAL.DEU\n"
                          "key alt+1\n"
-                         "expect-title CORVANE for Windows - [MANUAL.ENG]\n"
+                         "expect-active MANUAL.ENG\n"
                          "key alt+2\n"
-                         "expect-title CORVANE for Windows - [MANUAL.DEU]\n"
+                         "expect-active MANUAL.DEU\n"
                          "command 257\n"
                          "answer cancel\n"
                          "command 260\n"
@@ -90,7 +90,7 @@ TEST_F(Program, ADamagedProfileIsToldAndTheDefaultsServe) {
   // answers it, as the user would.
   const int status = Run("key return\n"
                          "expect-box profile\n"
-                         "expect-title CORVANE for Windows - [MANUAL.DEU]\n"
+                         "expect-active MANUAL.DEU\n"
                          "expect-windows 10\n"
                          "answer no\n"
                          "command 260\n",
@@ -135,8 +135,8 @@ TEST_F(Program, AScriptLongerThanTheSessionEndsWithStatus3) {
 }
 
 TEST_F(Program, AFailedExpectationEndsWithStatus3) {
-  EXPECT_EQ(Run("expect-title Something else\nanswer no\ncommand 260\n", "-o" + pair), 3);
-  EXPECT_NE(err.find("the title reads \"CORVANE for Windows - [MANUAL.DEU]\""), std::string::npos) << err;
+  EXPECT_EQ(Run("expect-active Something else\nanswer no\ncommand 260\n", "-o" + pair), 3);
+  EXPECT_NE(err.find("the active window is \"MANUAL.DEU\""), std::string::npos) << err;
 }
 
 TEST_F(Program, TheFrameWithThePairOpenLooksAsKept) {

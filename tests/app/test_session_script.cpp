@@ -25,11 +25,12 @@ TEST(SessionScript, EachActionReads) {
       "shot /tmp/x.png\n"
       "expect-title CORVANE for Windows\n"
       "expect-windows 5\n"
+      "expect-active MANUAL.DEU\n"
       "signal hup\n",
       &error);
   ASSERT_TRUE(script) << error.line << ": " << error.message;
   const auto& s = script->steps;
-  ASSERT_EQ(s.size(), 13u);
+  ASSERT_EQ(s.size(), 14u);
   EXPECT_EQ(s[0].kind, Step::Kind::Key);
   EXPECT_EQ(s[0].key.vk, VK_F4);
   EXPECT_TRUE(s[0].key.ctrl && s[0].key.shift && !s[0].key.alt);
@@ -51,7 +52,9 @@ TEST(SessionScript, EachActionReads) {
   EXPECT_EQ(s[9].text, "/tmp/x.png");
   EXPECT_EQ(s[10].text, "CORVANE for Windows");
   EXPECT_EQ(s[11].command, 5);
-  EXPECT_EQ(s[12].text, "hup");
+  EXPECT_EQ(s[12].kind, Step::Kind::ExpectActive);
+  EXPECT_EQ(s[12].text, "MANUAL.DEU");
+  EXPECT_EQ(s[13].text, "hup");
 }
 
 TEST(SessionScript, KeysByName) {

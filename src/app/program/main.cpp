@@ -34,6 +34,7 @@
 #include "platform/win/desktop.h"
 #include "platform/win/gdi_fonts.h"
 #include "platform/win/script.h"
+#include "windows/winfactory.h"
 
 // SDL keeps a session-bus connection it has no way to release.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
@@ -133,8 +134,10 @@ int main(int argc, char** argv) {
   ct_TermLink::StartUp();
   app::ct_TermLinkAdaptor termLink(ct_TermLink::Get());
   app::SetTermLink(&termLink);
+  wintext::InstallTextWindows();
   const int status = WinMain(1, 0, line.c_str(), SW_SHOWNORMAL);
   app::SetTermLink(nullptr);
+  app::SetTextWindowFactory(nullptr);
   ct_TermLink::ShutDown();
   if (!g_ShotWritten) WriteScreenshot();
   SetFrameEndingHook({});

@@ -193,6 +193,20 @@ bool SessionInput::Run(const Step& step) {
                        std::to_string(step.command));
       return false;
     }
+    case K::ExpectActive: {
+      char title[512] = "";
+      if (const HWND frame = app::MainWindowHandle())
+        for (HWND c = GetWindow(frame, GW_CHILD); c != 0; c = GetWindow(c, GW_HWNDNEXT)) {
+          char name[32] = "";
+          GetClassName(c, name, sizeof name);
+          if (std::string(name) != win::kMdiClientClass) continue;
+          if (const HWND active = static_cast<HWND>(SendMessage(c, WM_MDIGETACTIVE, 0, 0)))
+            GetWindowText(active, title, sizeof title);
+        }
+      if (step.text != title)
+        Fail(step, "the active window is \"" + std::string(title) + "\", not \"" + step.text + "\"");
+      return false;
+    }
     case K::Signal:
       std::raise(step.text == "hup" ? SIGHUP : SIGTERM);
       return true;

@@ -238,8 +238,10 @@ std::optional<Script> ReadScript(const std::string& bytes, ReadError* error) {
       step.kind = Step::Kind::Shot;
       if (rest.empty()) return fail(lineNo, "shot takes a file name");
       step.text = rest;
-    } else if (verb == "expect-title" || verb == "expect-box") {
-      step.kind = verb == "expect-title" ? Step::Kind::ExpectTitle : Step::Kind::ExpectBox;
+    } else if (verb == "expect-title" || verb == "expect-box" || verb == "expect-active") {
+      step.kind = verb == "expect-title"  ? Step::Kind::ExpectTitle
+                  : verb == "expect-box" ? Step::Kind::ExpectBox
+                                         : Step::Kind::ExpectActive;
       step.text = rest;
     } else if (verb == "expect-windows") {
       step.kind = Step::Kind::ExpectWindows;

@@ -19,6 +19,7 @@
 //   expect-title TEXT    the main window's title must read TEXT
 //   expect-box TEXT      a message box shown so far must hold TEXT
 //   expect-windows N     the main window holds N document windows
+//   expect-active TEXT   the active document window's title must read TEXT
 //   signal term          the session ends as by SIGTERM (or hup)
 //
 // The reader checks every line and names the first bad one; a script it
@@ -50,7 +51,7 @@ struct DialogStep {
 struct Step {
   enum class Kind {
     Key, Type, Click, RightClick, DoubleClick, Move, Answer, File, Dialog, Command, Shot, ExpectTitle,
-    ExpectBox, ExpectWindows, Signal
+    ExpectBox, ExpectWindows, ExpectActive, Signal
   } kind = Kind::Key;
   int line = 0;
   KeyStroke key{};

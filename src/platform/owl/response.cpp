@@ -1,9 +1,13 @@
 #include "platform/owl/response.h"
 
 #include <algorithm>
+#include <utility>
 
 TResponseTable::TResponseTable(const TResponseTable* base, std::initializer_list<TResponseEntry> entries)
-    : base_(base), entries_(entries) {
+    : TResponseTable(base, std::vector<TResponseEntry>(entries)) {}
+
+TResponseTable::TResponseTable(const TResponseTable* base, std::vector<TResponseEntry> entries)
+    : base_(base), entries_(std::move(entries)) {
   // A later entry for the same key wins, as when the class lists it twice.
   std::stable_sort(entries_.begin(), entries_.end(),
                    [](const TResponseEntry& a, const TResponseEntry& b) { return a.Key < b.Key; });

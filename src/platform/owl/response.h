@@ -28,6 +28,9 @@ TResponseEntry Response(TResponseKey key, void (C::*fn)(TMessage&)) {
 class TResponseTable {
  public:
   TResponseTable(const TResponseTable* base, std::initializer_list<TResponseEntry> entries);
+  // The same from a list gathered at run time (a class whose entries come
+  // from several files).
+  TResponseTable(const TResponseTable* base, std::vector<TResponseEntry> entries);
   // The response for `key` in this table or the nearest base's; null when none.
   TResponseFn Find(TResponseKey key) const;
   const TResponseTable* Base() const { return base_; }

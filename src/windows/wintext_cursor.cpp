@@ -1,0 +1,4 @@
+// Cursor movement commands.
+#include "windows/wintext.h"
+
+void ct_WinText::AddCursorResponses(std::vector<TResponseEntry>&) {}

@@ -1,0 +1,4 @@
+// Keyboard input and the editor command layer.
+#include "windows/wintext.h"
+
+void ct_WinText::AddKeyResponses(std::vector<TResponseEntry>&) {}

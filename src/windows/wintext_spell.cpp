@@ -1,0 +1,4 @@
+// The spell-check run of a text window.
+#include "windows/wintext.h"
+
+void ct_WinText::AddSpellResponses(std::vector<TResponseEntry>&) {}
