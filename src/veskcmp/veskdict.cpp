@@ -58,6 +58,7 @@ ct_VeskDict::ct_VeskDict(TWindowsObject* parent) : TWindow(parent, "") {
 
 ct_VeskDict::~ct_VeskDict() {
   Close();
+  if (po_Compare != nullptr && po_Compare->po_Link == this) po_Compare->po_Link = nullptr;
   for (ATOM a : {a_App, a_Topic})
     if (a != 0) GlobalDeleteAtom(a);
   if (h_OwnBlock != 0) GlobalFree(h_OwnBlock);
@@ -82,6 +83,7 @@ ct_VeskDict* ct_VeskDict::Open(ct_VeskCompare& compare, TWindowsObject* owner, c
   dict->Set4417Off();
   dict->Set4416Off();
   compare.Connect(owner, dict);
+  dict->po_Compare = &compare;
   return dict;
 }
 

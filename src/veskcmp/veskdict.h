@@ -93,5 +93,8 @@ class ct_VeskDict : public TWindow, public ct_CmpTermSource {
 
   HGLOBAL h_OwnBlock = 0;
   bool b_Initiating = false;
+  // The compare Open gave this link to: told when the link goes first
+  // (its owner window deletes it), so the compare never calls a gone link.
+  ct_VeskCompare* po_Compare = nullptr;
   std::string s_Rendezvous{};
 };

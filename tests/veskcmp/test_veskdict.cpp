@@ -161,8 +161,9 @@ TEST_F(VeskDictWindow, WithoutTheProgramEveryCallAnswersNothing) {
   EXPECT_EQ(count, 0);
   // A second open changes nothing: the compare keeps its first link.
   EXPECT_EQ(ct_VeskDict::Open(compare, nullptr, ""), nullptr);
-  compare.po_Link = nullptr;
+  // The link's owner deletes it first: the compare forgets it.
   delete dict;
+  EXPECT_EQ(compare.po_Link, nullptr);
 }
 
 TEST_F(VeskDictWindow, AnAcknowledgementOfOneOfOurOwnWindowsNamesNoServer) {
@@ -176,7 +177,6 @@ TEST_F(VeskDictWindow, AnAcknowledgementOfOneOfOurOwnWindowsNamesNoServer) {
   EXPECT_EQ(dict->h_Server, 0u);
   GlobalDeleteAtom(app);
   GlobalDeleteAtom(topic);
-  compare.po_Link = nullptr;
   delete dict;
 }
 
