@@ -34,6 +34,7 @@
 #include "platform/win/desktop.h"
 #include "platform/win/gdi_fonts.h"
 #include "platform/win/script.h"
+#include "translation/winvesk.h"
 #include "windows/winfactory.h"
 
 // SDL keeps a session-bus connection it has no way to release.
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
   app::ct_TermLinkAdaptor termLink(ct_TermLink::Get());
   app::SetTermLink(&termLink);
   wintext::InstallTextWindows();
+  RegisterVeskWindows();
   const int status = WinMain(1, 0, line.c_str(), SW_SHOWNORMAL);
   app::SetTermLink(nullptr);
   app::SetTextWindowFactory(nullptr);
