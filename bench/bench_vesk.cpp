@@ -3,13 +3,19 @@
 // numbers, tags, punctuation), through the inverted index and, as the peer,
 // by scoring every stored segment with the same measure. Before timing, the
 // two answer every query once: the medians per query of both, their ratio
-// and how many queries got the same top five are printed.
+// and how many queries got the same top five are printed. The third peer is
+// what a Python user would write (thefuzz's process.extract with
+// fuzz.ratio over the same strings, Debian's python3-thefuzz and
+// python3-levenshtein), run on a sample of the queries in the same run:
+// its median and its ratio to the index are printed too.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -83,11 +89,45 @@ class Generator {
   std::vector<double> ao_Cumulative{};
 };
 
+// The Python peer's median per query in milliseconds, or a negative value
+// when it cannot run (python3-thefuzz missing).
+double PythonPeerMedian(const std::vector<std::string>& stored, const std::vector<std::string>& queries, int count,
+                        int* timed) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string dir = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/bench_vesk_XXXXXX";
+  if (::mkdtemp(dir.data()) == nullptr) return -1;
+  auto write = [](const std::string& path, const std::vector<std::string>& lines) {
+    std::ofstream out(path, std::ios::binary);
+    for (std::size_t i = 0; i < lines.size(); ++i) out << (i ? "\n" : "") << lines[i];
+  };
+  write(dir + "/stored", stored);
+  write(dir + "/queries", queries);
+  const char* python = std::getenv("CORVANE_PYTHON");
+  const std::string command = std::string("'") + (python != nullptr && *python != '\0' ? python : "/usr/bin/python3") +
+                              "' '" CORVANE_BENCH_DIR "/vesk_thefuzz_peer.py' '" + dir + "/stored' '" + dir +
+                              "/queries' " + std::to_string(count) + " 2>/dev/null";
+  double median = -1;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    if (std::fscanf(pipe, "%lf %d", &median, timed) != 2) median = -1;
+    if (::pclose(pipe) != 0) median = -1;
+  }
+  std::remove((dir + "/stored").c_str());
+  std::remove((dir + "/queries").c_str());
+  std::remove(dir.c_str());
+  return median;
+}
+
+// Queries the Python peer answers: at about two seconds each, a sample.
+int PythonQueries() {
+  const char* n = std::getenv("CORVANE_BENCH_PY_QUERIES");
+  return n != nullptr && std::atoi(n) > 0 ? std::atoi(n) : 10;
+}
+
 struct Fixture {
   vesk::Memory memory;
   std::vector<std::string> queries;
   vesk::SearchOptions options;
-  double indexedMs = 0, bruteMs = 0;
+  double indexedMs = 0, bruteMs = 0, pythonMs = -1;
   int agreeing = 0;
   uint64_t scored = 0;
 
@@ -95,6 +135,7 @@ struct Fixture {
     Generator gen;
     options.u_Limit = 5;
     std::vector<std::vector<std::string>> bases;
+    std::vector<std::string> stored;
     for (int i = 0; i < kSegments; ++i) {
       std::vector<std::string> words;
       // Every hundredth segment is an earlier version of a query.
@@ -108,6 +149,7 @@ struct Fixture {
       const uint32_t file = memory.AddFile({"/bench/doc" + std::to_string(i / 2000) + ".ENU", ""});
       vesk::Unit unit;
       unit.s_Source = Generator::Join(words);
+      stored.push_back(unit.s_Source);
       unit.s_Target = unit.s_Source;
       unit.u_File = file;
       unit.u_Seg = static_cast<uint16_t>(i % 2000 + 1);
@@ -141,6 +183,16 @@ struct Fixture {
                 "same top five on %d of %d queries, %.0f segments scored per query\n",
                 kSegments, indexedMs, bruteMs, bruteMs / indexedMs, agreeing, kChecked,
                 static_cast<double>(scored) / kChecked);
+    int timed = 0;
+    pythonMs = PythonPeerMedian(stored, queries, PythonQueries(), &timed);
+    if (pythonMs < 0) {
+      std::printf("python peer (thefuzz process.extract, fuzz.ratio): not available, install python3-thefuzz\n");
+    } else {
+      std::printf("python peer (thefuzz process.extract, fuzz.ratio), %d queries: median %.1f ms, ratio to the "
+                  "index %.0fx, to the brute force %.1fx\n",
+                  timed, pythonMs, pythonMs / indexedMs, pythonMs / bruteMs);
+    }
+    std::fflush(stdout);
   }
 };
 
@@ -159,6 +211,7 @@ void BM_VeskIndexedLookup(benchmark::State& state) {
   state.counters["scored_per_query"] = static_cast<double>(f.scored) / kChecked;
   state.counters["top5_agree"] = f.agreeing;
   state.counters["brute_over_indexed"] = f.bruteMs / f.indexedMs;
+  if (f.pythonMs > 0) state.counters["python_over_indexed"] = f.pythonMs / f.indexedMs;
 }
 BENCHMARK(BM_VeskIndexedLookup)->Unit(benchmark::kMillisecond)->Iterations(kQueries)->Repetitions(3)->ReportAggregatesOnly(true);
 

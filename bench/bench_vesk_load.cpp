@@ -2,8 +2,12 @@
 // first load (the files read, indexed into the network file and into
 // memory), a load again with nothing changed, and a load after one pair
 // changed; the peer is reading the same pairs with the text engine alone.
+// Before timing, one of each is measured in a row and the ratios of the
+// loads to the plain reading are printed.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -47,21 +51,50 @@ struct Project {
   std::string Db() const { return dir.Path() + "/net.db"; }
 };
 
+void ReadAllPairs(const Project& p) {
+  std::vector<vesk::PairSegment> segs;
+  for (int i = 0; i < kPairs; ++i) {
+    const std::string base = p.dir.Path() + "/part" + std::to_string(i);
+    vesk::ReadPair(base + ".DEU", base + ".ENU", segs);
+    benchmark::DoNotOptimize(segs.data());
+  }
+}
+
+template <class F>
+double Ms(F&& f) {
+  const auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void PrintRatios(const Project& p) {
+  const double read = Ms([&] { ReadAllPairs(p); });
+  ct_VeskNet net;
+  net.SetPairDirectory(p.dir.Path());
+  const double first = Ms([&] { net.Load(p.Db().c_str(), "DEU", "ENU"); });
+  const double again = Ms([&] { net.Load(p.Db().c_str(), "DEU", "ENU"); });
+  ct_VeskNet fresh;  // a new program: the network file is there already
+  fresh.SetPairDirectory(p.dir.Path());
+  const double reopen = Ms([&] { fresh.Load(p.Db().c_str(), "DEU", "ENU"); });
+  std::printf("vesk load, %d pairs of %d segments: reading the files %.0f ms; first load %.0f ms (%.1fx), "
+              "load again unchanged %.1f ms (%.3fx), load by a new program %.0f ms (%.2fx)\n",
+              kPairs, kSegs, read, first, first / read, again, again / read, reopen, reopen / read);
+  std::fflush(stdout);
+  std::remove(p.Db().c_str());
+  std::remove((p.Db() + "-wal").c_str());
+  std::remove((p.Db() + "-shm").c_str());
+}
+
 Project& Shared() {
   static Project p;
+  static const bool printed = (PrintRatios(p), true);
+  (void)printed;
   return p;
 }
 
 void BM_ReadPairsOnly(benchmark::State& state) {
   Project& p = Shared();
-  for (auto _ : state) {
-    std::vector<vesk::PairSegment> segs;
-    for (int i = 0; i < kPairs; ++i) {
-      const std::string base = p.dir.Path() + "/part" + std::to_string(i);
-      vesk::ReadPair(base + ".DEU", base + ".ENU", segs);
-      benchmark::DoNotOptimize(segs.data());
-    }
-  }
+  for (auto _ : state) ReadAllPairs(p);
 }
 BENCHMARK(BM_ReadPairsOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config python3
+  python3-thefuzz python3-levenshtein
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libfontconfig-dev libfreetype-dev libsdl2-dev libsqlite3-dev
   libhunspell-dev hunspell-de-de hunspell-en-us hunspell-fr

@@ -43,6 +43,8 @@ inline constexpr char BTreeNodH[] = "..\\COLL/BTREENOD.H";
 inline constexpr char Row[] = "..\\MISC\\ROW.CPP";
 // The link to the terminology program.
 inline constexpr char TermLink[] = "..\\DICT\\TERMLINK.CPP";
+// The associative compare's own conversation with it.
+inline constexpr char VeskDict[] = "..\\VESKCMP\\VESKDICT.CPP";
 inline constexpr char TextMark[] = "..\\EDITOR\\TEXTMARK.CPP";
 inline constexpr char Undo[] = "..\\EDITOR\\UNDO.CPP";
 inline constexpr char UpdList[] = "..\\EDITOR\\UPDLIST.CPP";

@@ -36,6 +36,7 @@
 #include "platform/win/gdi_fonts.h"
 #include "platform/win/script.h"
 #include "translation/wininstall.h"
+#include "translation/winvesk.h"
 #include "windows/winfactory.h"
 
 // SDL keeps a session-bus connection it has no way to release.
@@ -140,6 +141,7 @@ int main(int argc, char** argv) {
   transwin::InstallTranslationWindows();
   // The macros and autotext of the profile, for the whole run.
   std::unique_ptr<ct_MacroSet> macros = std::make_unique<ct_MacroSet>();
+  RegisterVeskWindows();
   const int status = WinMain(1, 0, line.c_str(), SW_SHOWNORMAL);
   macros.reset();
   app::SetTermLink(nullptr);

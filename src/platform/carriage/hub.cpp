@@ -12,6 +12,7 @@
 #include "platform/win/constants.h"
 #include "platform/win/kernel_atoms.h"
 #include "platform/win/kernel_global.h"
+#include "platform/win/queue_extension.h"
 #include "platform/win/script.h"
 #include "platform/win/user.h"
 
@@ -434,10 +435,13 @@ void Deliver(Connection& c, Frame& f) {
   if (block != 0) WriteBlock(block, f.payload);
   LRESULT result = 0;
   const ConnectionId id = c.id;
-  if (f.target.kind == RefKind::Broadcast) {
-    for (HWND t : BroadcastTargets(c)) SendMessage(t, f.message, wParam, lParam);
-  } else {
-    result = SendMessage(f.target.id, f.message, wParam, lParam);
+  {
+    const win::ForeignSendScope foreign;
+    if (f.target.kind == RefKind::Broadcast) {
+      for (HWND t : BroadcastTargets(c)) SendMessage(t, f.message, wParam, lParam);
+    } else {
+      result = SendMessage(f.target.id, f.message, wParam, lParam);
+    }
   }
   dropAtoms();
   Connection* still = Find(id);

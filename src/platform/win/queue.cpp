@@ -261,7 +261,15 @@ void PostQuitMessage(int exitCode) noexcept {
   s.quitCode = exitCode;
 }
 
-BOOL InSendMessage() noexcept { return FALSE; }  // one task: no message comes from another
+// Only a message another program sent, through the carriage, counts.
+BOOL InSendMessage() noexcept { return S().foreignSends > 0 ? TRUE : FALSE; }
+
+namespace win {
+ForeignSendScope::ForeignSendScope() { ++S().foreignSends; }
+ForeignSendScope::~ForeignSendScope() {
+  if (S().foreignSends > 0) --S().foreignSends;
+}
+}  // namespace win
 DWORD GetMessageTime() noexcept { return S().lastMessage.time; }
 DWORD GetMessagePos() noexcept {
   const POINT& p = S().lastMessage.pt;

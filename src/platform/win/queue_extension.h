@@ -34,6 +34,17 @@ class QueueExtension {
   virtual void Taken(const MSG& msg) = 0;
 };
 
+// Held by the carriage while it delivers a message another program sent:
+// InSendMessage is TRUE meanwhile, so the receiver knows its result goes
+// back to the sender.
+class ForeignSendScope {
+ public:
+  ForeignSendScope();
+  ~ForeignSendScope();
+  ForeignSendScope(const ForeignSendScope&) = delete;
+  ForeignSendScope& operator=(const ForeignSendScope&) = delete;
+};
+
 // Null removes it. The extension must outlive its installation.
 void SetQueueExtension(QueueExtension* extension);
 QueueExtension* GetQueueExtension();

@@ -122,6 +122,7 @@ struct State {
   size_t capacity = 4096;
   std::deque<InputEvent> input{};
   bool quitPending = false;
+  int foreignSends = 0;  // Sends of another program being delivered
   int quitCode = 0;
   MSG lastMessage{};
   int sendDepth = 0;

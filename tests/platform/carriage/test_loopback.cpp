@@ -52,6 +52,24 @@ TEST_F(Loopback, PostsToAProxyArriveWithWindowsMappedBothWays) {
   EXPECT_TRUE(l_Frame->Got(TLM_RESUME));
 }
 
+// A message the other side sent tells its receiver so (its result travels
+// back); a posted one, and a Send between windows of one side, do not.
+TEST_F(Loopback, OnlyACarriedSendIsInSendMessage) {
+  Initiate();
+  ASSERT_NE(l_ServerProxy, 0);
+  std::vector<std::pair<UINT, BOOL>> seen;
+  l_Server->handler = [&](UINT m, WPARAM, LPARAM) -> LRESULT {
+    if (m == TLM_RESUME || m == TLM_SETCLIENT) seen.emplace_back(m, InSendMessage());
+    return 1;
+  };
+  SendMessage(l_ServerProxy, TLM_SETCLIENT, l_Client->hwnd, MAKELONG(0, l_Client->hwnd));
+  PostMessage(l_ServerProxy, TLM_RESUME, l_Client->hwnd, 0);
+  win::RunPending();
+  SendMessage(l_Server->hwnd, TLM_RESUME, 0, 0);
+  EXPECT_EQ(seen, (std::vector<std::pair<UINT, BOOL>>{{TLM_SETCLIENT, TRUE}, {TLM_RESUME, FALSE}, {TLM_RESUME, FALSE}}));
+  EXPECT_FALSE(InSendMessage());
+}
+
 // Each message that names a block: what the peer sees in its own copy,
 // what it writes there, and what the editor's block holds afterwards.
 struct BlockCase {

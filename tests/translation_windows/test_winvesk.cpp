@@ -1,0 +1,111 @@
+// The network window over the sample pair: a lookup writes the earlier
+// guide's proposals as triples adapted by the compare, the next and previous
+// triple are paged to, and a double click hands the Dst text to the target
+// window of the set.
+#include <gtest/gtest.h>
+
+#include "platform/vesk/vesknet.h"
+#include "platform/win/farptr.h"
+#include "translation/winvesk.h"
+#include "wintext_fixture.h"
+
+namespace {
+
+using wintexttest::WinTextTest;
+
+class WinVeskTest : public WinTextTest {
+ protected:
+  void SetUp() override {
+    WinTextTest::SetUp();
+    RegisterVeskWindows();
+    // The network of the sample project, loaded as the frame loads it.
+    net = GetVeskNet();
+    net->Reset();
+    net->SetPairDirectory((home / "SAMPLE.PRJ").string());
+    net->SetTagPatterns({"<[!>]*>"}, 0);
+    net->Load((home / "SAMPLE.PRJ" / "sample.net").c_str(), "ENG", "DEU");
+    ASSERT_EQ(net->i_State, ct_VeskNet::kLoaded);
+    ASSERT_NE(OpenPair(SamplePair()), nullptr);
+    vesk = dynamic_cast<ct_WinVesk*>(WindowOfKind(wintext::kVesk));
+    ASSERT_NE(vesk, nullptr);
+    target = WindowOfKind(wintext::kDst);
+    ASSERT_NE(target, nullptr);
+  }
+  void TearDown() override {
+    net->Reset();
+    WinTextTest::TearDown();
+  }
+  // What the target window asks for its segment.
+  void Request(uint16_t segment, const std::string& text) {
+    ExchangeText() = text;
+    win::PointerLoan loan(target->CursorText());
+    Send(vesk, UM_REFERENCEPROPOSAL, segment, loan.Token());
+    Pump();
+  }
+  std::string Row(uint16_t s) const {
+    const ct_Row& row = vesk->CursorText()->GetRow(s);
+    return std::string(row.GetText(), row.GetLen());
+  }
+
+  ct_VeskNet* net = nullptr;
+  ct_WinVesk* vesk = nullptr;
+  ct_WinSet* target = nullptr;
+};
+
+TEST_F(WinVeskTest, IsTheNetworkWindowOfThePair) {
+  EXPECT_STREQ(vesk->GetClassName(), "VESK");
+  EXPECT_EQ(vesk->u_SetMask, 0x100000u);
+  EXPECT_TRUE(vesk->CanClose());
+  // The labels in the interface language, the margin wide enough for each.
+  for (const ct_WinVesk::Label& label : ct_WinVesk::ao_Labels) {
+    EXPECT_GT(label.u_Length, 0);
+    EXPECT_EQ(label.ac_Text[label.u_Length - 1], ':');
+    EXPECT_GE(vesk->u_LeftMargin, label.u_Width + 2);
+  }
+}
+
+TEST_F(WinVeskTest, ALookupWritesTheBestProposalAsATripleAndPagesOn) {
+  Request(36, "Clean the print head with the enclosed pen every 3 months.");
+  ASSERT_EQ(vesk->CursorText()->GetSegCount(), 4);
+  EXPECT_EQ(Row(1), "Clean the print head with the enclosed pen every 6 months.\x1E" "1\x1F");
+  EXPECT_EQ(Row(2), "Clean the print head with the enclosed pen every 3 months.\x1E" "1\x1F");
+  EXPECT_EQ(Row(3), "Reinigen Sie den Druckkopf alle \x10" "3\x11 Monate mit dem beiliegenden Stift.\x1E" "97 TK100\x1F");
+  EXPECT_EQ(vesk->i_Match, 97);
+
+  // The next triple comes from the network; the previous one is paged back to.
+  Send(vesk, WM_COMMAND, 403, 0);
+  Pump();
+  ASSERT_EQ(vesk->CursorText()->GetSegCount(), 7);
+  // An empty line between triples; the leaflet's sentence, with the
+  // changed words marked and its translation left as it was.
+  EXPECT_EQ(Row(4), "\rClean the print head with the enclosed pen once a month.\x1E" "2\x1F");
+  EXPECT_EQ(Row(5), "Clean the print head with the enclosed pen every 3 months.\x1E" "2\x1F");
+  EXPECT_EQ(Row(6).substr(Row(6).find('\x1E')), "\x1E" "70 TK100SVC\x1F");
+
+  // Taking the first proposal: its Dst text goes to the target window.
+  Send(vesk, WM_COMMAND, 404, 0);
+  Pump();
+  ExchangeText().clear();
+  Send(vesk, WM_LBUTTONDBLCLK, 0, 0);
+  EXPECT_EQ(ExchangeText(), "Reinigen Sie den Druckkopf alle \x10" "3\x11 Monate mit dem beiliegenden Stift.");
+}
+
+TEST_F(WinVeskTest, NothingFoundSaysSoOnce) {
+  Request(40, "Zzzq wxyv qqq.");
+  ASSERT_EQ(vesk->CursorText()->GetSegCount(), 1);
+  const std::string said = Row(1);
+  EXPECT_GT(said.size(), 5u);
+  // The window is emptied for each lookup, so the text says it once again.
+  Request(40, "Zzzq wxyv qqq.");
+  EXPECT_EQ(Row(1), said);
+  // With no further hit the paging says it in the last segment, once.
+  Request(34, "<h2>6 Cleaning</h2>");
+  ASSERT_EQ(vesk->CursorText()->GetSegCount(), 4);
+  Send(vesk, WM_COMMAND, 403, 0);
+  Send(vesk, WM_COMMAND, 403, 0);
+  Pump();
+  EXPECT_EQ(vesk->CursorText()->GetSegCount(), 4);
+  EXPECT_EQ(Row(4), said);
+}
+
+}  // namespace
