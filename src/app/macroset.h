@@ -70,6 +70,9 @@ class ct_MacroSet : public ct_MacroHotKeys {
   bool IsModified() const { return b_Modified; }
   void SetModified(bool modified) { b_Modified = modified; }
   bool IsAltAlone() const { return b_AltAlone; }
+  // The frame took the lone Alt (it enters the menu before the key's
+  // release reaches the recorder).
+  void ClearAltAlone() { b_AltAlone = false; }
   int GetRecordingIndex() const { return i_RecordingIndex; }
   const char* GetProfileCode() const { return ac_ProfileCode; }
 

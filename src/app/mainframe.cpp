@@ -371,10 +371,9 @@ void ct_MainFrame::UMFirstIdle(TMessage&) {
   if (!u_FirstIdlePending) return;
   u_FirstIdlePending = 0;
   ct_StartupArgs* args = GetStartupArgs();
-  if (args->u_DefaultProject) {
-    // The project dialog comes with the frame's reactions; until then the
-    // default project stays, with its format's tag classes.
-    GetTagClassTable()->Load(GetProjectSettings().GetFormatName());
+  if (args->u_DefaultProject && !app::InBatchMode()) {
+    TMessage choose(HWindow, UM_CHOOSEPROJECT, 0, 0);
+    UMChooseProject(choose);
   } else {
     GetTagClassTable()->Load(GetProjectSettings().GetFormatName());
   }
@@ -463,6 +462,35 @@ const TResponseTable& ct_MainFrame::ResponseTable() {
           Response(CM_FIRST + CM_NETWINDOW, &ct_MainFrame::CMNetWindow),
           Response(CM_FIRST + CM_GLOBALTEXT, &ct_MainFrame::CMGlobalText),
           Response(CM_FIRST + CM_GLOBALPAIRS, &ct_MainFrame::CMGlobalPairs),
+          Response(WM_FIRST + UM_LANGUAGECHANGED, &ct_MainFrame::UMLanguageChanged),
+          Response(WM_FIRST + UM_RELOADNET, &ct_MainFrame::UMReloadNet),
+          Response(WM_FIRST + UM_SETTINGSCHANGED, &ct_MainFrame::UMSettingsChanged),
+          Response(WM_FIRST + UM_FONTSCHANGED, &ct_MainFrame::UMFontsChanged),
+          Response(WM_FIRST + UM_PROJECTCHANGED, &ct_MainFrame::UMProjectChanged),
+          Response(WM_FIRST + UM_IGNOREDNOTICE, &ct_MainFrame::UMIgnoredNotice),
+          Response(WM_FIRST + UM_WORKDIRCHANGED, &ct_MainFrame::UMWorkDirChanged),
+          Response(WM_FIRST + UM_CHOOSEPROJECT, &ct_MainFrame::UMChooseProject),
+          Response(WM_FIRST + WM_SYSCOLORCHANGE, &ct_MainFrame::WMSysColorChange),
+          Response(WM_FIRST + UM_RECORDMACRO, &ct_MainFrame::UMRecordMacro),
+          Response(WM_FIRST + UM_PLAYMACRO, &ct_MainFrame::UMPlayMacro),
+          Response(WM_FIRST + UM_RECORDINGSTOPPED, &ct_MainFrame::UMRecordingStopped),
+          Response(CM_FIRST + CM_PRINTSETUP, &ct_MainFrame::CMPrintSetup),
+          Response(CM_FIRST + CM_DICTIONARY, &ct_MainFrame::CMDictionary),
+          Response(CM_FIRST + CM_PROJECT, &ct_MainFrame::CMProject),
+          Response(CM_FIRST + CM_PROFILE, &ct_MainFrame::CMProfile),
+          Response(CM_FIRST + CM_NETSETTINGS, &ct_MainFrame::CMNetSettings),
+          Response(CM_FIRST + CM_SETTINGSDIALOG72, &ct_MainFrame::CMSettingsDialog72),
+          Response(CM_FIRST + CM_CODEPAGES, &ct_MainFrame::CMCodePages),
+          Response(CM_FIRST + CM_ALIGNOPTIONS, &ct_MainFrame::CMAlignOptions),
+          Response(CM_FIRST + CM_INSERTEXTRACT, &ct_MainFrame::CMInsertExtract),
+          Response(CM_FIRST + CM_RECORDMACRO, &ct_MainFrame::CMRecordMacro),
+          Response(CM_FIRST + CM_STOPRECORDING, &ct_MainFrame::CMStopRecording),
+          Response(CM_FIRST + CM_MACRO, &ct_MainFrame::CMMacro),
+          Response(CM_FIRST + CM_WORKDIR, &ct_MainFrame::CMWorkDir),
+          Response(CM_FIRST + CM_HELPINDEX, &ct_MainFrame::CMHelpIndex),
+          Response(CM_FIRST + CM_HELPONHELP, &ct_MainFrame::CMHelpOnHelp),
+          Response(CM_FIRST + CM_ABOUT, &ct_MainFrame::CMAbout),
+          Response(CM_FIRST + CM_MODULEDIALOG, &ct_MainFrame::CMModuleDialog),
       });
   return table;
 }

@@ -142,6 +142,36 @@ class ct_MainFrame : public TMDIFrame {
   void UMCloseDoc(TMessage& msg);
   void UMNextPair(TMessage& msg);
   void UMPrevPair(TMessage& msg);
+  // Reactions to the outside library's notices and the outside dialogs.
+  void UMLanguageChanged(TMessage& msg);
+  void UMReloadNet(TMessage& msg);
+  void UMSettingsChanged(TMessage& msg);
+  void UMFontsChanged(TMessage& msg);
+  void UMProjectChanged(TMessage& msg);
+  void UMIgnoredNotice(TMessage& msg);
+  void UMWorkDirChanged(TMessage& msg);
+  void UMChooseProject(TMessage& msg);
+  void WMSysColorChange(TMessage& msg);
+  void UMRecordingStopped(TMessage& msg);
+  void UMRecordMacro(TMessage& msg);
+  void UMPlayMacro(TMessage& msg);
+  void CMPrintSetup(TMessage& msg);
+  void CMDictionary(TMessage& msg);
+  void CMProject(TMessage& msg);
+  void CMProfile(TMessage& msg);
+  void CMNetSettings(TMessage& msg);
+  void CMSettingsDialog72(TMessage& msg);
+  void CMCodePages(TMessage& msg);
+  void CMAlignOptions(TMessage& msg);
+  void CMInsertExtract(TMessage& msg);
+  void CMRecordMacro(TMessage& msg);
+  void CMStopRecording(TMessage& msg);
+  void CMMacro(TMessage& msg);
+  void CMWorkDir(TMessage& msg);
+  void CMHelpIndex(TMessage& msg);
+  void CMHelpOnHelp(TMessage& msg);
+  void CMAbout(TMessage& msg);
+  void CMModuleDialog(TMessage& msg);
 
   // ---- fields ----
   uint16_t u_LayoutDirty = 0;
@@ -193,6 +223,7 @@ class ct_MainFrame : public TMDIFrame {
   void ToggleGlobalView(ct_DocBase* view);
   void OpenPairName(const std::string& name, int withWindows);
   void OpenTextName(const std::string& name, int withWindows);
+  void RunProfileDialog(char page);
   std::string ProgramTitle() const;
   std::string LoadUiString(UINT id) const;
 };

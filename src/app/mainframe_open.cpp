@@ -447,11 +447,6 @@ void ct_MainFrame::CMFirstText(TMessage&) {
   if (co_TextDocs.GetLen() > 0) co_TextDocs[co_TextDocs.First()]->Activate();
 }
 
-// The selection dialogs come with the shell's small dialogs; until then
-// the list commands go to the next document.
-void ct_MainFrame::CMListPairs(TMessage&) { SwitchPair(1); }
-void ct_MainFrame::CMListTexts(TMessage&) { SwitchText(1); }
-
 void ct_MainFrame::BringKindToTop(uint32_t mask) {
   int16_t kind = -1;
   ct_DocBase* doc = ActiveDoc(&kind);

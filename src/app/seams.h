@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/win/types.h"
@@ -74,6 +75,8 @@ class TermLinkCalls {
   virtual void SetActiveClient(HWND) {}
   virtual void OnAck(HWND /*frame*/, WPARAM, LPARAM) {}
   virtual void OnTerminate(HWND /*frame*/, WPARAM, LPARAM) {}
+  // Brings the terminology program forward, on the term when one is given.
+  virtual void ShowTerm(const char* /*term*/) {}
 };
 // Until the link exists: one that is never connected.
 TermLinkCalls& GetTermLink();
@@ -94,9 +97,24 @@ class MacroCalls {
   // Alt pressed alone while recording: the frame appends it on SC_KEYMENU.
   virtual bool TakeAltPending() { return false; }
   virtual void AppendRecorded(const char*, int) {}
+  // The profile whose macro file the set holds ("" none).
+  virtual const char* ProfileCode() const { return ""; }
 };
-// Until the macros exist: an empty set that records nothing.
+// The program's macro set (the newest ct_MacroSet); while none exists, an
+// empty set that records nothing. SetMacroSet puts another in its place
+// (null: the program's again).
 MacroCalls& GetMacroSet();
 void SetMacroSet(MacroCalls* macros);
+
+// What the frame asks of the text windows after the profile changed: the
+// display characters from the profile's glyphs. Nothing until they install
+// their own (null puts nothing back).
+void SetDisplayCharsUpdate(std::function<void()> update);
+void UpdateDisplayChars();
+
+// The alignment options dialog on one of its pages, owned by the frame;
+// nothing until the alignment installs it.
+void SetAlignOptionsDialog(std::function<void(TWindowsObject* frame, char page)> run);
+void RunAlignOptionsDialog(TWindowsObject* frame, char page);
 
 }  // namespace app

@@ -77,6 +77,7 @@ std::string ProjectOfPath(const std::string& path) {
 }
 
 void SetProgramArguments(std::vector<std::string> args) { g_Argv = std::move(args); }
+const std::vector<std::string>& ProgramArguments() { return g_Argv; }
 
 void ParseCommandLine() {
   // The program directory is the user's data directory (the paths record

@@ -65,6 +65,7 @@ std::string ProjectOfPath(const std::string& path);
 
 // The program's argument vector, handed in by main.
 void SetProgramArguments(std::vector<std::string> args);
+const std::vector<std::string>& ProgramArguments();
 // Reads the arguments handed in, loads the profile, fills the start-up
 // request and the project name.
 void ParseCommandLine();

@@ -25,6 +25,7 @@ class ct_TermLinkAdaptor : public TermLinkCalls {
   void SetActiveClient(HWND client) override { link_.SetActiveClient(client); }
   void OnAck(HWND frame, WPARAM server, LPARAM atoms) override;
   void OnTerminate(HWND frame, WPARAM, LPARAM) override;
+  void ShowTerm(const char* term) override { link_.ShowTerm(term); }
 
   bool ProgramInstalled() const { return b_Installed; }
 

@@ -210,3 +210,29 @@ TEST_F(Program, ABatchExportRunsAndTheProgramClosesWithoutQuestions) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shell's dialogs from the menus, and a macro recorded from typed keys,
+// played from the macro list and kept in the profile's macro file.
+TEST_F(Program, DialogsFromTheMenusAndAMacroRecordedPlayedAndKept) {
+  const int status = Run("dialog click 1\n"
+                         "command 653\n"
+                         "dialog click 1\n"
+                         "command 24351\n"
+                         "expect-title CORVANE for Windows - [MANUAL.DEU]\n"
+                         "dialog fill 101 greet ; click 1\n"
+                         "command 505\n"
+                         "type Hello\n"
+                         "command 508\n"
+                         "dialog choose 110 greet ; click 205\n"
+                         "command 506\n"
+                         "answer no\n"
+                         "answer yes\n"
+                         "command 260\n",
+                         "-o" + pair);
+  EXPECT_EQ(status, 0) << err;
+  EXPECT_NE(ReadAll(home / "macros.std").find("\r\ngreet =Hello\r\n"), std::string::npos) << ReadAll(home / "macros.std");
+}
+
+}  // namespace

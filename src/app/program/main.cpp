@@ -23,6 +23,7 @@
 #include <SDL.h>
 
 #include "app/mainapp.h"
+#include "app/macroset.h"
 #include "app/mainframe.h"
 #include "app/program/session_run.h"
 #include "app/program/session_script.h"
@@ -135,7 +136,10 @@ int main(int argc, char** argv) {
   app::ct_TermLinkAdaptor termLink(ct_TermLink::Get());
   app::SetTermLink(&termLink);
   wintext::InstallTextWindows();
+  // The macros and autotext of the profile, for the whole run.
+  std::unique_ptr<ct_MacroSet> macros = std::make_unique<ct_MacroSet>();
   const int status = WinMain(1, 0, line.c_str(), SW_SHOWNORMAL);
+  macros.reset();
   app::SetTermLink(nullptr);
   app::SetTextWindowFactory(nullptr);
   ct_TermLink::ShutDown();
