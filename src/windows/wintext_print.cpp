@@ -252,9 +252,10 @@ void ct_WinText::CMPrint(TMessage& msg) {
   else if (settings.u_Range == 1)
     settings.u_Range = 0;
   uint16_t isTarget = GetWinType() == wintext::kDst ? 1 : 0;
-  ct_PrintDialog dialog(this, &settings, &GetPrinter(), block ? 1 : 0, &isTarget,
-                        o_View.First() != o_View.Last() ? 1 : 0);
-  if (GetApplication() == nullptr || GetApplication()->ExecDialog(&dialog) != 1) {
+  // The application runs the dialog and deletes it.
+  auto* dialog = new ct_PrintDialog(this, &settings, &GetPrinter(), block ? 1 : 0, &isTarget,
+                                    o_View.First() != o_View.Last() ? 1 : 0);
+  if (GetApplication() == nullptr || GetApplication()->ExecDialog(dialog) != 1) {
     msg.Result = 0;
     return;
   }
