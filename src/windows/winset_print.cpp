@@ -91,9 +91,12 @@ int16_t ct_WinSet::Print(const ct_ViewTP& from, const ct_ViewTP& to) {
     ct_ViewSeg seg(o_View);
     seg.u_Part = from.u_Part;
     seg.u_Segment = from.GetTextPos().u_Seg;
+    // The end is exclusive as in the printing of a text: an end at the
+    // start of a segment leaves that segment out.
     ct_ViewSeg last(o_View);
     last.u_Part = to.u_Part;
     last.u_Segment = to.GetTextPos().u_Seg;
+    if (to.GetTextPos().i_Col == 0 && last > seg) last.Prev(0);
     for (bool more = true; more && seg <= last;) {
       ct_TxtRows& text = *o_View.GetText(seg.u_Part);
       if (seg.u_Part != lastPart) {

@@ -11,6 +11,7 @@
 #include "app/commands.h"
 #include "app/startup.h"
 #include "platform/dusmora/printer.h"
+#include "platform/win/dlg.h"
 #include "platform/win/dlg_script.h"
 #include "platform/win/script.h"
 #include "wintext_fixture.h"
@@ -131,6 +132,30 @@ TEST_F(Print, TheDialogsRangeDecidesWhatIsPrinted) {
     Send(w, UM_SHUTDOWN);
     Pump();
   }
+}
+
+TEST_F(Print, AMarkedBlockIsProposedAndPrintedAlone) {
+  ct_WinSet* w = OpenText("TEN.ENG", Segments(6));
+  ASSERT_NE(w, nullptr);
+  ct_ViewTP from(w->o_View), to(w->o_View);
+  from.SetPart(w->o_View.First());
+  from.SetPos({2, 0});
+  to.SetPart(w->o_View.First());
+  to.SetPos({4, 0});
+  w->o_Block.Start(from);
+  w->o_Block.Extend(to);
+  bool proposed = false;
+  win::DialogScript script;
+  script.Look([&](HWND d) { proposed = IsDlgButtonChecked(d, 112) != 0; }).Click(IDOK);
+  EXPECT_EQ(PrintCommand(w, script), 1);
+  EXPECT_TRUE(proposed);
+  EXPECT_EQ(GetPrintSettings()->u_Range, 1);
+  const std::vector<std::string> pages = Pages();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_TRUE(Has(pages[0], "word02 more words"));
+  EXPECT_TRUE(Has(pages[0], "word03 more words"));
+  EXPECT_FALSE(Has(pages[0], "word01"));
+  EXPECT_FALSE(Has(pages[0], "word04"));
 }
 
 TEST_F(Print, ACancelledDialogPrintsNothing) {
