@@ -77,7 +77,19 @@ class ct_WinSet : public ct_WinText {
   // ---- end area: window sets & text services ----
 
   // ---- area: printing (winset_print.cpp) ----
-  int16_t Print() override;
+  // Each segment of from..to as a pair: the source window's segment, then
+  // this window's, with a gap after each pair; 1 when printing ran (also
+  // into a reported error), 0 without a printer.
+  int16_t Print(const ct_ViewTP& from, const ct_ViewTP& to) override;
+  // Prints one segment's words wrapped at the page width; 1 when something
+  // was printed, 0 for an empty segment or one that holds nothing before
+  // its marker.
+  int16_t PrintSegmentText(uint16_t* y, uint16_t* page, uint16_t lineStep, uint16_t pageW, uint16_t pageH, HDC* dc,
+                           ct_TxtRows* text, const std::string& segment, HFONT first, HFONT second,
+                           int16_t firstScript, int16_t secondScript, const std::string& header);
+  // y on by step and the pen to that line's start, or a new page when the
+  // step no longer fits.
+  void PrintLineFeed(uint16_t* y, uint16_t* page, uint16_t step, uint16_t pageH, HDC* dc, const std::string& header);
   static void AddPrintResponses(std::vector<TResponseEntry>& list);
   // ---- end area: printing ----
 

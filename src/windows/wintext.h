@@ -81,7 +81,8 @@ class ct_WinText : public TWindow {
   virtual int16_t SetBookmark(uint16_t number);
   virtual int16_t GotoBookmark(uint16_t number, int16_t flag);
   virtual int16_t SaveTexts(int16_t flag);
-  virtual int16_t Print();
+  // Segment pairs from..to; only window-set windows print them.
+  virtual int16_t Print(const ct_ViewTP& from, const ct_ViewTP& to);
   virtual void UpdateAfterCommand(int16_t mode);
   virtual void PaintRow(uint16_t part, uint16_t line, int16_t offset, uint16_t row);
   virtual void GetCommandState(uint8_t* flags);
@@ -539,6 +540,17 @@ class ct_WinText : public TWindow {
   // ---- end area: mouse ----
 
   // ---- area: printing (wintext_print.cpp) ----
+  // Print (258): the print dialog, then the text or the segment pairs.
+  void CMPrint(TMessage& msg);
+  // UM_PRINT: the whole view, without a dialog.
+  void PrintRequest(TMessage& msg);
+  // Prints the view from start (inclusive) to end (exclusive), page by page
+  // with a header line; 1 when a printer DC was had (also when the job was
+  // cancelled or failed), 0 when there is no printer.
+  int16_t PrintText(const ct_ViewTP& start, const ct_ViewTP& end);
+  // Starts a page: ends the one before, prints the header and the page
+  // number, and puts *y on the first line's baseline.
+  void PrintLine(uint16_t* y, uint16_t* page, HDC* dc, const std::string& header);
   static void AddPrintResponses(std::vector<TResponseEntry>& list);
   // ---- end area: printing ----
 
