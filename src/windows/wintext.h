@@ -511,9 +511,6 @@ class ct_WinText : public TWindow {
   void UMFindPrevious(TMessage& msg);
   void UMFindPreviousMark(TMessage& msg);
   void UMReplaceDialog(TMessage& msg);
-  void CMFind(TMessage& msg);
-  void CMFindNext(TMessage& msg);
-  void CMReplace(TMessage& msg);
   static void AddSearchResponses(std::vector<TResponseEntry>& list);
   // ---- end area: search-replace ----
 

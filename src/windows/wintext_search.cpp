@@ -27,18 +27,6 @@ int16_t g_QueryY = -1;
 // The shared replacement buffer of ReplaceOne.
 char g_Replacement[search::kReplaceBuffer] = {};
 
-// The block steps the search commands take, as the block commands do them.
-void StopMarking(ct_WinText& w) {
-  w.u_Marking = 0;
-  w.u_MarkingMode = 0;
-  w.o_KeyState.Reset();
-}
-
-void ClearBlock(ct_WinText& w, bool repaint) {
-  if (w.o_Block.u_State == engine::kSelRange && repaint) w.InvalidateRange(w.o_Block.o_Anchor, w.o_Block.o_End);
-  w.o_Block.Clear();
-}
-
 // The block from `from` to the cursor, shown.
 void MarkFrom(ct_WinText& w, const ct_Cursor& from) {
   w.o_Block.Start(from);
@@ -170,7 +158,7 @@ int16_t ct_WinText::Search(int16_t fromDialog, int16_t mark) {
   if (n >= 0) {
     PlaceCaret();
     if (mark) {
-      StopMarking(*this);
+      StopMarking();
       const ct_Cursor start(o_Cursor);
       MoveBehind(o_Cursor, n);
       MarkFrom(*this, start);
@@ -196,7 +184,7 @@ int16_t ct_WinText::FindDialog() {
   SearchLanguages(b, c);
   ct_SearchDialog dialog(this, dusmora::DialogIdFor(search::kSearchDialog), 0, &co_SearchParams, b, c);
   if (dialog.Execute() != IDOK) return 0;
-  StopMarking(*this);
+  StopMarking();
   const int16_t r = Search(1, 0);
   UpdateAfterCommand(0);
   return r;
@@ -207,12 +195,12 @@ int16_t ct_WinText::FindAndMark() {
   SearchLanguages(b, c);
   ct_SearchDialog dialog(this, dusmora::DialogIdFor(search::kSearchDialog), 0, &co_SearchParams, b, c);
   if (dialog.Execute() != IDOK) return 0;
-  StopMarking(*this);
+  StopMarking();
   const int16_t r = Search(1, 1);
   if (r)
     EnsureCursorVisible();
   else
-    ClearBlock(*this, true);
+    ClearBlock(1);
   UpdateAfterCommand(0);
   return r;
 }
@@ -237,18 +225,18 @@ int16_t Upwards(F search) {
 
 int16_t ct_WinText::FindNext() {
   if (!CanRepeat()) return 0;
-  StopMarking(*this);
+  StopMarking();
   return Search(0, 0);
 }
 
 int16_t ct_WinText::FindNextAndMark() {
   if (!CanRepeat()) return 0;
-  StopMarking(*this);
+  StopMarking();
   const int16_t r = Search(0, 1);
   if (r)
     EnsureCursorVisible();
   else
-    ClearBlock(*this, true);
+    ClearBlock(1);
   return r;
 }
 
@@ -315,7 +303,7 @@ int16_t ct_WinText::Replace() {
   auto backToStart = [&] {
     start.Normalize();
     o_Cursor = start;
-    ClearBlock(*this, true);
+    ClearBlock(1);
     UpdateAfterCommand(0);
   };
   int16_t b = 0, c = 0;
@@ -326,7 +314,7 @@ int16_t ct_WinText::Replace() {
     ReportReplacements(0, 0);
     return 0;
   }
-  StopMarking(*this);
+  StopMarking();
   WindowReplaceHost host(*this);
   wintext::ShownSearchProgress progress(o_View);
   ct_ReplaceRun run(p, o_Cursor, o_Anchor, o_Block, host, &progress);
@@ -362,21 +350,6 @@ void ct_WinText::UMFindPrevious(TMessage& msg) { msg.Result = FindPrevious(); }
 void ct_WinText::UMFindPreviousMark(TMessage& msg) { msg.Result = FindPreviousAndMark(); }
 void ct_WinText::UMReplaceDialog(TMessage& msg) { msg.Result = Replace(); }
 
-void ct_WinText::CMFind(TMessage& msg) {
-  msg.Result = FindAndMark();
-  if (msg.Result) UpdateAfterCommand(0);
-}
-
-void ct_WinText::CMFindNext(TMessage& msg) {
-  msg.Result = FindNextAndMark();
-  if (msg.Result) UpdateAfterCommand(0);
-}
-
-void ct_WinText::CMReplace(TMessage& msg) {
-  msg.Result = Replace();
-  if (msg.Result) UpdateAfterCommand(0);
-}
-
 void ct_WinText::AddSearchResponses(std::vector<TResponseEntry>& list) {
   list.insert(list.end(), {
       Response(WM_FIRST + UM_FINDDIALOG, &ct_WinText::UMFindDialog),
@@ -386,8 +359,5 @@ void ct_WinText::AddSearchResponses(std::vector<TResponseEntry>& list) {
       Response(WM_FIRST + UM_FINDPREVIOUS, &ct_WinText::UMFindPrevious),
       Response(WM_FIRST + UM_FINDPREVIOUSMARK, &ct_WinText::UMFindPreviousMark),
       Response(WM_FIRST + UM_REPLACEDIALOG, &ct_WinText::UMReplaceDialog),
-      Response(CM_FIRST + CM_FIND, &ct_WinText::CMFind),
-      Response(CM_FIRST + CM_FINDNEXT, &ct_WinText::CMFindNext),
-      Response(CM_FIRST + CM_REPLACE, &ct_WinText::CMReplace),
   });
 }
