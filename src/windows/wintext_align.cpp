@@ -96,11 +96,17 @@ void ct_WinText::SelectSegments(uint16_t a, uint16_t b) {
   if (o_Block.u_State == engine::kSelRange) InvalidateRange(o_Block.o_Anchor, o_Block.o_End);
   if (b < a || a == 0) {
     o_Block.Clear();
+    u_Marking = 0;
     UpdateAfterCommand(0);
     return;
   }
   o_Cursor.SetPos(At(a));
   o_Block.Start(o_Cursor);
+  // Character marking, begun as a key would begin it: in the keyboard
+  // modes where marking stays on, the block goes on following the cursor.
+  u_MarkingMode = 0;
+  u_KeyStateFlag = o_KeyState.Start() ? 1 : 0;
+  if (u_KeyStateFlag) u_Marking = 1;
   o_Cursor.SetPos(At(b));
   o_Cursor.GoSegEnd();
   o_Block.Extend(o_Cursor);
