@@ -203,30 +203,207 @@ class ct_WinText : public TWindow {
   // ---- end area: scrolling-caret-status ----
 
   // ---- area: window sets & text services (wintext_services.cpp) ----
-  // Shows or hides the caption (view flag bit 5).
+  // Shows or hides the caption (view flag bit 5); with redraw the frame is
+  // drawn again and the menu state follows.
   void ShowTitle(int16_t show, int16_t redraw);
+  // Writes one bit of the view flags of the window's kind in the current
+  // arrangement; the profile counts as changed only when the bit changed.
+  void StoreViewFlag(int bit, bool on);
   static void AddServicesResponses(std::vector<TResponseEntry>& list);
   // ---- end area: window sets & text services ----
 
   // ---- area: saving-undo (wintext_save.cpp) ----
+  // Writes the text at the cursor to name, which the text does not take;
+  // 1 when written.
+  int16_t SaveCurrentTextAs(const char* name);
+  const char* GetCurrentTextName() const;
+  // 1 when a step was replayed, 0 when there was none.
+  int16_t Undo();
+  int16_t Redo();
+  void UMSave(TMessage& msg);
+  void UMIsModified(TMessage& msg);
+  void CMUndo(TMessage& msg);
+  void CMRedo(TMessage& msg);
   static void AddSaveResponses(std::vector<TResponseEntry>& list);
+
+ private:
+  // Undo or Redo of the text at the cursor, with the cursor, block and
+  // repaint that follow a replayed step.
+  int16_t Replay(int16_t (ct_TxtEdit::*step)(ct_TextPos&));
+
+ public:
   // ---- end area: saving-undo ----
 
   // ---- area: cursor movement (wintext_cursor.cpp) ----
+  // Each answers the lines, characters or words moved, or 1 for a move that
+  // always succeeds; 0 when the cursor could not move. While marking, the
+  // block's end follows.
+  int16_t CursorLeft();
+  int16_t CursorRight();
+  int16_t CursorUp();
+  int16_t CursorDown();
+  int16_t TextStart();
+  int16_t TextEnd();
+  int16_t WindowTop();
+  int16_t WindowBottom();
+  int16_t PageUp();
+  int16_t PageDown();
+  int16_t WordLeft();
+  int16_t WordEnd();
+  int16_t WordRight();
+  // With flag set also over the marker and tag characters at the line's or
+  // segment's edge.
+  int16_t LineStart(int16_t flag);
+  int16_t LineEnd(int16_t flag);
+  int16_t SegmentStart(int16_t flag);
+  int16_t SegmentEnd(int16_t flag);
+  // The cursor and the text move one line together.
+  int16_t ScrollLineUp();
+  int16_t ScrollLineDown();
+  // To the earlier or later end of a range; 0 without one.
+  int16_t BlockStart();
+  int16_t BlockEnd();
+  // To display line n of the view (counted from 1), at its start.
+  int16_t GotoRow(uint16_t n);
+  // To segment n of the cursor's text; 0 when there is none.
+  int16_t GotoSegment(uint16_t n);
+  // The view placed around the cursor; these scroll the painted rows.
+  int16_t CursorRowToTop();
+  // 0 when the cursor's segment rest (or the block) does not fit the window.
+  int16_t PlaceViewAroundCursor();
+  int16_t KeepCursorInView();
+  // The answer of a command message: the member's result.
+  template <int16_t (ct_WinText::*Member)()>
+  void AnswerOf(TMessage& msg) {
+    msg.Result = (this->*Member)();
+  }
+  template <int16_t (ct_WinText::*Member)(int16_t), int16_t Arg>
+  void AnswerWith(TMessage& msg) {
+    msg.Result = (this->*Member)(Arg);
+  }
+  void UMGotoRow(TMessage& msg);
+  void UMGotoSegment(TMessage& msg);
   static void AddCursorResponses(std::vector<TResponseEntry>& list);
+
+ private:
+  // The end of a command that moved: the block follows while marking.
+  int16_t FollowBlock(uint32_t moved);
+  // Moves of any length, in steps the cursor's 16-bit moves can take.
+  uint32_t LinesUp(uint32_t n);
+  uint32_t LinesDown(uint32_t n);
+  bool InSegment(uint16_t part, uint16_t seg) const;
+  // Top and bottom moved together, line by line, until the top is on
+  // wanted; the count as the painted rows shift (up positive).
+  int16_t MoveViewTo(const ct_ViewPos& wanted);
+  void ShiftView(int16_t count);
+
+ public:
   // ---- end area: cursor movement ----
 
   // ---- area: input-deletion-bookmarks (wintext_input.cpp) ----
   // Stores the two display bytes and re-wraps every text of the window.
   int16_t SetDisplayBytes(uint8_t segLimitByte, uint8_t tagByte);
+  int16_t GetDisplayBytes(uint8_t& segLimitByte, uint8_t& tagByte) const;
+  // Types ch at the cursor (a lead byte of a double-byte text waits for its
+  // second byte); 0 refused.
+  int16_t InsertChar(uint8_t ch);
+  int16_t InsertTab();
+  // One character (a pair, a double-byte character or a cluster) before or
+  // at the cursor; 0 when nothing could be deleted.
+  int16_t Backspace();
+  int16_t DeleteChar();
+  int16_t SetOverwrite(int16_t on);
+  int16_t SetTagProtection(int16_t on);
+  // The Fold Attributes dialog over the display bytes; 0 cancelled.
+  int16_t EditFoldAttributes();
+  // The program-wide first byte of a double-byte character typed, 0 none.
+  static uint8_t& PendingLeadByte();
   static void AddInputResponses(std::vector<TResponseEntry>& list);
   // ---- end area: input-deletion-bookmarks ----
 
   // ---- area: block-clipboard (wintext_block.cpp) ----
+  using BlockText = ct_TxtEdit::Text;
+  // mode 0 characters, 1 words, 2 display lines; 1 when marking is on.
+  int16_t StartMarking(int16_t mode);
+  // Marking off; the block stays.
+  int16_t StopMarking();
+  int16_t AnchorBlock();
+  int16_t ExtendBlock();
+  // A range goes (an anchored block stays); repaint: its rows are painted
+  // again.
+  int16_t ClearBlock(int16_t repaint);
+  int16_t SetBlock(const ct_ViewTP& from, const ct_ViewTP& to, int16_t repaint);
+  // 1 when the block is a range free of protected characters.
+  int16_t IsBlockUnprotected();
+  // unmark: a protected block is unmarked; 1 deleted.
+  int16_t DeleteBlock(int16_t unmark);
+  // Appends the block's characters as the window shows them; 0 without a
+  // range. keepPrefix keeps the 0x1C of alternate-language characters.
+  int16_t GetBlockText(BlockText& out, int16_t keepPrefix);
+  // The block's text, or the word at the cursor with the blanks behind it.
+  void GetWordOrBlock(BlockText& out, int16_t unused1, int16_t unused2);
+  int16_t Copy();
+  int16_t Cut();
+  int16_t InsertClipboard();
+  int16_t Paste();
+  int16_t CopyBlockToCursor();
+  int16_t MoveBlockToCursor();
   static void AddBlockResponses(std::vector<TResponseEntry>& list);
+
+ private:
+  // UM_SELECTIONSTATE to the frame: 1 a range was marked, 0 it went.
+  void TellSelectionState(int32_t range);
+  void InvalidateBlock();
+  // The block's anchor to the start of its word (left) or of the next one.
+  void MoveAnchorByWord(bool left);
+  // The characters inserted at the cursor through its text's stream.
+  int16_t InsertAtCursor(const char* chars, std::size_t count);
+
+ public:
   // ---- end area: block-clipboard ----
 
   // ---- area: keyboard layer (wintext_keys.cpp) ----
+  // The drag under way (0 none, 1 text, 2 tag), process-wide: the mouse
+  // sets it, Ctrl and Alt change its mouse cursor.
+  static int16_t i_DragMode;
+  // Every key goes to the key bindings, which post the commands; a key that
+  // gives a character is seen once, as the character.
+  void WMKeyDown(TMessage& msg);
+  void WMKeyUp(TMessage& msg);
+  void WMChar(TMessage& msg);
+  void WMSysKeyDown(TMessage& msg);
+  void WMSysKeyUp(TMessage& msg);
+  void WMSysChar(TMessage& msg);
+  void UMRedraw(TMessage& msg);
+  // Bookmarks 1..999 (the digit keys 1..9); anything else answers 0.
+  void UMSetBookmark(TMessage& msg);
+  void UMGotoBookmark(TMessage& msg);
+  void UMSetBookmarkKey(TMessage& msg);
+  void UMGotoBookmarkKey(TMessage& msg);
+  // Proposes the number after the highest one ever set.
+  int16_t BookmarkDialog();
+  void UMBookmarkDialog(TMessage& msg);
+  void UMGetSegment(TMessage& msg);
+  void UMGetEndSegment(TMessage& msg);
+  // View toggles: each negates one flag and shows the change; all but TAG
+  // protection and write protection go into the arrangement.
+  void CMLineBreak(TMessage& msg);
+  void CMWriteProtect(TMessage& msg);
+  void CMMarkActiveSegment(TMessage& msg);
+  void CMSegmentColors(TMessage& msg);
+  void CMSegmentPerLine(TMessage& msg);
+  void CMShowWindowTitle(TMessage& msg);
+  // Menu forms of block and search commands: the command, then the update
+  // when it did something.
+  void RunAndUpdate(TMessage& msg, UINT message);
+  void CMCut(TMessage& msg);
+  void CMCopy(TMessage& msg);
+  void CMPaste(TMessage& msg);
+  void CMFind(TMessage& msg);
+  void CMFindNext(TMessage& msg);
+  void CMReplace(TMessage& msg);
+  void CMTermFromDict(TMessage& msg);
+  void CMBookmark(TMessage& msg);
   static void AddKeyResponses(std::vector<TResponseEntry>& list);
   // ---- end area: keyboard layer ----
 
