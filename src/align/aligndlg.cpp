@@ -104,3 +104,8 @@ void ct_AlignDialog::CmSave(TMessage&) {
   }
   settings.SaveOptions();
 }
+
+void RunAlignDialog(TWindowsObject* frame, char page) {
+  ct_AlignDialog dialog(frame, page);
+  dialog.Execute();
+}

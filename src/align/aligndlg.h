@@ -110,6 +110,10 @@ class ct_AlignDialog : public ct_TabDialog {
   uint16_t u_DialogCount = 0;
 };
 
+// The frame's command: the dialog built on `page` ('O' or 'C'), run
+// modally and deleted; the shape of the shell's hook for it.
+void RunAlignDialog(TWindowsObject* frame, char page);
+
 namespace align_dialog {
 // The page's refusal of a probability: German number, + the language base.
 inline constexpr UINT kStrBadProbability = 31280;

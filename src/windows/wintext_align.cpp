@@ -92,20 +92,21 @@ const char* ct_WinText::SegmentText(uint16_t n) {
 void ct_WinText::SelectSegments(uint16_t a, uint16_t b) {
   const uint16_t count = SegmentCount();
   if (b >= count) b = static_cast<uint16_t>(count - 1);  // the last segment is never offered
-  // The rows of the block that goes are drawn again.
-  if (o_Block.u_State == engine::kSelRange) InvalidateRange(o_Block.o_Anchor, o_Block.o_End);
   if (b < a || a == 0) {
-    o_Block.Clear();
+    ClearBlock(1);
     UpdateAfterCommand(0);
     return;
   }
+  u_Marking = 0;  // the cursor's moves below are not the user's marking
   o_Cursor.SetPos(At(a));
-  o_Block.Start(o_Cursor);
+  ct_ViewTP from(o_View);
+  from.Assign(o_Cursor);
   o_Cursor.SetPos(At(b));
-  o_Cursor.GoSegEnd();
-  o_Block.Extend(o_Cursor);
-  InvalidateRange(o_Block.o_Anchor, o_Block.o_End);
-  EnsureCursorVisible();
+  SegmentEnd(0);
+  // Marked as a key marks: in the keyboard modes where marking stays on,
+  // the block goes on following the cursor.
+  SetBlock(from, o_Cursor, 1);
+  PlaceViewAroundCursor();
   UpdateAfterCommand(0);
   CursorMoved();
 }

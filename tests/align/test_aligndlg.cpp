@@ -178,16 +178,17 @@ TEST_F(AlignDialog, OkChangesTheSettingsForTheRunOnlyAndTheFileIsReadOnce) {
   EXPECT_EQ(ReadFile(Ini()), kIni);
   EXPECT_EQ(GetAlignTable().Probability(), 70);
   EXPECT_EQ(GetAlignTable().Options().AccStat, 1);
-  // The file changes under the program: the second dialog shows what OK left.
+  // The file changes under the program: the second dialog, as the frame's
+  // command opens it, shows what OK left.
   WriteFile(Ini(), "[Confirmation]\nProbability=10\n");
-  ct_AlignDialog again(nullptr, 'O');
   win::ScriptNextDialog(DialogScript()
                             .Look([&](HWND d) {
                               EXPECT_EQ(TextOf(d, 130), "70");
                               EXPECT_TRUE(Checked(d, 137));
                             })
                             .Click(IDCANCEL));
-  again.Execute();
+  RunAlignDialog(nullptr, 'O');
+  EXPECT_EQ(win::PendingDialogScripts(), 0u);
 }
 
 TEST_F(AlignDialog, AProbabilityTheSettingsCannotTakeIsRefusedWithThePagesMessage) {
