@@ -223,7 +223,10 @@ TEST_F(Program, DialogsFromTheMenusAndAMacroRecordedPlayedAndKept) {
                          "command 653\n"
                          "dialog click 1\n"
                          "command 24351\n"
-                         "expect-title CORVANE for Windows - [MANUAL.DEU]\n"
+                         // The pair's five windows and the five of the global view; the
+                         // text windows show their own titles, so the frame's stays plain.
+                         "expect-windows 10\n"
+                         "expect-title CORVANE for Windows\n"
                          "dialog fill 101 greet ; click 1\n"
                          "command 505\n"
                          "type Hello\n"
@@ -247,7 +250,7 @@ TEST_F(Program, WithoutAProjectTheFirstIdleMomentAsksForOne) {
                          "expect-title CORVANE for Windows\n"
                          "file " + pair + "\n"
                          "command 251\n"
-                         "expect-title CORVANE for Windows - [MANUAL.DEU]\n"
+                         "expect-windows 10\n"
                          "answer no\n"
                          "command 260\n",
                          "", "", elsewhere.string());
