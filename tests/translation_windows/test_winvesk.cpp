@@ -4,9 +4,14 @@
 // window of the set.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+
+#include "platform/dusmora/project.h"
 #include "platform/vesk/vesknet.h"
 #include "platform/win/farptr.h"
 #include "translation/winvesk.h"
+#include "veskcmp/compare.h"
 #include "wintext_fixture.h"
 
 namespace {
@@ -106,6 +111,41 @@ TEST_F(WinVeskTest, NothingFoundSaysSoOnce) {
   Pump();
   EXPECT_EQ(vesk->CursorText()->GetSegCount(), 4);
   EXPECT_EQ(Row(4), said);
+}
+
+}  // namespace
+
+namespace {
+
+// A network not loaded yet is loaded only when the user says so: No leaves
+// it unloaded with a beep; Yes loads the project's network and looks up.
+TEST_F(WinVeskTest, ANetworkNotLoadedIsLoadedOnlyWhenTheUserSaysYes) {
+  net->Reset();
+  win::ScriptedUser user;
+  user.ClearRecord();
+  user.AnswerNextBox(IDNO);
+  Request(36, "Clean the print head with the enclosed pen every 3 months.");
+  ASSERT_EQ(user.Boxes().size(), 1u);
+  EXPECT_EQ(user.Boxes()[0].flags, static_cast<UINT>(MB_YESNOCANCEL | MB_ICONQUESTION));
+  EXPECT_LT(net->i_State, ct_VeskNet::kLoaded);
+  EXPECT_EQ(user.Beeps().size(), 1u);
+  EXPECT_EQ(vesk->CursorText()->GetSegCount(), 1);
+
+  ct_ProjectSettings& project = GetProjectSettings();
+  project.s_WorkDir = (home / "SAMPLE.PRJ").string();
+  project.s_NetFile = "sample.net";
+  std::strcpy(project.ac_Source, "ENG");
+  std::strcpy(project.ac_Target, "DEU");
+  project.a_TagPatterns = {{"<[!>]*>", 0}};
+  user.AnswerNextBox(IDYES);
+  Request(36, "Clean the print head with the enclosed pen every 3 months.");
+  EXPECT_EQ(user.Boxes().size(), 2u);
+  EXPECT_EQ(net->i_State, ct_VeskNet::kLoaded);
+  EXPECT_TRUE(std::filesystem::exists(home / "SAMPLE.PRJ" / "sample.net"));
+  ASSERT_EQ(vesk->CursorText()->GetSegCount(), 4);
+  EXPECT_EQ(Row(3).substr(Row(3).find('\x1E')), "\x1E" "97 TK100\x1F");
+  // The compare got its link to the terminology program (none runs here).
+  EXPECT_NE(ct_WinVesk::Compare().po_Link, nullptr);
 }
 
 }  // namespace
