@@ -38,6 +38,9 @@ class WinVeskTest : public WinTextTest {
   }
   void TearDown() override {
     net->Reset();
+    // The pair closes as the frame's Close All closes it: its document goes too.
+    if (frame != nullptr) frame->CloseChildren();
+    Pump();
     WinTextTest::TearDown();
   }
   // What the target window asks for its segment.
