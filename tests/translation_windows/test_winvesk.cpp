@@ -31,7 +31,13 @@ class WinVeskTest : public WinTextTest {
     net->Load((home / "SAMPLE.PRJ" / "sample.net").c_str(), "ENG", "DEU");
     ASSERT_EQ(net->i_State, ct_VeskNet::kLoaded);
     ASSERT_NE(OpenPair(SamplePair()), nullptr);
-    vesk = dynamic_cast<ct_WinVesk*>(WindowOfKind(wintext::kVesk));
+    // The pair's network window, and the global one over all pairs.
+    for (HWND w = GetWindow(frame->ClientWnd->HWindow, GW_CHILD); w != 0; w = GetWindow(w, GW_HWNDNEXT)) {
+      auto* made = dynamic_cast<ct_WinVesk*>(wintext::WinSetOf(w));
+      if (made == nullptr) continue;
+      if (auto* all = dynamic_cast<ct_WinAllVesk*>(made)) global = all;
+      else vesk = made;
+    }
     ASSERT_NE(vesk, nullptr);
     target = WindowOfKind(wintext::kDst);
     ASSERT_NE(target, nullptr);
@@ -57,6 +63,7 @@ class WinVeskTest : public WinTextTest {
 
   ct_VeskNet* net = nullptr;
   ct_WinVesk* vesk = nullptr;
+  ct_WinAllVesk* global = nullptr;
   ct_WinSet* target = nullptr;
 };
 
@@ -70,6 +77,25 @@ TEST_F(WinVeskTest, IsTheNetworkWindowOfThePair) {
     EXPECT_EQ(label.ac_Text[label.u_Length - 1], ':');
     EXPECT_GE(vesk->u_LeftMargin, label.u_Width + 2);
   }
+}
+
+TEST_F(WinVeskTest, TheGlobalWindowStartsMinimisedAndTakesTheAskingPairsFontsAndScripts) {
+  ASSERT_NE(global, nullptr);
+  EXPECT_STREQ(global->GetClassName(), "AllVesk");
+  EXPECT_TRUE(IsIconic(global->HWindow));
+  ct_TxtRows* asking = target->CursorText();
+  asking->i_AltScript = 3;  // as a pair of another script would have it
+  win::PointerLoan loan(asking);
+  Send(global, UM_RESETVIEW, 0, loan.Token());
+  const ct_TxtRows* shown = global->CursorText();
+  EXPECT_EQ(shown->GetSegCount(), 1);
+  EXPECT_EQ(shown->i_MainFont, asking->i_MainFont);
+  EXPECT_EQ(shown->i_AltFont, asking->i_AltFont);
+  EXPECT_EQ(shown->i_MainScript, asking->i_MainScript);
+  EXPECT_EQ(shown->i_AltScript, 3);
+  // Without a text nothing of it changes.
+  Send(global, UM_RESETVIEW, 0, 0);
+  EXPECT_EQ(shown->i_AltScript, 3);
 }
 
 TEST_F(WinVeskTest, ALookupWritesTheBestProposalAsATripleAndPagesOn) {
