@@ -58,18 +58,31 @@ TEST_F(KeyRoad, TypedKeysEditTheTextOneUndoStepAndOnePaintEach) {
   for (std::size_t i = 0; i < want.size(); ++i)
     EXPECT_EQ(winedit::Shown(afterEach[i].substr(0, want[i].size())), winedit::Shown(want[i]));
   EXPECT_EQ(At(w), Pos(2, 0));
-  // Undo takes back one character per step.
-  Send(w, UM_UNDO);
+  {
+    // What the keys drew, row by row, is what a full repaint draws.
+    const auto typed = Picture(w);
+    w->Redraw();
+    Pump();
+    EXPECT_EQ(DifferingPixels(*typed, *Picture(w)), 0);
+  }
+  // Undo takes back one character per step (the key layer's UM_REDRAW
+  // follows it).
+  Command(w, UM_UNDO);
   Pump();
   EXPECT_EQ(TextBytes(w).substr(0, 10), "alpha Hi!b");
-  Send(w, UM_UNDO);
+  Command(w, UM_UNDO);
   Pump();
   EXPECT_EQ(TextBytes(w).substr(0, 9), "alpha Hib");
   // The picture drawn step by step is the one a full repaint draws.
   const auto stepwise = Picture(w);
   w->Redraw();
   Pump();
-  EXPECT_EQ(DifferingPixels(*stepwise, *Picture(w)), 0);
+  const auto full = Picture(w);
+  EXPECT_EQ(DifferingPixels(*stepwise, *full), 0);
+  if (HasFailure()) {
+    stepwise->WritePng(::testing::TempDir() + "keyroad_stepwise.png");
+    full->WritePng(::testing::TempDir() + "keyroad_full.png");
+  }
 }
 
 TEST_F(KeyRoad, TypeCharTakesEnterAsALineFeedAndZeroAsNothing) {
