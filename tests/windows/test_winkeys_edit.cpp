@@ -318,3 +318,39 @@ TEST_F(KeyRoad, AutotextExpansionWithAPrefixOfTwoEntriesChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeyRoad, ResetViewEmptiesTheTextsAndPutsEverythingAtTheStart) {
+  ct_WinSet* w = Single("one\r\ntwo\r\nthree\r\n");
+  ASSERT_NE(w, nullptr);
+  Place(w, Pos(2, 1));
+  w->AnchorBlock();
+  Place(w, Pos(3, 2));
+  w->ExtendBlock();
+  Send(w, UM_RESETVIEW);
+  Pump();
+  EXPECT_EQ(w->CursorText()->GetSegCount(), 1);
+  EXPECT_EQ(TextBytes(w), "\n");  // an empty text's final line feed
+  EXPECT_EQ(At(w), Pos(1, 0));
+  EXPECT_EQ(w->o_Block.u_State, engine::kSelNone);
+  EXPECT_EQ(w->i_WidestChars, 1);
+}
+
+TEST_F(KeyRoad, AnInputMethodStringReplacesABlockMarkedWithShift) {
+  GetSettings().u_KeyboardMode = 1;  // Shift marks
+  ct_WinSet* w = Single("alpha beta\r\n");
+  ASSERT_NE(w, nullptr);
+  Place(w, Pos(1, 0));
+  user.PressWith(VK_RIGHT, true, false, false);
+  user.PressWith(VK_RIGHT, true, false, false);
+  Pump();
+  ASSERT_TRUE(w->o_KeyState.IsSelecting());
+  user.Ime("AL");
+  Pump();
+  EXPECT_EQ(TextBytes(w).substr(0, 10), "ALpha beta");
+  EXPECT_FALSE(w->o_KeyState.IsSelecting());
+  GetSettings().u_KeyboardMode = 0;
+}
+
+}  // namespace
