@@ -64,6 +64,10 @@ class ct_WinSet : public ct_WinText {
   ct_TxtRows* ServicePart(uint16_t part) const;
   void UMGetTextAtPos(TMessage& msg);
   void UMGetTextRange(TMessage& msg);
+  void UMGetSegmentText(TMessage& msg);
+  void UMGetWordAtCursor(TMessage& msg);
+  // wParam 1: markers shown, tags hidden; nothing for a block whose ends meet.
+  void UMGetBlockText(TMessage& msg);
   void UMPublishWindow(TMessage& msg);
   // The window that last answered UM_PUBLISHWINDOW, while it still exists;
   // Take also empties the slot.

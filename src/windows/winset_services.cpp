@@ -18,6 +18,7 @@ constexpr uint32_t kSourceMask = 0x10000;
 constexpr uint32_t kTargetMask = 0x20000;
 constexpr WPARAM kForAnotherSet = 13;  // UM_APPLYARRANGEMENT from a settings change: no restore, no activation
 constexpr uint8_t kAttrMarkerBit = 1;
+constexpr uint8_t kAttrTermBit = 4;
 
 ct_WinSet* p_Published = nullptr;
 HWND h_Published = 0;
@@ -199,6 +200,51 @@ void ct_WinSet::UMGetTextRange(TMessage& msg) {
   ExchangeText().assign(collected.GetStr(), collected.GetLen());
 }
 
+// The run of found-term characters at the cursor (attribute 4), else the
+// word at the cursor or the block.
+void ct_WinSet::UMGetSegmentText(TMessage&) {
+  ExchangeText().clear();
+  ct_TxtRows* text = CursorText();
+  const ct_TextPos at = o_Cursor.GetTextPos();
+  std::string collected;
+  if ((text->GetAttr(at) & kAttrTermBit) != 0) {
+    const ct_Row& row = text->GetRow(at.u_Seg);
+    int16_t first = at.i_Col;
+    while (first > 0 && (row.GetAttr(static_cast<uint16_t>(first - 1)) & kAttrTermBit) != 0) --first;
+    int16_t end = at.i_Col;
+    while (end < row.GetLen() && (row.GetAttr(static_cast<uint16_t>(end)) & kAttrTermBit) != 0) ++end;
+    ServiceFilters filters(*text);
+    text->SetPos(ct_TextPos{at.u_Seg, first}, 0);
+    BlockText run;
+    text->GetText(ct_TextPos{at.u_Seg, end}, run, 0, 0);
+    collected.assign(run.GetStr(), run.GetLen());
+  } else {
+    collected = WordOrBlock(false);
+  }
+  TrimBlanks(collected);
+  ExchangeText() = collected;
+}
+
+void ct_WinSet::UMGetWordAtCursor(TMessage&) {
+  ExchangeText().clear();
+  std::string collected = WordOrBlock(true);
+  TrimBlanks(collected);
+  ExchangeText() = collected;
+}
+
+void ct_WinSet::UMGetBlockText(TMessage& msg) {
+  ExchangeText().clear();
+  if (!HasMarkedRange()) return;
+  BlockText collected;
+  if (msg.WParam == 1) {
+    ServiceFilters filters(*CursorText());
+    GetBlockText(collected, 1);
+  } else {
+    GetBlockText(collected, 1);
+  }
+  ExchangeText().assign(collected.GetStr(), collected.GetLen());
+}
+
 void ct_WinSet::UMPublishWindow(TMessage&) {
   p_Published = this;
   h_Published = HWindow;
@@ -219,5 +265,8 @@ void ct_WinSet::AddServicesResponses(std::vector<TResponseEntry>& list) {
   list.push_back(Response(CM_FIRST + 461, &ct_WinSet::ToggleShortDictionaryEntries));
   list.push_back(Response(WM_FIRST + UM_GETTEXTATPOS, &ct_WinSet::UMGetTextAtPos));
   list.push_back(Response(WM_FIRST + UM_GETTEXTRANGE, &ct_WinSet::UMGetTextRange));
+  list.push_back(Response(WM_FIRST + UM_GETSEGMENTTEXT, &ct_WinSet::UMGetSegmentText));
+  list.push_back(Response(WM_FIRST + UM_GETWORDATCURSOR, &ct_WinSet::UMGetWordAtCursor));
+  list.push_back(Response(WM_FIRST + UM_GETBLOCKTEXT, &ct_WinSet::UMGetBlockText));
   list.push_back(Response(WM_FIRST + UM_PUBLISHWINDOW, &ct_WinSet::UMPublishWindow));
 }

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/keystate.h"
@@ -209,6 +210,28 @@ class ct_WinText : public TWindow {
   // Writes one bit of the view flags of the window's kind in the current
   // arrangement; the profile counts as changed only when the bit changed.
   void StoreViewFlag(int bit, bool on);
+  // While it lives a text shows markers and hides tags, as the services
+  // collect it; nested levels share the outermost level's saved filters.
+  class ServiceFilters {
+   public:
+    explicit ServiceFilters(ct_TxtRows& text);
+    ~ServiceFilters();
+    ServiceFilters(const ServiceFilters&) = delete;
+    ServiceFilters& operator=(const ServiceFilters&) = delete;
+
+   private:
+    ct_TxtRows& r_Text;
+  };
+  // Blanks, line feeds, carriage returns and tabs off both ends.
+  static void TrimBlanks(std::string& s);
+  // The word at the cursor or the block; with markersShownTagsHidden under
+  // those filters.
+  std::string WordOrBlock(bool markersShownTagsHidden);
+  // The block's text with 0x1C prefixes; empty without a range.
+  std::string BlockTextString();
+  // Every text of the view emptied, the cursor and the rows at its start.
+  void ResetView();
+  void UMResetView(TMessage& msg);
   static void AddServicesResponses(std::vector<TResponseEntry>& list);
   // ---- end area: window sets & text services ----
 
@@ -405,6 +428,51 @@ class ct_WinText : public TWindow {
   void CMTermFromDict(TMessage& msg);
   void CMBookmark(TMessage& msg);
   static void AddKeyResponses(std::vector<TResponseEntry>& list);
+  // The editing half (wintext_keys_edit.cpp).
+  // The input method's result string, inserted whole at the cursor.
+  void WMImeReport(TMessage& msg);
+  // One typed character (8 backspace, 9 tab, 13 a line feed, 0 nothing);
+  // updated at once, so each is one undo step painted before the next.
+  int16_t TypeChar(uint8_t ch);
+  void UMTypeChar(TMessage& msg);
+  void UMToggleOverwrite(TMessage& msg);
+  // The deletion family: a block from the cursor to where `move` takes it,
+  // then deleted (a protected one is unmarked instead).
+  int16_t DeleteMarkedRange(void (*move)(ct_WinText&));
+  // Neither right behind a word nor on a word's first character.
+  bool IsInsideWord() const;
+  void UMDeleteWord(TMessage& msg);
+  void UMDeleteLine(TMessage& msg);
+  void UMDeleteWordLeft(TMessage& msg);
+  void UMDeleteWordRight(TMessage& msg);
+  void UMDeleteToLineStart(TMessage& msg);
+  void UMDeleteToLineEnd(TMessage& msg);
+  void UMDeleteToSegmentStart(TMessage& msg);
+  void UMDeleteToSegmentEnd(TMessage& msg);
+  void UMDeleteToPrevTag(TMessage& msg);
+  void UMDeleteToNextTag(TMessage& msg);
+  // A block whose two ends differ.
+  bool HasMarkedRange() const;
+  void UMDeleteForward(TMessage& msg);
+  void UMDeleteBackward(TMessage& msg);
+  void UMExtendBlockRight(TMessage& msg);
+  // ct_KeyState::Start; in the modes that mark with Shift the block then
+  // follows the cursor.
+  void StartKeyMarking();
+  void UMMarkWord(TMessage& msg);
+  void UMMarkLine(TMessage& msg);
+  void CMDeleteTag(TMessage& msg);
+  void CMGoto(TMessage& msg);
+  void CMTagProtection(TMessage& msg);
+  // The word at the cursor or the block to the terminology program's new
+  // entry, on one line.
+  virtual void RapidEntry();
+  void UMRapidEntry(TMessage& msg);
+  void AutoTextDialog();
+  void UMAutoTextDialog(TMessage& msg);
+  void ExpandAutoText();
+  void UMExpandAutoText(TMessage& msg);
+  static void AddKeyEditResponses(std::vector<TResponseEntry>& list);
   // ---- end area: keyboard layer ----
 
   // ---- area: search-replace (wintext_search.cpp) ----

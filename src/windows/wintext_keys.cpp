@@ -88,6 +88,7 @@ void ct_WinText::WMSysKeyUp(TMessage& msg) {
   if (u_LeftDrag && msg.WParam == VK_MENU && h_SavedCursor != 0) {
     SetCursor(h_SavedCursor);
     h_SavedCursor = 0;
+    ClearBlock(1);
     i_DragMode = 0;
     UpdateAfterCommand(0);
   }
@@ -215,6 +216,7 @@ void ct_WinText::CMBookmark(TMessage& msg) {
 }
 
 void ct_WinText::AddKeyResponses(std::vector<TResponseEntry>& list) {
+  AddKeyEditResponses(list);
   list.push_back(Response(WM_FIRST + WM_KEYDOWN, &ct_WinText::WMKeyDown));
   list.push_back(Response(WM_FIRST + WM_KEYUP, &ct_WinText::WMKeyUp));
   list.push_back(Response(WM_FIRST + WM_CHAR, &ct_WinText::WMChar));
