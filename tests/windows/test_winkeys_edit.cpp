@@ -354,3 +354,21 @@ TEST_F(KeyRoad, AnInputMethodStringReplacesABlockMarkedWithShift) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeyRoad, FoldAttributesFromTheMenuChangeHowTheWindowShowsMarkersAndTags) {
+  ct_WinSet* w = Single("alpha\r\n");
+  ASSERT_NE(w, nullptr);
+  win::ScriptNextDialog(win::DialogScript().Click(117).Click(111).Click(IDOK));
+  Send(w, WM_COMMAND, CM_FOLDATTRIBUTES, 0);
+  EXPECT_EQ(w->b_SegLimitDisplay, 254);
+  EXPECT_EQ(w->b_TagDisplay, 130);
+  EXPECT_EQ(w->CursorText()->u_MarkerFilter, 254);
+  // Cancel changes nothing.
+  win::ScriptNextDialog(win::DialogScript().Click(115).Click(IDCANCEL));
+  Send(w, WM_COMMAND, CM_FOLDATTRIBUTES, 0);
+  EXPECT_EQ(w->b_SegLimitDisplay, 254);
+}
+
+}  // namespace
