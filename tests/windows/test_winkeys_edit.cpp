@@ -354,3 +354,40 @@ TEST_F(KeyRoad, AnInputMethodStringReplacesABlockMarkedWithShift) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeyRoad, FoldAttributesFromTheMenuChangeHowTheWindowShowsMarkersAndTags) {
+  ct_WinSet* w = Single("alpha\r\n");
+  ASSERT_NE(w, nullptr);
+  win::ScriptNextDialog(win::DialogScript().Click(117).Click(111).Click(IDOK));
+  Send(w, WM_COMMAND, CM_FOLDATTRIBUTES, 0);
+  EXPECT_EQ(w->b_SegLimitDisplay, 254);
+  EXPECT_EQ(w->b_TagDisplay, 130);
+  EXPECT_EQ(w->CursorText()->u_MarkerFilter, 254);
+  // Cancel changes nothing.
+  win::ScriptNextDialog(win::DialogScript().Click(115).Click(IDCANCEL));
+  Send(w, WM_COMMAND, CM_FOLDATTRIBUTES, 0);
+  EXPECT_EQ(w->b_SegLimitDisplay, 254);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyRoad, ADoubleByteCharacterTypedByItsTwoBytesGoesInWhole) {
+  ct_WinSet* w = Single("\x82\xA0\r\n", "TYPED.JPN");
+  ASSERT_NE(w, nullptr);
+  Place(w, Pos(1, 0));
+  // The lead byte waits for its second; the pair goes in as one character.
+  user.Char(0x82);
+  user.Char(0xA9);
+  Pump();
+  EXPECT_EQ(winedit::Shown(TextBytes(w).substr(0, 4)), winedit::Shown("\x82\xA9\x82\xA0"));
+  EXPECT_EQ(At(w), Pos(1, 2));
+  // One undo step takes the whole character back.
+  Command(w, UM_UNDO);
+  EXPECT_EQ(winedit::Shown(TextBytes(w).substr(0, 2)), winedit::Shown("\x82\xA0"));
+}
+
+}  // namespace
