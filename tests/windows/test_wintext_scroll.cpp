@@ -72,7 +72,9 @@ TEST_F(ScrollTest, TheVerticalRangeIsScaledToSixteenBits) {
     Send(w, WM_VSCROLL, SB_THUMBPOSITION, c.max);
     EXPECT_EQ(w->o_Top.GetAbsLine(), std::min<uint32_t>(c.total, static_cast<uint32_t>(c.max) * c.step)) << c.total;
     EXPECT_EQ(GetScrollPos(w->HWindow, SB_VERT), static_cast<int>(w->o_Top.GetEstimatedAbsLine() / c.step));
-    SendMessage(frame->HWindow, UM_CLOSEDOC, 0, 0);
+    // The parts borrowed from the other windows go before their texts do.
+    while (w->o_View.Last() != w->o_View.First()) w->o_View.Remove(w->o_View.GetText(w->o_View.Last()));
+    frame->CloseChildren();
     Pump();
   }
 }
@@ -103,8 +105,9 @@ TEST_F(ScrollTest, TheScrollCommandsMoveTopAndBottom) {
   for (const Step& s : steps) {
     Send(w, WM_VSCROLL, s.code, s.thumb);
     EXPECT_EQ(w->o_Top.GetAbsLine(), s.top) << "code " << s.code;
-    if (s.code != SB_BOTTOM)
+    if (s.code != SB_BOTTOM) {
       EXPECT_EQ(w->o_Bottom.GetAbsLine(), std::min<uint32_t>(s.top + rows - 1, 301)) << "code " << s.code;
+    }
   }
 }
 

@@ -112,6 +112,16 @@ class WinTextTest : public ::testing::Test {
   }
 
   void EndFrame() {
+    // The documents go with the frame's close, which asks nothing of texts
+    // left unmodified.
+    if (frame != nullptr && frame->ClientWnd != nullptr) {
+      for (HWND w = GetWindow(frame->ClientWnd->HWindow, GW_CHILD); w != 0; w = GetWindow(w, GW_HWNDNEXT))
+        if (ct_WinSet* set = wintext::WinSetOf(w))
+          for (uint16_t part = set->o_View.First(); part != 0; part = set->o_View.Next(part))
+            set->o_View.GetText(part)->u_Modified = 0;
+      frame->CloseChildren();
+      Pump();
+    }
     application.reset();
     app::ReleaseTextLists();
     app::SetTextWindowFactory(nullptr);
