@@ -532,9 +532,33 @@ class ct_WinText : public TWindow {
   // for every text window of the process.
   static inline int16_t i_MouseX = -1;
   static inline int16_t i_MouseY = -1;
-  // The cursor to the point in lParam (the idle step's drag follow-up).
+  // The cursor to the point in lParam (the idle step's drag follow-up);
+  // while marking, the block follows.
   void PointToPosition(TMessage& msg);
+  void WMLButtonDown(TMessage& msg);
+  void WMLButtonUp(TMessage& msg);
+  // Also the double click of the notebook and network windows.
+  void WMLButtonDblClk(TMessage& msg);
+  void WMMouseMove(TMessage& msg);
+  void WMRButtonDown(TMessage& msg);
+  void WMRButtonUp(TMessage& msg);
+  void WMRButtonDblClk(TMessage& msg);
+  void WMNCMouseMove(TMessage& msg);
   static void AddMouseResponses(std::vector<TResponseEntry>& list);
+
+ private:
+  // Shows one of the program's drag cursors, keeping the one it replaces.
+  void ShowDragCursor(const char* name);
+  void RestoreDragCursor();
+  // Marks the tag at the cursor as the block; false when the cursor is not
+  // on a tag.
+  bool MarkTagAtCursor();
+  // The drop of a text or tag drag at the cursor.
+  void DropBlock(bool copy, bool tagDrag);
+  // Moves the segment block before or after the segment at the cursor.
+  void MoveSegmentBlock();
+
+ public:
   // ---- end area: mouse ----
 
   // ---- area: printing (wintext_print.cpp) ----
