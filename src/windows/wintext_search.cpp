@@ -27,25 +27,6 @@ int16_t g_QueryY = -1;
 // The shared replacement buffer of ReplaceOne.
 char g_Replacement[search::kReplaceBuffer] = {};
 
-// The block steps the search commands take, as the block commands do them.
-void StopMarking(ct_WinText& w) {
-  w.u_Marking = 0;
-  w.u_MarkingMode = 0;
-  w.o_KeyState.Reset();
-}
-
-void ClearBlock(ct_WinText& w, bool repaint) {
-  if (w.o_Block.u_State == engine::kSelRange && repaint) w.InvalidateRange(w.o_Block.o_Anchor, w.o_Block.o_End);
-  w.o_Block.Clear();
-}
-
-// The block from `from` to the cursor, shown.
-void MarkFrom(ct_WinText& w, const ct_Cursor& from) {
-  w.o_Block.Start(from);
-  w.o_Block.Extend(w.o_Cursor);
-  w.InvalidateRange(w.o_Block.o_Anchor, w.o_Block.o_End);
-}
-
 // The cursor behind the n characters from where it stands.
 void MoveBehind(ct_Cursor& cursor, int32_t n) {
   ct_TxtRows* text = cursor.GetText();
@@ -69,13 +50,12 @@ class WindowReplaceHost : public ct_ReplaceHost {
   int Confirm(char* buf, std::size_t cap) override {
     ct_WinText& w = r_W;
     w.InvalidateRange(w.o_Anchor, w.o_Cursor);
-    w.EnsureCursorVisible();
+    w.PlaceViewAroundCursor();
     w.UpdateAfterCommand(0);
     w.PlaceCaret();
     ct_TxtRows* text = w.CursorText();
-    ct_TxtRows::Text found;
-    text->SetPos(w.o_Anchor.GetTextPos(), 0);
-    text->GetText(w.o_Cursor.GetTextPos(), found, 1, 0);
+    ct_WinText::BlockText found;
+    w.GetBlockText(found, 0);
     std::string shown = found.GetStr();
     if (text->i_MainScript != co_ReplaceParams.i_Lang) shown = FromScript(shown.c_str(), co_ReplaceParams.i_Lang);
     SendMessage(w.HWindow, UM_CURSORMOVED, 0, 0);
@@ -95,12 +75,8 @@ class WindowReplaceHost : public ct_ReplaceHost {
     }
     return answer;
   }
-  bool MatchIsFree(const ct_Cursor& start, const ct_Cursor& end) override {
-    if (start.u_Part != end.u_Part) return false;
-    ct_TxtRows* text = start.GetText();
-    text->SetPos(start.GetTextPos(), 0);
-    return text->IsRangeFree(end.GetTextPos()) != 0;
-  }
+  // The block is the match.
+  bool MatchIsFree(const ct_Cursor&, const ct_Cursor&) override { return r_W.IsBlockUnprotected() != 0; }
   // A replacement the user saw is a step of its own; those made without a
   // question go into the layout as they come and end as one step, so one
   // undo takes back a whole replace-all.
@@ -170,10 +146,10 @@ int16_t ct_WinText::Search(int16_t fromDialog, int16_t mark) {
   if (n >= 0) {
     PlaceCaret();
     if (mark) {
-      StopMarking(*this);
-      const ct_Cursor start(o_Cursor);
+      StopMarking();
+      AnchorBlock();
       MoveBehind(o_Cursor, n);
-      MarkFrom(*this, start);
+      ExtendBlock();
       if (o_KeyState.Start()) u_Marking = 1;
     }
     EndBusy();
@@ -196,7 +172,7 @@ int16_t ct_WinText::FindDialog() {
   SearchLanguages(b, c);
   ct_SearchDialog dialog(this, dusmora::DialogIdFor(search::kSearchDialog), 0, &co_SearchParams, b, c);
   if (dialog.Execute() != IDOK) return 0;
-  StopMarking(*this);
+  StopMarking();
   const int16_t r = Search(1, 0);
   UpdateAfterCommand(0);
   return r;
@@ -207,12 +183,12 @@ int16_t ct_WinText::FindAndMark() {
   SearchLanguages(b, c);
   ct_SearchDialog dialog(this, dusmora::DialogIdFor(search::kSearchDialog), 0, &co_SearchParams, b, c);
   if (dialog.Execute() != IDOK) return 0;
-  StopMarking(*this);
+  StopMarking();
   const int16_t r = Search(1, 1);
   if (r)
-    EnsureCursorVisible();
+    PlaceViewAroundCursor();
   else
-    ClearBlock(*this, true);
+    ClearBlock(1);
   UpdateAfterCommand(0);
   return r;
 }
@@ -237,18 +213,18 @@ int16_t Upwards(F search) {
 
 int16_t ct_WinText::FindNext() {
   if (!CanRepeat()) return 0;
-  StopMarking(*this);
+  StopMarking();
   return Search(0, 0);
 }
 
 int16_t ct_WinText::FindNextAndMark() {
   if (!CanRepeat()) return 0;
-  StopMarking(*this);
+  StopMarking();
   const int16_t r = Search(0, 1);
   if (r)
-    EnsureCursorVisible();
+    PlaceViewAroundCursor();
   else
-    ClearBlock(*this, true);
+    ClearBlock(1);
   return r;
 }
 
@@ -315,7 +291,7 @@ int16_t ct_WinText::Replace() {
   auto backToStart = [&] {
     start.Normalize();
     o_Cursor = start;
-    ClearBlock(*this, true);
+    ClearBlock(1);
     UpdateAfterCommand(0);
   };
   int16_t b = 0, c = 0;
@@ -326,7 +302,7 @@ int16_t ct_WinText::Replace() {
     ReportReplacements(0, 0);
     return 0;
   }
-  StopMarking(*this);
+  StopMarking();
   WindowReplaceHost host(*this);
   wintext::ShownSearchProgress progress(o_View);
   ct_ReplaceRun run(p, o_Cursor, o_Anchor, o_Block, host, &progress);
