@@ -1,7 +1,8 @@
 // Finding every match of a literal and of a class run in the largest text a
-// pair may hold through the find commands' walk over a view (the cursor on
-// each match in turn, one character on between two, as Find Next goes)
-// against the basics library's search over the same rows directly.
+// pair may hold through a text window's find (its cursor on each match in
+// turn, one character on between two, as Find Next goes; no painting) and
+// through the walk under it, against the basics library's search over the
+// same rows directly.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -18,6 +19,7 @@
 #include "engine/txtrows.h"
 #include "engine/views.h"
 #include "windows/searchwalk.h"
+#include "windows/wintext.h"
 
 namespace {
 
@@ -67,6 +69,26 @@ void Walk(benchmark::State& state, const char* pattern, int regexpr) {
   state.counters["hits"] = hits;
 }
 
+// The window is made without its platform window: the find runs on its
+// view, cursor and block alone.
+void Window(benchmark::State& state, const char* pattern, int regexpr) {
+  ct_TxtRows& text = LargestText();
+  ct_WinText window(nullptr, &text, wintext::kTxt);
+  ct_SearchParams p;
+  Prepare(p, pattern, regexpr);
+  uint32_t hits = 0;
+  for (auto _ : state) {
+    hits = 0;
+    window.o_Cursor.GoViewStart();
+    while (window.MatchAtCursor(&p, &window.o_Cursor) >= 0) {
+      ++hits;
+      if (!window.StepSearchStart(&p, &window.o_Cursor, 0)) break;
+    }
+    benchmark::DoNotOptimize(hits);
+  }
+  state.counters["hits"] = hits;
+}
+
 void Rows(benchmark::State& state, const char* pattern, int regexpr) {
   ct_TxtRows& text = LargestText();
   ct_SearchParams p;
@@ -90,6 +112,8 @@ void Rows(benchmark::State& state, const char* pattern, int regexpr) {
   state.counters["hits"] = hits;
 }
 
+void BM_FindAll_Literal_WinText(benchmark::State& s) { Window(s, "pressure", 0); }
+void BM_FindAll_ClassRun_WinText(benchmark::State& s) { Window(s, "[0-9]+", 1); }
 void BM_FindAll_Literal_Walk(benchmark::State& s) { Walk(s, "pressure", 0); }
 void BM_FindAll_Literal_Rows(benchmark::State& s) { Rows(s, "pressure", 0); }
 void BM_FindAll_ClassRun_Walk(benchmark::State& s) { Walk(s, "[0-9]+", 1); }
@@ -97,7 +121,9 @@ void BM_FindAll_ClassRun_Rows(benchmark::State& s) { Rows(s, "[0-9]+", 1); }
 
 }  // namespace
 
+BENCHMARK(BM_FindAll_Literal_WinText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindAll_Literal_Walk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindAll_Literal_Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindAll_ClassRun_WinText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindAll_ClassRun_Walk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindAll_ClassRun_Rows)->Unit(benchmark::kMillisecond);
