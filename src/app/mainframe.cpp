@@ -12,6 +12,7 @@
 #include "app/seams.h"
 #include "app/startup.h"
 #include "app/textlist.h"
+#include "windows/displaychar.h"
 #include "app/uitext.h"
 #include "engine/fonttable.h"
 #include "engine/reflowprogress.h"
@@ -46,6 +47,7 @@ void SetFrameEndingHook(std::function<void()> hook) { g_EndingHook = std::move(h
 
 ct_MainFrame::ct_MainFrame(const char* title)
     : TMDIFrame(title, static_cast<UINT>(1210 + GetSettings().i_UiBase)) {
+  UpdateDisplayChars();
   u_FullMenu = 0;
   u_LayoutDirty = 0;
   SetBusyFlag(0);

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/dusmora/settings.h"
+
 namespace {
 
 constexpr std::array<uint8_t, 256> InitialMap() {
@@ -32,4 +34,37 @@ bool SetDisplayChar(uint8_t code, uint8_t glyph) {
   const bool changed = g_Map[code] != glyph;
   g_Map[code] = glyph;
   return changed;
+}
+
+namespace {
+
+// Per script 0..4: the glyphs of 0x1E, 0x1F, 0x10 and 0x11, lead byte first.
+constexpr uint8_t kDbcsGlyphs[5][4][2] = {
+    {{0x00, 0x00}, {0x00, 0x00}, {0x00, 0x00}, {0x00, 0x00}},
+    {{0x81, 0xE1}, {0x81, 0xE2}, {0x81, 0x84}, {0x81, 0x83}},  // Japanese
+    {{0xA1, 0xB6}, {0xA1, 0xB7}, {0xA1, 0xB5}, {0xA1, 0xB4}},  // Simplified Chinese
+    {{0xA1, 0x6D}, {0xA1, 0x6E}, {0xA1, 0xE1}, {0xA1, 0xE0}},  // Traditional Chinese
+    {{0xA1, 0xEC}, {0xA1, 0xED}, {0xA3, 0xBE}, {0xA3, 0xBC}},  // Korean
+};
+
+}  // namespace
+
+const uint8_t* DbcsDelimiterGlyph(int script, uint8_t code) {
+  int index = -1;
+  switch (code) {
+    case 0x1E: index = 0; break;
+    case 0x1F: index = 1; break;
+    case 0x10: index = 2; break;
+    case 0x11: index = 3; break;
+    default: break;
+  }
+  if (script < 1 || script > 4 || index < 0) return kDbcsGlyphs[0][0];
+  return kDbcsGlyphs[script][index];
+}
+
+int UpdateDisplayChars() {
+  const ct_Settings& settings = GetSettings();
+  SetDisplayChar(' ', settings.b_GlyphBlank);
+  SetDisplayChar('\n', settings.b_GlyphLineFeed);
+  return SetDisplayChar('\t', settings.b_GlyphTab) ? 1 : 0;
 }

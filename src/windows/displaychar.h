@@ -14,3 +14,12 @@ extern const std::array<uint8_t, 256>& DisplayCharMap;
 
 // Replaces one entry; true when it held another glyph before.
 bool SetDisplayChar(uint8_t code, uint8_t glyph);
+
+// The two bytes shown for a marker or tag delimiter (0x1E, 0x1F, 0x10,
+// 0x11) in a text of a double-byte script 1 to 4; two zero bytes for any
+// other script or byte.
+const uint8_t* DbcsDelimiterGlyph(int script, uint8_t code);
+
+// Entries 32, 10 and 9 from the profile's glyphs for blank, line feed and
+// tab; the result of the tab's SetDisplayChar.
+int UpdateDisplayChars();

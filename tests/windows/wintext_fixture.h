@@ -32,6 +32,7 @@
 #include "headless_screen.h"
 #include "platform/dusmora/langservices.h"
 #include "platform/dusmora/paths.h"
+#include "platform/dusmora/settings.h"
 #include "platform/render/surface.h"
 #include "platform/win/dlg_script.h"
 #include "platform/win/res_load.h"
@@ -65,6 +66,7 @@ class WinTextTest : public ::testing::Test {
     win::ResetForTest();
     win::ResetDialogScripts();
     win::SetStallHandler([](const char* what) { ADD_FAILURE() << "stalled: " << what; });
+    win::SetLanguageBase(1000);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     home = fs::temp_directory_path() /
            (std::string("corvane_wintext_") + info->test_suite_name() + "_" + info->name() + "_" +
@@ -87,9 +89,39 @@ class WinTextTest : public ::testing::Test {
     Pump();
     frame = GetMainFrame();
     ASSERT_NE(frame, nullptr);
+    PlaceWindowsInside();
+  }
+
+  // The windows of every kind inside the frame's client: the pair's source
+  // and target side by side above, notebook, dictionary and network below,
+  // a single text alone at the top left.
+  void PlaceWindowsInside() {
+    RECT client{};
+    GetClientRect(frame->ClientWnd->HWindow, &client);
+    const int16_t w = static_cast<int16_t>(client.right), h = static_cast<int16_t>(client.bottom - 50);
+    const int16_t upper = static_cast<int16_t>(h * 3 / 5);
+    const ct_WinPlacement places[6] = {
+        {0, 0, 0, static_cast<int16_t>(w / 2), upper},
+        {0, static_cast<int16_t>(w / 2), 0, static_cast<int16_t>(w / 2), upper},
+        {0, static_cast<int16_t>(w / 3), upper, static_cast<int16_t>(w / 3), static_cast<int16_t>(h - upper)},
+        {0, 0, upper, static_cast<int16_t>(w / 3), static_cast<int16_t>(h - upper)},
+        {0, static_cast<int16_t>(2 * w / 3), upper, static_cast<int16_t>(w / 3), static_cast<int16_t>(h - upper)},
+        {0, 0, 0, static_cast<int16_t>(w * 2 / 3), static_cast<int16_t>(h * 2 / 3)},
+    };
+    for (int kind = 0; kind < 6; ++kind) GetSettings().SetWinPlacement(kind, places[kind]);
   }
 
   void EndFrame() {
+    // The documents go with the frame's close, which asks nothing of texts
+    // left unmodified.
+    if (frame != nullptr && frame->ClientWnd != nullptr) {
+      for (HWND w = GetWindow(frame->ClientWnd->HWindow, GW_CHILD); w != 0; w = GetWindow(w, GW_HWNDNEXT))
+        if (ct_WinSet* set = wintext::WinSetOf(w))
+          for (uint16_t part = set->o_View.First(); part != 0; part = set->o_View.Next(part))
+            set->o_View.GetText(part)->u_Modified = 0;
+      frame->CloseChildren();
+      Pump();
+    }
     application.reset();
     app::ReleaseTextLists();
     app::SetTextWindowFactory(nullptr);
@@ -97,6 +129,7 @@ class WinTextTest : public ::testing::Test {
     screen.reset();
     win::ResetForTest();
     win::ResetDialogScripts();
+    win::SetLanguageBase(0);
     fs::remove_all(home);
     unsetenv("CORVANE_DEFAULTS");
   }
@@ -132,10 +165,12 @@ class WinTextTest : public ::testing::Test {
   fs::path SamplePair() const { return home / "SAMPLE.PRJ" / "MANUAL.DEU"; }
 
   // The window of a kind among the windows made (the frame's client's
-  // children), null when there is none.
+  // children), not one of the global views; null when there is none.
   ct_WinSet* WindowOfKind(int16_t kind) const {
-    for (HWND w = GetWindow(frame->ClientWnd->HWindow, GW_CHILD); w != 0; w = GetWindow(w, GW_HWNDNEXT))
-      if (ct_WinSet* set = wintext::WinSetOf(w); set != nullptr && set->GetWinType() == kind) return set;
+    for (HWND w = GetWindow(frame->ClientWnd->HWindow, GW_CHILD); w != 0; w = GetWindow(w, GW_HWNDNEXT)) {
+      ct_WinSet* set = wintext::WinSetOf(w);
+      if (set != nullptr && set->GetWinType() == kind && !app::GetTextWindowFactory().InfoOf(w).global) return set;
+    }
     return nullptr;
   }
 
