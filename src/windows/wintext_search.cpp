@@ -78,13 +78,9 @@ class WindowReplaceHost : public ct_ReplaceHost {
   // The block is the match.
   bool MatchIsFree(const ct_Cursor&, const ct_Cursor&) override { return r_W.IsBlockUnprotected() != 0; }
   // A replacement the user saw is a step of its own; those made without a
-  // question go into the layout as they come and end as one step, so one
-  // undo takes back a whole replace-all.
+  // question end as one step, so one undo takes back a whole replace-all.
   void Replaced(bool asked) override {
-    if (asked)
-      r_W.UpdateAfterCommand(3);
-    else
-      r_W.CursorText()->FlushUpdates();
+    if (asked) r_W.UpdateAfterCommand(3);
   }
   void Refused(search::Refusal) override { ++u_Refused; }
   void Busy(bool on) override {
