@@ -18,6 +18,8 @@
 #include "engine/selection.h"
 #include "engine/txtrows.h"
 #include "engine/views.h"
+#include "kelbrin/charstr.h"
+#include "kelbrin/regexpr.h"
 #include "windows/searchwalk.h"
 #include "windows/wintext.h"
 
@@ -42,10 +44,12 @@ ct_TxtRows& LargestText() {
   return *text;
 }
 
+// A literal without case goes to the basics library's IFirstSub, a class
+// run to its expressions.
 void Prepare(ct_SearchParams& p, const char* pattern, int regexpr) {
   p.co_Pattern.Assign(pattern);
   p.b_RegExpr = static_cast<int16_t>(regexpr);
-  p.b_CaseSens = 1;
+  p.b_CaseSens = static_cast<int16_t>(regexpr);
   if (!p.Compile()) abort();
 }
 
@@ -89,19 +93,24 @@ void Window(benchmark::State& state, const char* pattern, int regexpr) {
   state.counters["hits"] = hits;
 }
 
+// The peer: the basics library's own search over every row, one byte on
+// after each hit.
 void Rows(benchmark::State& state, const char* pattern, int regexpr) {
   ct_TxtRows& text = LargestText();
-  ct_SearchParams p;
-  Prepare(p, pattern, regexpr);
+  ct_RegExpr expr(pattern, 1, 0);
   uint32_t hits = 0;
   for (auto _ : state) {
     hits = 0;
     for (uint16_t s = 1; s <= text.GetSegCount(); ++s) {
       const char* row = text.GetRow(s).GetText();
-      int16_t pos = 0;
-      uint16_t len = 0;
+      if (!regexpr) {
+        for (const char* at = IFirstSub(row, pattern); at != nullptr; at = IFirstSub(at + 1, pattern)) ++hits;
+        continue;
+      }
+      int pos = 0;
+      unsigned len = 0;
       for (;;) {
-        p.Search(row, pos, len);
+        expr.Search(row, pos, len, 1);
         if (pos < 0) break;
         if (len != 0) ++hits;
         ++pos;
