@@ -111,3 +111,14 @@ TEST_F(WinTextTest, AShutdownFromTheDocumentTakesTheWindowAway) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WinTextTest, TheFixtureReadsTheFileItWrote) {
+  ct_WinSet* w = OpenText("KEYS.TXT", "text\r\n");
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(GetFocus(), w->HWindow);
+  EXPECT_EQ(FileBytes(dir / "KEYS.TXT"), "text\r\n");
+}
+
+}  // namespace
