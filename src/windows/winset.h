@@ -41,6 +41,38 @@ class ct_WinSet : public ct_WinText {
 
   // ---- area: window sets & text services (winset_services.cpp) ----
   void WMClose(TMessage& msg) override;
+  // The document's group send; a window without a document reaches only
+  // itself (when the mask names it). -1 when nobody was sent to.
+  int32_t SendToSet(uint32_t mask, UINT message, WPARAM wParam, LPARAM lParam);
+  void WMSetFocus(TMessage& msg);
+  // Arrangement n (1..5 or '1'..'5' in the low word of lParam) becomes the
+  // current one and is applied to every window of the set.
+  void SelectArrangement(TMessage& msg);
+  void CMArrangement(TMessage& msg, uint16_t n);
+  void CMArrangement1(TMessage& msg);
+  void CMArrangement2(TMessage& msg);
+  void CMArrangement3(TMessage& msg);
+  void CMArrangement4(TMessage& msg);
+  void CMArrangement5(TMessage& msg);
+  // wParam 13: applied for another set's choice (no restore, no activation).
+  void ApplyArrangement(TMessage& msg);
+  void UMSettingsChanged(TMessage& msg);
+  void RecountSegments(TMessage& msg);
+  void ToggleShortDictionaryEntries(TMessage& msg);
+  // The text services: each empties ExchangeText and fills it. lParam is
+  // MAKELONG(segment, part of the view) where a place is named.
+  ct_TxtRows* ServicePart(uint16_t part) const;
+  void UMGetTextAtPos(TMessage& msg);
+  void UMGetTextRange(TMessage& msg);
+  void UMGetSegmentText(TMessage& msg);
+  void UMGetWordAtCursor(TMessage& msg);
+  // wParam 1: markers shown, tags hidden; nothing for a block whose ends meet.
+  void UMGetBlockText(TMessage& msg);
+  void UMPublishWindow(TMessage& msg);
+  // The window that last answered UM_PUBLISHWINDOW, while it still exists;
+  // Take also empties the slot.
+  static ct_WinSet* PublishedWindow();
+  static ct_WinSet* TakePublishedWindow();
   static void AddServicesResponses(std::vector<TResponseEntry>& list);
   // ---- end area: window sets & text services ----
 

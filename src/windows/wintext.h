@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/keystate.h"
@@ -205,8 +206,34 @@ class ct_WinText : public TWindow {
   // ---- end area: scrolling-caret-status ----
 
   // ---- area: window sets & text services (wintext_services.cpp) ----
-  // Shows or hides the caption (view flag bit 5).
+  // Shows or hides the caption (view flag bit 5); with redraw the frame is
+  // drawn again and the menu state follows.
   void ShowTitle(int16_t show, int16_t redraw);
+  // Writes one bit of the view flags of the window's kind in the current
+  // arrangement; the profile counts as changed only when the bit changed.
+  void StoreViewFlag(int bit, bool on);
+  // While it lives a text shows markers and hides tags, as the services
+  // collect it; nested levels share the outermost level's saved filters.
+  class ServiceFilters {
+   public:
+    explicit ServiceFilters(ct_TxtRows& text);
+    ~ServiceFilters();
+    ServiceFilters(const ServiceFilters&) = delete;
+    ServiceFilters& operator=(const ServiceFilters&) = delete;
+
+   private:
+    ct_TxtRows& r_Text;
+  };
+  // Blanks, line feeds, carriage returns and tabs off both ends.
+  static void TrimBlanks(std::string& s);
+  // The word at the cursor or the block; with markersShownTagsHidden under
+  // those filters.
+  std::string WordOrBlock(bool markersShownTagsHidden);
+  // The block's text with 0x1C prefixes; empty without a range.
+  std::string BlockTextString();
+  // Every text of the view emptied, the cursor and the rows at its start.
+  void ResetView();
+  void UMResetView(TMessage& msg);
   static void AddServicesResponses(std::vector<TResponseEntry>& list);
   // ---- end area: window sets & text services ----
 
@@ -361,7 +388,94 @@ class ct_WinText : public TWindow {
   // ---- end area: block-clipboard ----
 
   // ---- area: keyboard layer (wintext_keys.cpp) ----
+  // The drag under way (0 none, 1 text, 2 tag), process-wide: the mouse
+  // sets it, Ctrl and Alt change its mouse cursor.
+  static int16_t i_DragMode;
+  // Every key goes to the key bindings, which post the commands; a key that
+  // gives a character is seen once, as the character.
+  void WMKeyDown(TMessage& msg);
+  void WMKeyUp(TMessage& msg);
+  void WMChar(TMessage& msg);
+  void WMSysKeyDown(TMessage& msg);
+  void WMSysKeyUp(TMessage& msg);
+  void WMSysChar(TMessage& msg);
+  void UMRedraw(TMessage& msg);
+  // Bookmarks 1..999 (the digit keys 1..9); anything else answers 0.
+  void UMSetBookmark(TMessage& msg);
+  void UMGotoBookmark(TMessage& msg);
+  void UMSetBookmarkKey(TMessage& msg);
+  void UMGotoBookmarkKey(TMessage& msg);
+  // Proposes the number after the highest one ever set.
+  int16_t BookmarkDialog();
+  void UMBookmarkDialog(TMessage& msg);
+  void UMGetSegment(TMessage& msg);
+  void UMGetEndSegment(TMessage& msg);
+  // View toggles: each negates one flag and shows the change; all but TAG
+  // protection and write protection go into the arrangement.
+  void CMLineBreak(TMessage& msg);
+  void CMWriteProtect(TMessage& msg);
+  void CMMarkActiveSegment(TMessage& msg);
+  void CMSegmentColors(TMessage& msg);
+  void CMSegmentPerLine(TMessage& msg);
+  void CMShowWindowTitle(TMessage& msg);
+  // Menu forms of block and search commands: the command, then the update
+  // when it did something.
+  void RunAndUpdate(TMessage& msg, UINT message);
+  void CMCut(TMessage& msg);
+  void CMCopy(TMessage& msg);
+  void CMPaste(TMessage& msg);
+  void CMFind(TMessage& msg);
+  void CMFindNext(TMessage& msg);
+  void CMReplace(TMessage& msg);
+  void CMTermFromDict(TMessage& msg);
+  void CMBookmark(TMessage& msg);
   static void AddKeyResponses(std::vector<TResponseEntry>& list);
+  // The editing half (wintext_keys_edit.cpp).
+  // The input method's result string, inserted whole at the cursor.
+  void WMImeReport(TMessage& msg);
+  // One typed character (8 backspace, 9 tab, 13 a line feed, 0 nothing);
+  // updated at once, so each is one undo step painted before the next.
+  int16_t TypeChar(uint8_t ch);
+  void UMTypeChar(TMessage& msg);
+  void UMToggleOverwrite(TMessage& msg);
+  // The deletion family: a block from the cursor to where `move` takes it,
+  // then deleted (a protected one is unmarked instead).
+  int16_t DeleteMarkedRange(void (*move)(ct_WinText&));
+  // Neither right behind a word nor on a word's first character.
+  bool IsInsideWord() const;
+  void UMDeleteWord(TMessage& msg);
+  void UMDeleteLine(TMessage& msg);
+  void UMDeleteWordLeft(TMessage& msg);
+  void UMDeleteWordRight(TMessage& msg);
+  void UMDeleteToLineStart(TMessage& msg);
+  void UMDeleteToLineEnd(TMessage& msg);
+  void UMDeleteToSegmentStart(TMessage& msg);
+  void UMDeleteToSegmentEnd(TMessage& msg);
+  void UMDeleteToPrevTag(TMessage& msg);
+  void UMDeleteToNextTag(TMessage& msg);
+  // A block whose two ends differ.
+  bool HasMarkedRange() const;
+  void UMDeleteForward(TMessage& msg);
+  void UMDeleteBackward(TMessage& msg);
+  void UMExtendBlockRight(TMessage& msg);
+  // ct_KeyState::Start; in the modes that mark with Shift the block then
+  // follows the cursor.
+  void StartKeyMarking();
+  void UMMarkWord(TMessage& msg);
+  void UMMarkLine(TMessage& msg);
+  void CMDeleteTag(TMessage& msg);
+  void CMGoto(TMessage& msg);
+  void CMTagProtection(TMessage& msg);
+  void CMFoldAttributes(TMessage& msg);
+  // The word at the cursor or the block to the terminology program's new
+  // entry, on one line.
+  virtual void RapidEntry();
+  void UMRapidEntry(TMessage& msg);
+  void AutoTextDialog();
+  void UMAutoTextDialog(TMessage& msg);
+  void ExpandAutoText();
+  void UMExpandAutoText(TMessage& msg);
+  static void AddKeyEditResponses(std::vector<TResponseEntry>& list);
   // ---- end area: keyboard layer ----
 
   // ---- area: search-replace (wintext_search.cpp) ----
@@ -399,9 +513,6 @@ class ct_WinText : public TWindow {
   void UMFindPrevious(TMessage& msg);
   void UMFindPreviousMark(TMessage& msg);
   void UMReplaceDialog(TMessage& msg);
-  void CMFind(TMessage& msg);
-  void CMFindNext(TMessage& msg);
-  void CMReplace(TMessage& msg);
   static void AddSearchResponses(std::vector<TResponseEntry>& list);
   // ---- end area: search-replace ----
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/commands.h"
 #include "app/mainframe.h"
 #include "app/messages.h"
 #include "app/pumps.h"
@@ -334,21 +333,6 @@ void ct_WinText::UMFindPrevious(TMessage& msg) { msg.Result = FindPrevious(); }
 void ct_WinText::UMFindPreviousMark(TMessage& msg) { msg.Result = FindPreviousAndMark(); }
 void ct_WinText::UMReplaceDialog(TMessage& msg) { msg.Result = Replace(); }
 
-void ct_WinText::CMFind(TMessage& msg) {
-  msg.Result = FindAndMark();
-  if (msg.Result) UpdateAfterCommand(0);
-}
-
-void ct_WinText::CMFindNext(TMessage& msg) {
-  msg.Result = FindNextAndMark();
-  if (msg.Result) UpdateAfterCommand(0);
-}
-
-void ct_WinText::CMReplace(TMessage& msg) {
-  msg.Result = Replace();
-  if (msg.Result) UpdateAfterCommand(0);
-}
-
 void ct_WinText::AddSearchResponses(std::vector<TResponseEntry>& list) {
   list.insert(list.end(), {
       Response(WM_FIRST + UM_FINDDIALOG, &ct_WinText::UMFindDialog),
@@ -358,8 +342,5 @@ void ct_WinText::AddSearchResponses(std::vector<TResponseEntry>& list) {
       Response(WM_FIRST + UM_FINDPREVIOUS, &ct_WinText::UMFindPrevious),
       Response(WM_FIRST + UM_FINDPREVIOUSMARK, &ct_WinText::UMFindPreviousMark),
       Response(WM_FIRST + UM_REPLACEDIALOG, &ct_WinText::UMReplaceDialog),
-      Response(CM_FIRST + CM_FIND, &ct_WinText::CMFind),
-      Response(CM_FIRST + CM_FINDNEXT, &ct_WinText::CMFindNext),
-      Response(CM_FIRST + CM_REPLACE, &ct_WinText::CMReplace),
   });
 }
