@@ -545,7 +545,6 @@ class ct_WinText : public TWindow {
   void WMRButtonDown(TMessage& msg);
   void WMRButtonUp(TMessage& msg);
   void WMRButtonDblClk(TMessage& msg);
-  void WMNCMouseMove(TMessage& msg);
   static void AddMouseResponses(std::vector<TResponseEntry>& list);
 
  private:

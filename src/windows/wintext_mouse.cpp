@@ -307,12 +307,6 @@ void ct_WinText::WMRButtonDblClk(TMessage& msg) {
   Redraw();
 }
 
-void ct_WinText::WMNCMouseMove(TMessage&) {
-  if (u_UpdateState != wintext::kUpdateRewrapWaits) return;
-  u_UpdateState = wintext::kUpdateNormal;
-  Rewrap(static_cast<int16_t>(u_LineBreak), 1, 0, 0);
-}
-
 void ct_WinText::AddMouseResponses(std::vector<TResponseEntry>& list) {
   list.insert(list.end(), {
       Response(WM_FIRST + WM_LBUTTONDOWN, &ct_WinText::WMLButtonDown),
@@ -322,6 +316,5 @@ void ct_WinText::AddMouseResponses(std::vector<TResponseEntry>& list) {
       Response(WM_FIRST + WM_RBUTTONDOWN, &ct_WinText::WMRButtonDown),
       Response(WM_FIRST + WM_RBUTTONUP, &ct_WinText::WMRButtonUp),
       Response(WM_FIRST + WM_RBUTTONDBLCLK, &ct_WinText::WMRButtonDblClk),
-      Response(WM_FIRST + WM_NCMOUSEMOVE, &ct_WinText::WMNCMouseMove),
   });
 }
