@@ -379,8 +379,12 @@ void ct_WinText::ScrollRows(int16_t force) {
     const int i = PartIndex(o_View, part);
     return force || i > lastIndex || i < firstIndex ? 1 : 0;
   };
+  // An edit may have taken lines away under the bottom row (a join): the
+  // range ends at the text's last line.
   auto setRange = [&](uint16_t part, uint16_t from, uint16_t to) {
-    if (from != 0 && to != 0) o_View.GetText(part)->SetVisibleRange(from, to, forced(part));
+    const uint16_t lines = o_View.GetLaidOutLines(part);
+    if (from == 0 || to == 0 || lines == 0) return;
+    o_View.GetText(part)->SetVisibleRange(std::min(from, lines), std::min(to, lines), forced(part));
   };
   if (o_Top.u_Part == below.u_Part) {
     setRange(o_Top.u_Part, o_Top.u_Line, below.u_Line);
