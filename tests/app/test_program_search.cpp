@@ -78,7 +78,7 @@ TEST_F(ProgramSearch, ReplaceSaveUndoAndFoldFromTheMenus) {
                          "command 452\n"
                          "command 301\n"
                          "command 255\n"
-                         "command 260\n"
+                         // The profile keeps the recent files: not saved.
                          "answer no\n"
                          "command 260\n");
   EXPECT_EQ(status, 0) << err;
