@@ -165,3 +165,44 @@ TEST_F(KeyLayer, WriteProtectionTogglesButNotOnATextReadOnlyOnDisk) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ctrl and Alt during a drag of the mouse only change its cursor; letting
+// Alt go cancels a tag drag.
+TEST_F(KeyLayer, CtrlAndAltChangeTheDragCursorAndAltUpCancelsATagDrag) {
+  Pump();
+  const HCURSOR before = SetCursor(LoadCursor(0, IDC_IBEAM));
+  w->u_LeftDrag = 1;
+  ct_WinText::i_DragMode = 2;  // a tag
+  Send(w, WM_KEYDOWN, VK_CONTROL, 1);
+  EXPECT_EQ(win::CursorName(GetCursor()), "TagPlus");
+  ASSERT_NE(w->h_SavedCursor, HCURSOR{0});
+  Send(w, WM_KEYUP, VK_CONTROL, 0xC0000001);
+  EXPECT_EQ(win::CursorName(GetCursor()), "IDC_IBEAM");  // the one before the drag
+  EXPECT_EQ(w->h_SavedCursor, HCURSOR{0});
+  ct_WinText::i_DragMode = 1;  // text
+  Send(w, WM_KEYDOWN, VK_CONTROL, 1);
+  EXPECT_EQ(win::CursorName(GetCursor()), "MovePlus");
+  Send(w, WM_KEYUP, VK_CONTROL, 0xC0000001);
+  EXPECT_EQ(win::CursorName(GetCursor()), "Move");
+  // Alt let go while a cursor is kept: the drag ends, the block goes.
+  ct_WinText::i_DragMode = 2;
+  w->o_Cursor.SetPos(ct_TextPos{1, 0});
+  w->AnchorBlock();
+  w->o_Cursor.SetPos(ct_TextPos{1, 3});
+  w->ExtendBlock();
+  // Alt let go goes on to the default processing, which opens the menu
+  // bar; Esc closes it again.
+  win::ScriptedUser user;
+  user.Press(VK_ESCAPE);
+  Send(w, WM_SYSKEYUP, VK_MENU, 0xC0000001);
+  Pump();
+  EXPECT_EQ(ct_WinText::i_DragMode, 0);
+  EXPECT_EQ(w->o_Block.u_State, engine::kSelNone);
+  EXPECT_EQ(w->h_SavedCursor, HCURSOR{0});
+  w->u_LeftDrag = 0;
+  SetCursor(before);
+}
+
+}  // namespace
