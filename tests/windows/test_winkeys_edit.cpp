@@ -391,3 +391,28 @@ TEST_F(KeyRoad, ADoubleByteCharacterTypedByItsTwoBytesGoesInWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeyRoad, TheAutotextDialogInsertsTheChosenEntryAtTheCursor) {
+  ct_MacroSet own;
+  own.AutoText().Set("sig", "Kind regards");
+  own.AutoText().Set("tk", "TK-200");
+  ct_WinSet* w = Single("Order the now.\r\n");
+  ASSERT_NE(w, nullptr);
+  Place(w, Pos(1, 10));
+  win::ScriptNextDialog(win::DialogScript().Choose(110, "tk").Click(205));
+  Send(w, UM_AUTOTEXTDIALOG);
+  EXPECT_EQ(TextBytes(w).substr(0, 20), "Order the TK-200now.");
+  // Closed without inserting: nothing goes in and the block goes.
+  Place(w, Pos(1, 0));
+  w->AnchorBlock();
+  Place(w, Pos(1, 5));
+  w->ExtendBlock();
+  win::ScriptNextDialog(win::DialogScript().Click(IDCANCEL));
+  Send(w, WM_COMMAND, CM_AUTOTEXT, 0);
+  EXPECT_EQ(TextBytes(w).substr(0, 20), "Order the TK-200now.");
+  EXPECT_EQ(w->o_Block.u_State, engine::kSelNone);
+}
+
+}  // namespace
