@@ -468,6 +468,7 @@ class ct_WinText : public TWindow {
   // The word at the cursor or the block to the terminology program's new
   // entry, on one line.
   virtual void RapidEntry();
+  std::string RapidEntryText();
   void UMRapidEntry(TMessage& msg);
   void AutoTextDialog();
   void UMAutoTextDialog(TMessage& msg);

@@ -280,12 +280,13 @@ void ct_WinText::CMTagProtection(TMessage&) {
 
 // ---- Rapid Entry and autotext ----
 
-void ct_WinText::RapidEntry() {
+std::string ct_WinText::RapidEntryText() {
   std::string word = WordOrBlock(true);
   TrimBlanks(word);
-  word = OneBlankBetweenWords(word);
-  ct_TermLink::Get().SendTermEntry(word.c_str(), "", "");
+  return OneBlankBetweenWords(word);
 }
+
+void ct_WinText::RapidEntry() { ct_TermLink::Get().SendTermEntry(RapidEntryText().c_str(), "", ""); }
 
 void ct_WinText::UMRapidEntry(TMessage&) { RapidEntry(); }
 

@@ -416,3 +416,21 @@ TEST_F(KeyRoad, TheAutotextDialogInsertsTheChosenEntryAtTheCursor) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeyRoad, RapidEntryTakesTheBlockOnOneLineWithSingleBlanks) {
+  ct_WinSet* w = Single("x  a\tb\r\n  c  y\r\n");
+  ASSERT_NE(w, nullptr);
+  Place(w, Pos(1, 1));
+  w->AnchorBlock();
+  Place(w, Pos(2, 5));
+  w->ExtendBlock();
+  EXPECT_EQ(w->RapidEntryText(), "a b c");
+  // Without a block: the word at the cursor.
+  w->ClearBlock(0);
+  Place(w, Pos(2, 5));
+  EXPECT_EQ(w->RapidEntryText(), "y");
+}
+
+}  // namespace
