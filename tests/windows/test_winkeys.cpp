@@ -206,3 +206,43 @@ TEST_F(KeyLayer, CtrlAndAltChangeTheDragCursorAndAltUpCancelsATagDrag) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeyLayer, TheViewTogglesWriteTheirBitsOfTheArrangement) {
+  ct_Settings& s = GetSettings();
+  auto bits = [&s] { return s.ab_Arrange[s.b_Arrangement][wintext::kTxt][2]; };
+  struct Case {
+    WORD command;
+    uint8_t bit;
+    uint16_t ct_WinText::*flag;
+  };
+  const Case cases[] = {
+      {CM_LINEBREAK, 0x01, &ct_WinText::u_LineBreak},
+      {CM_MARKACTIVESEGMENT, 0x02, &ct_WinText::u_MarkActiveSeg},
+      {CM_SEGMENTCOLORS, 0x04, &ct_WinText::u_SegTypeColors},
+      {CM_SEGMENTPERLINE, 0x10, &ct_WinText::u_SegPerLine},
+      {CM_SHOWWINDOWTITLE, 0x20, &ct_WinText::u_WindowTitle},
+  };
+  for (const Case& c : cases) {
+    const bool was = (w->*c.flag) != 0;
+    Send(w, WM_COMMAND, c.command, 0);
+    Pump();
+    EXPECT_EQ((w->*c.flag) != 0, !was) << c.command;
+    EXPECT_EQ((bits() & c.bit) != 0, !was) << c.command;
+    Send(w, WM_COMMAND, c.command, 0);
+    Pump();
+    EXPECT_EQ((w->*c.flag) != 0, was) << c.command;
+    EXPECT_EQ((bits() & c.bit) != 0, was) << c.command;
+  }
+  // The texts follow the window's segment-per-line switch.
+  Send(w, WM_COMMAND, CM_SEGMENTPERLINE, 0);
+  EXPECT_EQ(w->CursorText()->u_SegPerLine != 0, w->u_SegPerLine != 0);
+  // Mark Active Segment remembers the segment under the cursor.
+  w->o_Cursor.SetPos(ct_TextPos{2, 1});
+  Send(w, WM_COMMAND, CM_MARKACTIVESEGMENT, 0);
+  EXPECT_EQ(w->u_ActiveSeg, 2);
+  EXPECT_EQ(w->u_ActivePart, w->o_Cursor.u_Part);
+}
+
+}  // namespace
