@@ -60,8 +60,10 @@ void ct_WinText::WMImeReport(TMessage& msg) {
     o_KeyState.Reset();
   }
   const std::string typed(chars);
-  InsertAtCursor(typed.data(), typed.size());
-  if (u_Overwrite) {
+  // A refused string (a protected place, a full segment) overwrites
+  // nothing either: no character goes without its replacement.
+  const int16_t inserted = InsertAtCursor(typed.data(), typed.size());
+  if (u_Overwrite && inserted) {
     // As many characters give way as were typed: a double-byte character
     // is one, so nothing beyond what the string replaces is lost.
     const int16_t script = CursorText()->i_MainScript;

@@ -434,3 +434,20 @@ TEST_F(KeyRoad, RapidEntryTakesTheBlockOnOneLineWithSingleBlanks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeyRoad, AnInputMethodStringThatCannotGoInOverwritesNothing) {
+  // A segment at its limit of 32,759 characters with its line feed.
+  ct_WinSet* w = Single(std::string(32758, 'a') + "\r\nnext\r\n");
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->CursorText()->GetRow(1).GetLen(), 32759);
+  Place(w, Pos(1, 10));
+  w->SetOverwrite(1);
+  user.Ime("XY");
+  Pump();
+  EXPECT_EQ(w->CursorText()->GetRow(1).GetLen(), 32759);
+  EXPECT_EQ(TextBytes(w).substr(0, 12), std::string(12, 'a'));
+}
+
+}  // namespace
