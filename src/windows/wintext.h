@@ -473,6 +473,7 @@ class ct_WinText : public TWindow {
   void AutoTextDialog();
   void UMAutoTextDialog(TMessage& msg);
   void ExpandAutoText();
+  bool ReplacementFits(std::size_t count) const;
   void UMExpandAutoText(TMessage& msg);
   static void AddKeyEditResponses(std::vector<TResponseEntry>& list);
   // ---- end area: keyboard layer ----

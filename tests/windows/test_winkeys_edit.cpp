@@ -451,3 +451,20 @@ TEST_F(KeyRoad, AnInputMethodStringThatCannotGoInOverwritesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeyRoad, AnAutotextTooLongForItsSegmentLeavesThePrefixInPlace) {
+  ct_MacroSet own;
+  own.AutoText().Set("tk", "TK-200 label printer");
+  // "tk" and blanks up to the segment's limit, with its line feed.
+  ct_WinSet* w = Single("tk" + std::string(32756, ' ') + "\r\nnext\r\n");
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->CursorText()->GetRow(1).GetLen(), 32759);
+  Place(w, Pos(1, 2));
+  Command(w, UM_EXPANDAUTOTEXT);
+  EXPECT_EQ(TextBytes(w).substr(0, 4), "tk  ");
+  EXPECT_EQ(At(w), Pos(1, 2));
+}
+
+}  // namespace
