@@ -196,6 +196,8 @@ class ct_WinText : public TWindow {
   void WMVScroll(TMessage& msg);
   void WMHScroll(TMessage& msg);
   void UMRecalcClient(TMessage& msg);
+  // Until the mouse layer answers it: ends the wait for a border drag.
+  void WMNCMouseMove(TMessage& msg);
   void UMFontsChanged(TMessage& msg);
   void UMSettingsChanged(TMessage& msg);
   void UMCursorMoved(TMessage& msg);
