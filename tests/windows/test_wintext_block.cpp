@@ -349,4 +349,18 @@ TEST_F(BlockTest, KeysMarkCopyAndPasteAndTheMarkedRowsPaintAsAFullRepaint) {
   GetSettings().u_KeyboardMode = 0;
 }
 
+TEST_F(BlockTest, AClipboardTextOfManyLinesGoesInWholeAndUndoesInOneStep) {
+  ct_WinSet* w = OpenText("MANY.TXT", "start\r\n");
+  ASSERT_NE(w, nullptr);
+  std::string lines;
+  for (int i = 0; i < 100; ++i) lines += "a line of the clipboard\n";
+  PutOnClipboard(lines);
+  Place(w, Pos(1, 0));
+  EXPECT_EQ(Command(w, UM_PASTE), 1);
+  EXPECT_EQ(w->CursorText()->GetSegCount(), 102);
+  EXPECT_EQ(TextBytes(w), lines + "start\n\n");
+  EXPECT_EQ(Command(w, UM_UNDO), 1);
+  EXPECT_EQ(TextBytes(w), "start\n\n");
+}
+
 }  // namespace
