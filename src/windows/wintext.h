@@ -430,6 +430,8 @@ class ct_WinText : public TWindow {
   void CMReplace(TMessage& msg);
   void CMTermFromDict(TMessage& msg);
   void CMBookmark(TMessage& msg);
+  // Word Count (504): the counts of the window's view.
+  void CMWordCount(TMessage& msg);
   static void AddKeyResponses(std::vector<TResponseEntry>& list);
   // The editing half (wintext_keys_edit.cpp).
   // The input method's result string, inserted whole at the cursor.
