@@ -188,6 +188,10 @@ class ct_WinText : public TWindow {
   void WMSize(TMessage& msg) override;
   void WMMove(TMessage& msg) override;
   void WMSetFocus(TMessage& msg);
+  // The steps of gaining the focus once the window has painted.
+  void TakeFocus();
+  // A count of lines moved as a row shift, limited to what the rows show.
+  int16_t ShiftOfRows(int32_t lines) const;
   void WMKillFocus(TMessage& msg);
   void WMMouseActivate(TMessage& msg);
   void WMWindowPosChanging(TMessage& msg);

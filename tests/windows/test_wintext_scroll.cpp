@@ -370,3 +370,42 @@ TEST_F(WinTextTest, TheInputMethodServesADoubleByteWindowWhileItHasTheFocus) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new document window, made as the frame makes it, ends up with the
+// input method and the caret.
+TEST_F(WinTextTest, ANewDoubleByteWindowHoldsTheInputMethodAndTheCaret) {
+  const std::filesystem::path file = dir / "FRESH.JPN";
+  std::ofstream(file, std::ios::binary) << "\x93\xFA\x96\x7B\r\n";
+  HDC dc = GetDC(frame->HWindow);
+  uint16_t font = GetFontTable().FindFont("JPN");
+  if (font == 0) font = GetFontTable().AddFont("JPN", dc);
+  ReleaseDC(frame->HWindow, dc);
+  auto* doc = new ct_TextDoc(frame, file.string(), static_cast<int16_t>(font), GetLangScript("JPN"), 1);
+  frame->co_TextDocs.AddLast(&doc);
+  Pump();
+  ct_WinSet* w = wintext::GetWinFactory().LastMade();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(GetFocus(), w->HWindow);
+  EXPECT_TRUE(GetIme().IsOpen());
+  EXPECT_EQ(GetIme().GetWindow(), w->HWindow);
+  EXPECT_TRUE(win::GetCaretInfo().shown);
+}
+
+TEST_F(WinTextTest, AJumpOfManyLinesRedrawsTheWholeWindow) {
+  std::string bytes;
+  for (int i = 0; i < 40000; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+  ct_WinSet* w = OpenText("LONG.TXT", bytes);
+  ASSERT_NE(w, nullptr);
+  // 32,768 lines and a few: a count that would wrap in a 15-bit shift.
+  w->o_Cursor.ViewLinesDown(32768 + 3);
+  w->UpdateAfterCommand(0);
+  Pump();
+  auto jumped = Picture(w);
+  w->Redraw();
+  Pump();
+  EXPECT_EQ(DifferingPixels(*jumped, *Picture(w)), 0);
+}
+
+}  // namespace
