@@ -9,6 +9,7 @@
 #include "app/pumps.h"
 #include "engine/fonttable.h"
 #include "platform/dusmora/ime.h"
+#include "platform/win/farptr.h"
 #include "windows/srchrepl.h"
 #include "wintext_fixture.h"
 
@@ -406,6 +407,47 @@ TEST_F(WinTextTest, AJumpOfManyLinesRedrawsTheWholeWindow) {
   w->Redraw();
   Pump();
   EXPECT_EQ(DifferingPixels(*jumped, *Picture(w)), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WinTextTest, WhileBusyAMoveNeitherActivatesNorRaises) {
+  ct_WinSet* w = OpenText("POS.TXT", "x\r\n");
+  ASSERT_NE(w, nullptr);
+  WINDOWPOS pos{};
+  pos.hwnd = w->HWindow;
+  pos.flags = SWP_NOSIZE;
+  win::PointerLoan loan(&pos);
+  SetBusyFlag(1);
+  EXPECT_EQ(Send(w, WM_WINDOWPOSCHANGING, 0, loan.Token()), 0);
+  SetBusyFlag(0);
+  EXPECT_EQ(pos.flags, static_cast<UINT>(SWP_NOSIZE | 0x214));
+}
+
+TEST_F(WinTextTest, NewFontsAreMeasuredAndTheRowsFollow) {
+  ct_WinSet* w = OpenText("FONTS.TXT", "some text\r\nmore\r\n");
+  ASSERT_NE(w, nullptr);
+  const uint16_t height = w->u_LineHeight, rows = w->u_Rows;
+  ct_Settings& settings = GetSettings();
+  const LONG saved = settings.lf_Font.lfHeight;
+  settings.lf_Font.lfHeight = saved * 2;
+  settings.MakeFont();
+  HDC dc = GetDC(frame->HWindow);
+  GetFontTable().RebuildFonts(dc);
+  ReleaseDC(frame->HWindow, dc);
+  Send(w, UM_FONTSCHANGED);
+  Pump();
+  EXPECT_GT(w->u_LineHeight, height);
+  EXPECT_LT(w->u_Rows, rows);
+  EXPECT_EQ(w->u_Rows, w->u_ClientH / w->u_LineHeight);
+  auto after = Picture(w);
+  w->Redraw();
+  Pump();
+  EXPECT_EQ(DifferingPixels(*after, *Picture(w)), 0);
+  settings.lf_Font.lfHeight = saved;
+  settings.MakeFont();
 }
 
 }  // namespace
