@@ -148,6 +148,9 @@ class ct_WinText : public TWindow {
   void InitFontMetrics();
   // The text at the cursor.
   ct_TxtRows* CursorText() const { return o_Cursor.GetText(); }
+  // A window that goes another way than through its shut-down leaves the
+  // registry all the same.
+  void WMDestroy(TMessage& msg) override;
   // Window kind, window and message pass-ons of the response table.
   void UMShutdown(TMessage& msg);
   void UMGotoDialog(TMessage& msg);
