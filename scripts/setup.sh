@@ -8,8 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libfontconfig-dev libfreetype-dev libsdl2-dev libsqlite3-dev
   libhunspell-dev hunspell-de-de hunspell-en-us hunspell-fr
-  fonts-ipafont-gothic
-  fonts-dejavu-core poppler-utils xvfb xauth imagemagick
+  fonts-dejavu-core fonts-ipafont-gothic poppler-utils xvfb xauth imagemagick
 )
 
 missing=()
