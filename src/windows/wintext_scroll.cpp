@@ -32,6 +32,18 @@ uint16_t Saturated16(int32_t v) { return static_cast<uint16_t>(v < 0 ? 0 : v > 0
 
 }  // namespace
 
+// A jump of many lines moves every shown row off the screen; beyond the
+// rows of the window the count makes no difference, and kept small it
+// stays inside the 15 bits of a line's pending shift.
+int16_t ct_WinText::ShiftOfRows(int32_t lines) const {
+  const int32_t most = static_cast<int32_t>(u_Rows) + 2;
+  return static_cast<int16_t>(lines > most ? most : lines < -most ? -most : lines);
+}
+
+namespace {
+
+}  // namespace
+
 // ---- placement and size --------------------------------------------------------------------
 
 void ct_WinText::WMSize(TMessage& msg) {
@@ -171,6 +183,10 @@ void ct_WinText::WMSetFocus(TMessage& msg) {
     if (!u_WindowTitle) ShowTitle(0, 1);
     return;
   }
+  TakeFocus();
+}
+
+void ct_WinText::TakeFocus() {
   o_Cursor.Normalize();
   b_Arrangement = static_cast<uint8_t>(GetSettings().b_Arrangement % dusmora::kArrangements);
   SetDisplayBytes(b_SegLimitDisplay, b_TagDisplay);
@@ -349,23 +365,23 @@ void ct_WinText::EnsureCursorVisible() {
   o_Bottom.Clamp();
   const uint16_t span = u_Rows > 1 ? static_cast<uint16_t>(u_Rows - 1) : 0;
   if (o_Top > line) {
-    int16_t count = 0;
+    int32_t count = 0;
     while (o_Top > line && o_Top.Up(1) != 0) {
       o_Bottom.Up(1);
       ++count;
     }
     o_Bottom = o_Top;
     o_Bottom.Down(span);
-    ShiftRows(count, u_FirstVisiblePart, u_LastVisiblePart);
+    ShiftRows(ShiftOfRows(count), u_FirstVisiblePart, u_LastVisiblePart);
   } else {
     o_Bottom = o_Top;
     o_Bottom.Down(span);
-    int16_t count = 0;
+    int32_t count = 0;
     while (line > o_Bottom && o_Bottom.Down(1) != 0) {
       o_Top.Down(1);
       --count;
     }
-    ShiftRows(count, u_FirstVisiblePart, u_LastVisiblePart);
+    ShiftRows(ShiftOfRows(count), u_FirstVisiblePart, u_LastVisiblePart);
   }
   ScrollRows(0);
 
@@ -416,7 +432,7 @@ void ct_WinText::UpdateAfterCommand(int16_t mode) {
       const int32_t delta = static_cast<int32_t>(o_View.GetLaidOutLines(part)) - before;
       // The rows of the shown parts below a text that grew or shrank move with it.
       if (mode == 0 && delta != 0 && index >= firstIndex && index < lastIndex)
-        ShiftRows(static_cast<int16_t>(delta), o_View.Next(part), u_LastVisiblePart);
+        ShiftRows(ShiftOfRows(delta), o_View.Next(part), u_LastVisiblePart);
       if (text->u_WidestCells > static_cast<uint16_t>(i_WidestChars)) {
         i_WidestChars = static_cast<int16_t>(text->u_WidestCells > 0x7FFF ? 0x7FFF : text->u_WidestCells);
         grew = true;

@@ -3,6 +3,7 @@
 // round trip of a text.
 #include <gtest/gtest.h>
 
+#include "platform/dusmora/wingroup.h"
 #include "platform/owl/module.h"
 #include "wintext_fixture.h"
 
@@ -119,6 +120,25 @@ TEST_F(WinTextTest, TheFixtureReadsTheFileItWrote) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(GetFocus(), w->HWindow);
   EXPECT_EQ(FileBytes(dir / "KEYS.TXT"), "text\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WinTextTest, AWindowIsInTheRegistryWhileItLives) {
+  ct_WinSet* w = OpenText("REG.TXT", "x\r\n");
+  ASSERT_NE(w, nullptr);
+  const HWND hwnd = w->HWindow;
+  auto inRegistry = [&] {
+    for (uint16_t i = 1; i <= GetWinRegistry().GetCount(); ++i)
+      if (GetWinRegistry().GetEntry(i).h_Wnd == hwnd) return GetWinRegistry().GetEntry(i).u_Mask;
+    return 0u;
+  };
+  EXPECT_EQ(inRegistry(), 4u);
+  SendMessage(frame->HWindow, UM_CLOSEDOC, 0, 0);
+  Pump();
+  EXPECT_EQ(inRegistry(), 0u);
 }
 
 }  // namespace
