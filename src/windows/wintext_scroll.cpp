@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kToolBarHeight = 25;
 
 // The four command-state bytes as the 32-bit lParam (byte 0 lowest).
 LPARAM PackState(const uint8_t* bytes) {
@@ -72,7 +71,10 @@ void ct_WinText::WMMove(TMessage& msg) {
   ct_WinPlacement place;
   settings.GetWinPlacement(place, i_Kind);
   place.i_X = static_cast<int16_t>(Attr.X);
-  place.i_Y = static_cast<int16_t>(Attr.Y - (settings.u_ToolBar ? kToolBarHeight : 0));
+  // The frame's client starts below the tool bar, so the window's own y is
+  // the placement; taking the bar's height off as well would move every
+  // window up by it at each open.
+  place.i_Y = static_cast<int16_t>(Attr.Y);
   settings.SetWinPlacement(i_Kind, place);
 }
 

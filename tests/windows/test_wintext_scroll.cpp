@@ -336,7 +336,16 @@ TEST_F(WinTextTest, ResizingStoresThePlacementOfTheKind) {
   EXPECT_EQ(place.i_W, 300);
   EXPECT_EQ(place.i_H, 200);
   EXPECT_EQ(place.i_X, 30);
-  EXPECT_EQ(place.i_Y, 40 - (GetSettings().u_ToolBar ? 25 : 0));
+  // Where the window stands in the frame's client, whatever the tool bar.
+  EXPECT_EQ(place.i_Y, 40);
+  // Made again from its placement, a window stands where it stood.
+  ct_WinSet* again = OpenText("PLACE2.TXT", "text\r\n");
+  ASSERT_NE(again, nullptr);
+  RECT r{};
+  GetWindowRect(again->HWindow, &r);
+  POINT origin{r.left, r.top};
+  ScreenToClient(frame->ClientWnd->HWindow, &origin);
+  EXPECT_EQ(origin.y, 40);
   // While an arrangement is applied nothing is stored.
   w->u_PlacementTracking = 0;
   MoveWindow(w->HWindow, 10, 10, 250, 150, TRUE);
