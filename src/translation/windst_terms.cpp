@@ -84,10 +84,8 @@ int ct_WinDst::TakeDictionaryWord(char letter) {
              termedit::AllCapitals(deleted)) {
     termedit::ToCapitals(translation, text.i_MainScript);
   }
-  ct_FilterScope filters(text, termedit::kMarkersShown, termedit::kTagsShown);
-  text.Normalize(1);
-  const ct_TextPos at = text.GetPos();
-  const ct_TextPos behind = InsertAt(text, at, translation);
+  // Where the word stood: the characters before it did not move.
+  const ct_TextPos behind = InsertAt(text, start, translation);
   o_Cursor.SetPos(behind);
   return 1;
 }
