@@ -26,7 +26,8 @@ TEST_F(PairTest, TheNotebookGetsReferenceLinesUpToTheBookmark) {
   SendMessage(rem->HWindow, UM_NOTEBOOKREFERENCE, 0, MAKELONG(5, 1));
   EXPECT_EQ(notebook.GetSegCount(), 6);
   EXPECT_EQ(Seg(notebook, 5), "\n[5]");
-  EXPECT_ASSERT_CODE(SendMessage(rem->HWindow, UM_NOTEBOOKREFERENCE, 0, MAKELONG(2, 0)), "WINREM C60");
+  TMessage noPart(rem->HWindow, UM_NOTEBOOKREFERENCE, 0, MAKELONG(2, 0));
+  EXPECT_ASSERT_CODE(rem->UMNotebookReference(noPart), "WINREM C60");
 }
 
 TEST_F(PairTest, WithoutTheProgramATermHasNoTranslationAndTheListStaysEmpty) {
