@@ -108,4 +108,35 @@ TEST_F(TargetTerms, ATermPairGoesToTheProgramAndIsFoundThere) {
   EXPECT_NE(found.front().find("sp\xE4teren"), std::string::npos) << found.front();
 }
 
+TEST_F(TargetTerms, RapidEntrySendsTheMarkedSourceTermFirst) {
+  OpenSample();
+  ct_TxtRows& source = *src->CursorText();
+  ct_TxtRows& target = *dst->CursorText();
+  const uint16_t s = SegmentHolding(source, "for later transport");
+  ASSERT_NE(s, 0);
+  ASSERT_TRUE(transwin::LookUp("later").empty());
+  auto mark = [s](ct_WinText* w, const std::string& text, const std::string& word) {
+    const int16_t col = static_cast<int16_t>(text.find(word));
+    ASSERT_GE(col, 0);
+    ct_ViewTP from(w->o_View), to(w->o_View);
+    from.SetPart(w->o_View.First());
+    to.SetPart(w->o_View.First());
+    from.SetPos(ct_TextPos{s, col});
+    to.SetPos(ct_TextPos{s, static_cast<int16_t>(col + word.size())});
+    w->SetBlock(from, to, 0);
+  };
+  mark(src, Seg(source, s), "later");
+  mark(dst, Seg(target, s), "sp\xE4teren");
+  dst->u_SyncMode = winsync::kOff;
+  CursorTo(dst, s, static_cast<int16_t>(Seg(target, s).find("sp\xE4teren")));
+  SendMessage(dst->HWindow, WM_COMMAND, 315, 0);  // Rapid Entry
+  std::vector<std::string> found;
+  for (int i = 0; i < 200 && found.empty(); ++i) {
+    Pump();
+    found = transwin::LookUp("later");
+  }
+  ASSERT_FALSE(found.empty());
+  EXPECT_NE(found.front().find("sp\xE4teren"), std::string::npos) << found.front();
+}
+
 }  // namespace
