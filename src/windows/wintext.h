@@ -149,6 +149,9 @@ class ct_WinText : public TWindow {
   void InitFontMetrics();
   // The text at the cursor.
   ct_TxtRows* CursorText() const { return o_Cursor.GetText(); }
+  // A window that goes another way than through its shut-down leaves the
+  // registry all the same.
+  void WMDestroy(TMessage& msg) override;
   // Window kind, window and message pass-ons of the response table.
   void UMShutdown(TMessage& msg);
   void UMGotoDialog(TMessage& msg);
@@ -189,6 +192,10 @@ class ct_WinText : public TWindow {
   void WMSize(TMessage& msg) override;
   void WMMove(TMessage& msg) override;
   void WMSetFocus(TMessage& msg);
+  // The steps of gaining the focus once the window has painted.
+  void TakeFocus();
+  // A count of lines moved as a row shift, limited to what the rows show.
+  int16_t ShiftOfRows(int32_t lines) const;
   void WMKillFocus(TMessage& msg);
   void WMMouseActivate(TMessage& msg);
   void WMWindowPosChanging(TMessage& msg);
@@ -196,6 +203,8 @@ class ct_WinText : public TWindow {
   void WMVScroll(TMessage& msg);
   void WMHScroll(TMessage& msg);
   void UMRecalcClient(TMessage& msg);
+  // Until the mouse layer answers it: ends the wait for a border drag.
+  void WMNCMouseMove(TMessage& msg);
   void UMFontsChanged(TMessage& msg);
   void UMSettingsChanged(TMessage& msg);
   void UMCursorMoved(TMessage& msg);
