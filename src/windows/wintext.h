@@ -473,6 +473,7 @@ class ct_WinText : public TWindow {
   void CMDeleteTag(TMessage& msg);
   void CMGoto(TMessage& msg);
   void CMTagProtection(TMessage& msg);
+  void CMFoldAttributes(TMessage& msg);
   // The word at the cursor or the block to the terminology program's new
   // entry, on one line.
   virtual void RapidEntry();

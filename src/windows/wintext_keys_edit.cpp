@@ -269,6 +269,10 @@ void ct_WinText::CMGoto(TMessage&) {
   UpdateAfterCommand(0);
 }
 
+void ct_WinText::CMFoldAttributes(TMessage&) {
+  if (EditFoldAttributes()) UpdateAfterCommand(0);
+}
+
 void ct_WinText::CMTagProtection(TMessage&) {
   SetTagProtection(u_TagProtection ? 0 : 1);
   UpdateAfterCommand(0);
@@ -349,4 +353,5 @@ void ct_WinText::AddKeyEditResponses(std::vector<TResponseEntry>& list) {
   list.push_back(Response(CM_FIRST + CM_GOTO, &ct_WinText::CMGoto));
   list.push_back(Response(CM_FIRST + CM_DELETETAG, &ct_WinText::CMDeleteTag));
   list.push_back(Response(CM_FIRST + CM_TAGPROTECTION, &ct_WinText::CMTagProtection));
+  list.push_back(Response(CM_FIRST + CM_FOLDATTRIBUTES, &ct_WinText::CMFoldAttributes));
 }

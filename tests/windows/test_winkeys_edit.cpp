@@ -58,18 +58,31 @@ TEST_F(KeyRoad, TypedKeysEditTheTextOneUndoStepAndOnePaintEach) {
   for (std::size_t i = 0; i < want.size(); ++i)
     EXPECT_EQ(winedit::Shown(afterEach[i].substr(0, want[i].size())), winedit::Shown(want[i]));
   EXPECT_EQ(At(w), Pos(2, 0));
-  // Undo takes back one character per step.
-  Send(w, UM_UNDO);
+  {
+    // What the keys drew, row by row, is what a full repaint draws.
+    const auto typed = Picture(w);
+    w->Redraw();
+    Pump();
+    EXPECT_EQ(DifferingPixels(*typed, *Picture(w)), 0);
+  }
+  // Undo takes back one character per step (the key layer's UM_REDRAW
+  // follows it).
+  Command(w, UM_UNDO);
   Pump();
   EXPECT_EQ(TextBytes(w).substr(0, 10), "alpha Hi!b");
-  Send(w, UM_UNDO);
+  Command(w, UM_UNDO);
   Pump();
   EXPECT_EQ(TextBytes(w).substr(0, 9), "alpha Hib");
   // The picture drawn step by step is the one a full repaint draws.
   const auto stepwise = Picture(w);
   w->Redraw();
   Pump();
-  EXPECT_EQ(DifferingPixels(*stepwise, *Picture(w)), 0);
+  const auto full = Picture(w);
+  EXPECT_EQ(DifferingPixels(*stepwise, *full), 0);
+  if (HasFailure()) {
+    stepwise->WritePng(::testing::TempDir() + "keyroad_stepwise.png");
+    full->WritePng(::testing::TempDir() + "keyroad_full.png");
+  }
 }
 
 TEST_F(KeyRoad, TypeCharTakesEnterAsALineFeedAndZeroAsNothing) {
@@ -302,6 +315,79 @@ TEST_F(KeyRoad, AutotextExpansionWithAPrefixOfTwoEntriesChangesNothing) {
   Send(w, UM_TYPECHAR, 'k');
   Command(w, UM_EXPANDAUTOTEXT);
   EXPECT_EQ(TextBytes(w).substr(0, 21), "TK-200 label printers");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyRoad, ResetViewEmptiesTheTextsAndPutsEverythingAtTheStart) {
+  ct_WinSet* w = Single("one\r\ntwo\r\nthree\r\n");
+  ASSERT_NE(w, nullptr);
+  Place(w, Pos(2, 1));
+  w->AnchorBlock();
+  Place(w, Pos(3, 2));
+  w->ExtendBlock();
+  Send(w, UM_RESETVIEW);
+  Pump();
+  EXPECT_EQ(w->CursorText()->GetSegCount(), 1);
+  EXPECT_EQ(TextBytes(w), "\n");  // an empty text's final line feed
+  EXPECT_EQ(At(w), Pos(1, 0));
+  EXPECT_EQ(w->o_Block.u_State, engine::kSelNone);
+  EXPECT_EQ(w->i_WidestChars, 1);
+}
+
+TEST_F(KeyRoad, AnInputMethodStringReplacesABlockMarkedWithShift) {
+  GetSettings().u_KeyboardMode = 1;  // Shift marks
+  ct_WinSet* w = Single("alpha beta\r\n");
+  ASSERT_NE(w, nullptr);
+  Place(w, Pos(1, 0));
+  user.PressWith(VK_RIGHT, true, false, false);
+  user.PressWith(VK_RIGHT, true, false, false);
+  Pump();
+  ASSERT_TRUE(w->o_KeyState.IsSelecting());
+  user.Ime("AL");
+  Pump();
+  EXPECT_EQ(TextBytes(w).substr(0, 10), "ALpha beta");
+  EXPECT_FALSE(w->o_KeyState.IsSelecting());
+  GetSettings().u_KeyboardMode = 0;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyRoad, FoldAttributesFromTheMenuChangeHowTheWindowShowsMarkersAndTags) {
+  ct_WinSet* w = Single("alpha\r\n");
+  ASSERT_NE(w, nullptr);
+  win::ScriptNextDialog(win::DialogScript().Click(117).Click(111).Click(IDOK));
+  Send(w, WM_COMMAND, CM_FOLDATTRIBUTES, 0);
+  EXPECT_EQ(w->b_SegLimitDisplay, 254);
+  EXPECT_EQ(w->b_TagDisplay, 130);
+  EXPECT_EQ(w->CursorText()->u_MarkerFilter, 254);
+  // Cancel changes nothing.
+  win::ScriptNextDialog(win::DialogScript().Click(115).Click(IDCANCEL));
+  Send(w, WM_COMMAND, CM_FOLDATTRIBUTES, 0);
+  EXPECT_EQ(w->b_SegLimitDisplay, 254);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyRoad, ADoubleByteCharacterTypedByItsTwoBytesGoesInWhole) {
+  ct_WinSet* w = Single("\x82\xA0\r\n", "TYPED.JPN");
+  ASSERT_NE(w, nullptr);
+  Place(w, Pos(1, 0));
+  // The lead byte waits for its second; the pair goes in as one character.
+  user.Char(0x82);
+  user.Char(0xA9);
+  Pump();
+  EXPECT_EQ(winedit::Shown(TextBytes(w).substr(0, 4)), winedit::Shown("\x82\xA9\x82\xA0"));
+  EXPECT_EQ(At(w), Pos(1, 2));
+  // One undo step takes the whole character back.
+  Command(w, UM_UNDO);
+  EXPECT_EQ(winedit::Shown(TextBytes(w).substr(0, 2)), winedit::Shown("\x82\xA0"));
 }
 
 }  // namespace
