@@ -477,10 +477,12 @@ class ct_WinText : public TWindow {
   // The word at the cursor or the block to the terminology program's new
   // entry, on one line.
   virtual void RapidEntry();
+  std::string RapidEntryText();
   void UMRapidEntry(TMessage& msg);
   void AutoTextDialog();
   void UMAutoTextDialog(TMessage& msg);
   void ExpandAutoText();
+  bool ReplacementFits(std::size_t count) const;
   void UMExpandAutoText(TMessage& msg);
   static void AddKeyEditResponses(std::vector<TResponseEntry>& list);
   // ---- end area: keyboard layer ----
