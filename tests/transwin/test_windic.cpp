@@ -48,4 +48,19 @@ TEST_F(PairTest, WithoutTheProgramATermHasNoTranslationAndTheListStaysEmpty) {
   EXPECT_TRUE(dic->CanClose());
 }
 
+TEST_F(PairTest, TheNotebookCursorOnANoteTakesTheTargetToItsBookmark) {
+  OpenSample();
+  CursorTo(dst, 9, 3);
+  ASSERT_EQ(dst->SetBookmark(2), 1);
+  CursorTo(dst, 20, 0);
+  // The line after the reference [2] holds the note of bookmark 2.
+  CursorTo(rem, 3, 0);
+  SendMessage(rem->HWindow, UM_CURSORMOVED, 0, 0);
+  EXPECT_EQ(dst->o_Cursor.GetTextPos().u_Seg, 9);
+  // Within the same note nothing moves the target again.
+  CursorTo(dst, 20, 0);
+  SendMessage(rem->HWindow, UM_CURSORMOVED, 0, 0);
+  EXPECT_EQ(dst->o_Cursor.GetTextPos().u_Seg, 20);
+}
+
 }  // namespace
