@@ -309,3 +309,35 @@ TEST_F(PaintOps, ARunLongerThanTheBufferIsDrawnInPieces) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PaintOps, ANewLineMovesTheRowsBelowItDownAndDrawsOnlyWhatChanged) {
+  ct_WinSet* w = OpenText("MANY.TXT", ManyLines(200, 8));
+  ASSERT_NE(w, nullptr);
+  w->Rewrap(0, 1, 0, 0);
+  Pump();
+  ct_TxtRows* text = w->CursorText();
+  const uint16_t segments = text->GetSegCount();
+  gdi::GdiLogScope log;
+  // A line feed in the middle of the third line splits it in two.
+  text->Insert(ct_TextPos{3, 4}, "\n", 1, 1, 0);
+  ASSERT_EQ(text->GetSegCount(), segments + 1);
+  w->UpdateAfterCommand(0);
+  Pump();
+  const auto scrolls = Scrolls(log, w);
+  ASSERT_EQ(scrolls.size(), 1u);
+  EXPECT_EQ(scrolls[0].y, static_cast<int>(w->u_LineHeight));
+  // The rows below the split only moved; the split line's two halves and
+  // the lines laid out again around them are drawn.
+  const std::set<int> rows = RowsDrawn(log, w);
+  EXPECT_EQ(rows.count(2), 1u);
+  EXPECT_EQ(rows.count(3), 1u);
+  EXPECT_LE(*rows.rbegin(), 4);
+  auto incremental = Picture(w);
+  w->Redraw();
+  Pump();
+  EXPECT_EQ(DifferingPixels(*incremental, *Picture(w)), 0);
+}
+
+}  // namespace

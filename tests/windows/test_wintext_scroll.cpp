@@ -451,3 +451,31 @@ TEST_F(WinTextTest, NewFontsAreMeasuredAndTheRowsFollow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A moved thumb redraws the bars alone: the screen then shows what a
+// redraw of the whole frame shows.
+TEST_F(WinTextTest, AMovedThumbLooksAsAfterAWholeFrameRedraw) {
+  std::string bytes;
+  for (int i = 0; i < 400; ++i) bytes += std::string(200, 'w') + "\r\n";
+  ct_WinSet* w = OpenText("THUMB.TXT", bytes);
+  ASSERT_NE(w, nullptr);
+  w->Rewrap(0, 1, 0, 0);
+  Pump();
+  for (int i = 0; i < 3; ++i) Send(w, WM_VSCROLL, SB_PAGEDOWN, 0);
+  for (int i = 0; i < 2; ++i) Send(w, WM_HSCROLL, SB_PAGERIGHT, 0);
+  Pump();
+  const render::Surface& s = screen->Screen();
+  render::Surface thumbOnly(s.Width(), s.Height());
+  for (int y = 0; y < s.Height(); ++y)
+    for (int x = 0; x < s.Width(); ++x) thumbOnly.SetPixel(x, y, s.Pixel(x, y));
+  SetWindowPos(w->HWindow, 0, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  Pump();
+  EXPECT_EQ(DifferingPixels(thumbOnly, s), 0);
+  EXPECT_GT(GetScrollPos(w->HWindow, SB_VERT), 1);
+  EXPECT_EQ(GetScrollPos(w->HWindow, SB_HORZ), 21);
+}
+
+}  // namespace
