@@ -4,12 +4,14 @@
 // bookmark dialog, and the services that hand out words and blocks.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/commands.h"
 #include "app/macroset.h"
 #include "platform/dusmora/settings.h"
+#include "platform/win/gdi_log.h"
 #include "platform/win/kernel_global.h"
 #include "windows/windialogs.h"
 #include "winedit_helpers.h"
@@ -465,6 +467,33 @@ TEST_F(KeyRoad, AnAutotextTooLongForItsSegmentLeavesThePrefixInPlace) {
   Command(w, UM_EXPANDAUTOTEXT);
   EXPECT_EQ(TextBytes(w).substr(0, 4), "tk  ");
   EXPECT_EQ(At(w), Pos(1, 2));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyRoad, ATypedCharacterDrawsOnlyTheRowsItChanged) {
+  std::string words;
+  while (words.size() < 3000) words += "alpha beta gamma delta ";
+  ct_WinSet* w = Single(words + "\r\n", "LONG.TXT");
+  ASSERT_NE(w, nullptr);
+  Place(w, Pos(1, 200));
+  w->EnsureCursorVisible();
+  w->UpdateAfterCommand(0);
+  Pump();
+  ASSERT_GT(w->u_Rows, 4);
+  std::set<LONG> rows;
+  {
+    gdi::GdiLogScope log;
+    user.Type("x");
+    Pump();
+    for (const gdi::GdiOp& op : gdi::GdiLog())
+      if (op.hwnd == w->HWindow && op.kind == gdi::GdiOp::Kind::ExtTextOut) rows.insert(op.rect.top);
+  }
+  // The cursor's row, and the next one when a word moved over the break.
+  EXPECT_GE(rows.size(), 1u);
+  EXPECT_LE(rows.size(), 2u);
 }
 
 }  // namespace
