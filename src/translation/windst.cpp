@@ -10,6 +10,7 @@
 #include "engine/rowitems.h"
 #include "engine/txtrows.h"
 #include "engine/viewpos.h"
+#include "platform/dusmora/langservices.h"
 #include "platform/owl/module.h"
 #include "platform/win/farptr.h"
 #include "platform/win/user.h"
@@ -104,6 +105,83 @@ bool ct_WinDst::RemoveUpdateMark() {
   if (!termedit::RemoveUpdateMark(*CursorText(), o_Cursor.GetTextPos())) return false;
   o_Cursor.Normalize();
   return true;
+}
+
+void ct_WinDst::ReplaceSegment() {
+  ExchangeText().clear();
+  SendToSet(kSetMaskSrc, UM_GETTEXTATPOS, 1, CursorSegPos());
+  ct_TxtRows& text = *CursorText();
+  std::string segment = ExchangeText();
+  if (text.i_MainScript != text.i_AltScript) {
+    dusmora::Text t;
+    t.Assign(segment.c_str());
+    ConvertForScript(&t, text.i_AltScript);
+    segment = t.GetStr();
+  }
+  text.ReplaceSegText(o_Cursor.GetTextPos().u_Seg, segment.c_str());
+  o_Cursor.GoSegStart();
+  UpdateAfterCommand(0);
+  TMessage sync(HWindow, UM_SYNCSOURCE, 0, 0);
+  UMSyncSource(sync);
+}
+
+void ct_WinDst::AcceptProposal(bool fromNetwork) {
+  ct_TxtRows* refText = o_View.GetText(viewparts::HandleOf(o_View, o_ReferencePos.u_Part));
+  if (fromNetwork) {
+    const uint16_t s = o_ReferencePos.u_Segment;
+    if (refText == nullptr || s == 0 || s > refText->GetSegCount() || refText->IsSegHidden(s)) {
+      MessageBeep(MB_ICONEXCLAMATION);
+      return;
+    }
+    o_Cursor.SetPartPos(viewparts::HandleOf(o_View, o_ReferencePos.u_Part), s, 0);
+  }
+  ct_TxtRows& text = *CursorText();
+  std::string proposal = ExchangeText();
+  const uint16_t s = o_Cursor.GetTextPos().u_Seg;
+  auto fail = [this](bool back) {
+    MessageBeep(MB_ICONEXCLAMATION);
+    if (back) o_Cursor = o_Anchor;
+    UpdateAfterCommand(0);
+  };
+  {
+    termedit::ct_FilterScope filters(text, termedit::kMarkersShown, termedit::kTagsShown);
+    o_Anchor = o_Cursor;
+    StopMarking();
+    SegmentStart(0);
+    while (o_Cursor.IsOnBlank()) {
+      if (o_Cursor.CharsRight(1) == 0 || o_Cursor.GetTextPos().u_Seg != s) {
+        fail(false);
+        return;
+      }
+    }
+    AnchorBlock();
+    SegmentEnd(0);
+    if (o_Cursor.CharsLeft(1) == 0) {
+      fail(true);
+      return;
+    }
+    while (o_Cursor.IsOnBlank()) {
+      if (o_Cursor.CharsLeft(1) == 0 || o_Cursor.GetTextPos().u_Seg != s) {
+        fail(true);
+        return;
+      }
+    }
+    o_Cursor.CharsRight(1);
+    ExtendBlock();
+    const uint8_t mask = text.u_ProtectedMask;
+    text.u_ProtectedMask = 0;
+    DeleteBlock(0);
+    text.u_ProtectedMask = mask;
+  }
+  if (text.u_CtrlMode == 0)
+    for (char& c : proposal) {
+      if (c == '\x10') c = '\x9B';
+      if (c == '\x11') c = '\x8B';
+    }
+  InsertAt(text, o_Cursor.GetTextPos(), proposal);
+  UpdateAfterCommand(0);
+  SegmentStart(1);
+  UpdateAfterCommand(0);
 }
 
 // ---- lookups -------------------------------------------------------------------------------
@@ -235,6 +313,13 @@ void ct_WinDst::UMSyncSource(TMessage&) {
   SendToSet(kSetMaskSrc, UM_SYNCSOURCE, untranslated, CursorSegPos());
 }
 
+void ct_WinDst::UMReplaceSegment(TMessage& msg) {
+  ReplaceSegment();
+  msg.Result = 1;
+}
+
+void ct_WinDst::UMReferenceProposal(TMessage& msg) { AcceptProposal(msg.WParam == 13); }
+
 void ct_WinDst::UMCursorMovedDst(TMessage& msg) {
   LiveLookup();
   UMCursorMoved(msg);
@@ -271,6 +356,8 @@ const TResponseTable& ct_WinDst::ResponseTable() {
           Response(WM_FIRST + UM_ALIGNRUNNING, &ct_WinDst::UMAlignRunning),
           Response(WM_FIRST + UM_SYNCSOURCE, &ct_WinDst::UMSyncSource),
           Response(WM_FIRST + UM_CURSORMOVED, &ct_WinDst::UMCursorMovedDst),
+          Response(WM_FIRST + UM_REPLACESEGMENT, &ct_WinDst::UMReplaceSegment),
+          Response(WM_FIRST + UM_REFERENCEPROPOSAL, &ct_WinDst::UMReferenceProposal),
       });
   return table;
 }

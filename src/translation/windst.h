@@ -49,6 +49,8 @@ class ct_WinDst : public ct_WinSync {
   bool RemoveUpdateMark();
   void ReferenceLookup();
   void LiveLookup();
+  void ReplaceSegment();
+  void AcceptProposal(bool fromNetwork);
 
   // Responses.
   void UMMarkTerm(TMessage& msg);
@@ -77,6 +79,8 @@ class ct_WinDst : public ct_WinSync {
   void CMReferenceLookup(TMessage& msg);
   void UMAlignRunning(TMessage& msg);
   void UMSyncSource(TMessage& msg);
+  void UMReplaceSegment(TMessage& msg);
+  void UMReferenceProposal(TMessage& msg);
   void UMCursorMovedDst(TMessage& msg);
 
   // Fields, in order.
