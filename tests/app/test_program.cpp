@@ -233,12 +233,17 @@ TEST_F(Program, DialogsFromTheMenusAndAMacroRecordedPlayedAndKept) {
                          "command 508\n"
                          "dialog choose 110 greet ; click 205\n"
                          "command 506\n"
+                         // At the end: the target the typing changed (not
+                         // saved), the profile (not saved), the macros (saved).
+                         "answer no\n"
                          "answer no\n"
                          "answer yes\n"
                          "command 260\n",
                          "-o" + pair);
   EXPECT_EQ(status, 0) << err;
   EXPECT_NE(ReadAll(home / "macros.std").find("\r\ngreet =Hello\r\n"), std::string::npos) << ReadAll(home / "macros.std");
+  // The recorded Hello and its playing went into the target, which was not saved.
+  EXPECT_EQ(ReadAll(home / "SAMPLE.PRJ" / "MANUAL.DEU"), ReadAll(fs::path(CORVANE_SAMPLE_SETUP) / "SAMPLE.PRJ" / "MANUAL.DEU"));
 }
 
 // Started outside any project, the program asks for one at its first idle

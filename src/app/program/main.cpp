@@ -30,6 +30,7 @@
 #include "app/startup.h"
 #include "app/termlink_adaptor.h"
 #include "app/textlist.h"
+#include "engine/txtprompt.h"
 #include "platform/present/headless.h"
 #include "platform/present/sdl.h"
 #include "platform/win/desktop.h"
@@ -139,6 +140,10 @@ int main(int argc, char** argv) {
   app::SetTermLink(&termLink);
   wintext::InstallTextWindows();
   transwin::InstallTranslationWindows();
+  // The texts' own questions (save the changes? take the backup?) go to the
+  // user; without this they fall to the safe policy, which cancels.
+  engine::MessageBoxPrompt textPrompt;
+  engine::SetTextPrompt(&textPrompt);
   // The macros and autotext of the profile, for the whole run.
   std::unique_ptr<ct_MacroSet> macros = std::make_unique<ct_MacroSet>();
   RegisterVeskWindows();
@@ -151,6 +156,7 @@ int main(int argc, char** argv) {
   SetFrameEndingHook({});
 
   app::ReleaseTextLists();
+  engine::SetTextPrompt(nullptr);
   win::SetInputSource(nullptr);
   win::DetachPresenter();
   present::SetActive(nullptr);
