@@ -197,6 +197,8 @@ class ct_WinText : public TWindow {
   void WMVScroll(TMessage& msg);
   void WMHScroll(TMessage& msg);
   void UMRecalcClient(TMessage& msg);
+  // Until the mouse layer answers it: ends the wait for a border drag.
+  void WMNCMouseMove(TMessage& msg);
   void UMFontsChanged(TMessage& msg);
   void UMSettingsChanged(TMessage& msg);
   void UMCursorMoved(TMessage& msg);
@@ -469,10 +471,12 @@ class ct_WinText : public TWindow {
   // The word at the cursor or the block to the terminology program's new
   // entry, on one line.
   virtual void RapidEntry();
+  std::string RapidEntryText();
   void UMRapidEntry(TMessage& msg);
   void AutoTextDialog();
   void UMAutoTextDialog(TMessage& msg);
   void ExpandAutoText();
+  bool ReplacementFits(std::size_t count) const;
   void UMExpandAutoText(TMessage& msg);
   static void AddKeyEditResponses(std::vector<TResponseEntry>& list);
   // ---- end area: keyboard layer ----
@@ -532,9 +536,32 @@ class ct_WinText : public TWindow {
   // for every text window of the process.
   static inline int16_t i_MouseX = -1;
   static inline int16_t i_MouseY = -1;
-  // The cursor to the point in lParam (the idle step's drag follow-up).
+  // The cursor to the point in lParam (the idle step's drag follow-up);
+  // while marking, the block follows.
   void PointToPosition(TMessage& msg);
+  void WMLButtonDown(TMessage& msg);
+  void WMLButtonUp(TMessage& msg);
+  // Also the double click of the notebook and network windows.
+  void WMLButtonDblClk(TMessage& msg);
+  void WMMouseMove(TMessage& msg);
+  void WMRButtonDown(TMessage& msg);
+  void WMRButtonUp(TMessage& msg);
+  void WMRButtonDblClk(TMessage& msg);
   static void AddMouseResponses(std::vector<TResponseEntry>& list);
+
+ private:
+  // Shows one of the program's drag cursors, keeping the one it replaces.
+  void ShowDragCursor(const char* name);
+  void RestoreDragCursor();
+  // Marks the tag at the cursor as the block; false when the cursor is not
+  // on a tag.
+  bool MarkTagAtCursor();
+  // The drop of a text or tag drag at the cursor.
+  void DropBlock(bool copy, bool tagDrag);
+  // Moves the segment block before or after the segment at the cursor.
+  void MoveSegmentBlock();
+
+ public:
   // ---- end area: mouse ----
 
   // ---- area: printing (wintext_print.cpp) ----

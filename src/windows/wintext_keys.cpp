@@ -1,8 +1,9 @@
 // Keyboard input and the editor command layer: every key goes to the key
-// bindings (ct_KeyState), which post editor commands back to the window;
-// the answers here run typing, the deletions that mark a range and delete
-// it, marking a word or a line, bookmarks, Go To, the view toggles and
-// autotext.
+// bindings (ct_KeyState), which post editor commands back to the window.
+// Here: the keyboard messages, the update after a key's commands, the
+// bookmark and segment-number answers, the view toggles and the menu forms
+// of the block and search commands; the editing answers are in
+// wintext_keys_edit.cpp.
 #include "windows/wintext.h"
 
 #include "app/commands.h"

@@ -140,6 +140,15 @@ int16_t ct_WinText::Rewrap(int16_t lineBreak, int16_t redraw, int16_t force, int
 
 void ct_WinText::UMRecalcClient(TMessage&) { RecalcClientSize(1); }
 
+// The re-wrap that waited for the end of a border drag.
+void ct_WinText::WMNCMouseMove(TMessage& msg) {
+  if (u_UpdateState == wintext::kUpdateRewrapWaits) {
+    u_UpdateState = wintext::kUpdateNormal;
+    Rewrap(u_LineBreak, 1, 0, 0);
+  }
+  DefWndProc(msg);
+}
+
 void ct_WinText::UMFontsChanged(TMessage&) {
   InitFontMetrics();
   RecalcClientSize(0);
@@ -392,18 +401,22 @@ void ct_WinText::UpdateAfterCommand(int16_t mode) {
       u_ActiveSeg = at.u_Seg;
     }
     bool grew = false;
-    bool passedLast = false;
+    int index = 0, firstIndex = 0, lastIndex = 0;
     for (uint16_t part = o_View.First(); part != 0; part = o_View.Next(part)) {
+      ++index;
+      if (part == u_FirstVisiblePart) firstIndex = index;
+      if (part == u_LastVisiblePart) lastIndex = index;
+    }
+    index = 0;
+    for (uint16_t part = o_View.First(); part != 0; part = o_View.Next(part)) {
+      ++index;
       ct_TxtRows* text = o_View.GetText(part);
       const uint16_t before = o_View.GetLaidOutLines(part);
       text->EndEditStep();
       const int32_t delta = static_cast<int32_t>(o_View.GetLaidOutLines(part)) - before;
-      if (part == u_LastVisiblePart) passedLast = true;
-      // The rows of the parts below a text that grew or shrank move with it.
-      if (mode == 0 && delta != 0 && !passedLast && part != u_LastVisiblePart) {
-        const uint16_t next = o_View.Next(part);
-        if (next != 0) ShiftRows(static_cast<int16_t>(delta), next, u_LastVisiblePart);
-      }
+      // The rows of the shown parts below a text that grew or shrank move with it.
+      if (mode == 0 && delta != 0 && index >= firstIndex && index < lastIndex)
+        ShiftRows(static_cast<int16_t>(delta), o_View.Next(part), u_LastVisiblePart);
       if (text->u_WidestCells > static_cast<uint16_t>(i_WidestChars)) {
         i_WidestChars = static_cast<int16_t>(text->u_WidestCells > 0x7FFF ? 0x7FFF : text->u_WidestCells);
         grew = true;
@@ -552,6 +565,7 @@ void ct_WinText::AddScrollResponses(std::vector<TResponseEntry>& list) {
       Response(WM_FIRST + WM_VSCROLL, &ct_WinText::WMVScroll),
       Response(WM_FIRST + WM_HSCROLL, &ct_WinText::WMHScroll),
       Response(WM_FIRST + UM_RECALCCLIENT, &ct_WinText::UMRecalcClient),
+      Response(WM_FIRST + WM_NCMOUSEMOVE, &ct_WinText::WMNCMouseMove),
       Response(WM_FIRST + UM_FONTSCHANGED, &ct_WinText::UMFontsChanged),
       Response(WM_FIRST + UM_SETTINGSCHANGED, &ct_WinText::UMSettingsChanged),
       Response(WM_FIRST + UM_CURSORMOVED, &ct_WinText::UMCursorMoved),

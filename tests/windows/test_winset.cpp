@@ -234,6 +234,10 @@ TEST_F(WindowSets, AWindowOfADocumentThatIsClosingClosesAlone) {
 TEST_F(WindowSets, TheFiveArrangementsOfTheSamplePair) {
   FiveArrangements();
   ASSERT_NE(OpenPair(SamplePair()), nullptr);
+  // Opening moved the windows, and their moves went into the placements
+  // (25 pixels above where they stand while the tool bar shows): the
+  // arrangements are set again, so the pictures show them as written.
+  FiveArrangements();
   ct_WinSet* target = Target();
   ASSERT_NE(target, nullptr);
   for (int n = 1; n <= 5; ++n) {

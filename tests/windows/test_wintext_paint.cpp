@@ -264,3 +264,48 @@ TEST_F(PaintOps, BeforeTheFirstPaintCommandsDrawNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IncrementalPaint, RandomStepsOverAViewOfTwoTexts) {
+  ct_WinSet* w = OpenText("FIRST.TXT", ManyLines(40, 21));
+  ct_WinSet* other = OpenText("SECOND.TXT", ManyLines(60, 22));
+  ASSERT_NE(w, nullptr);
+  ASSERT_NE(other, nullptr);
+  // The second text becomes the second part of the first window's view.
+  w->o_View.Add(other->CursorText());
+  Shown(w);
+  w->Rewrap(w->u_LineBreak, 1, 1, 0);
+  for (uint32_t seed : {31u, 32u}) RandomSteps(w, seed, 80);
+  w->o_View.Remove(other->CursorText());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PaintOps, ARunLongerThanTheBufferIsDrawnInPieces) {
+  // One base character with 1,100 combining marks: one character of the
+  // text, longer than the run buffer.
+  const std::string cluster = "\xA1" + std::string(1100, '\xD4');
+  ct_WinSet* w = OpenText("MARKS.THA", cluster + "\r\n");
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->CursorText()->i_MainScript, -1);
+  gdi::GdiLogScope log;
+  w->Redraw();
+  Pump();
+  std::size_t bytes = 0;
+  int pieces = 0;
+  for (const gdi::GdiOp& op : log.Ops())
+    if (op.kind == gdi::GdiOp::Kind::ExtTextOut && op.hwnd == w->HWindow && op.rect.top == 0) {
+      EXPECT_LE(op.bytes.size(), wintext::kRunBufferSize);
+      bytes += op.bytes.size();
+      ++pieces;
+    }
+  EXPECT_GE(pieces, 2);
+  // The whole cluster; the marks' widths take the row past the client
+  // width, so the line feed is not reached.
+  EXPECT_EQ(bytes, cluster.size());
+}
+
+}  // namespace

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/pumps.h"
+#include "engine/fonttable.h"
+#include "platform/dusmora/ime.h"
 #include "windows/srchrepl.h"
 #include "wintext_fixture.h"
 
@@ -339,6 +341,32 @@ TEST_F(WinTextTest, ResizingStoresThePlacementOfTheKind) {
   MoveWindow(w->HWindow, 10, 10, 250, 150, TRUE);
   GetSettings().GetWinPlacement(place, wintext::kTxt);
   EXPECT_EQ(place.i_W, 300);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WinTextTest, TheInputMethodServesADoubleByteWindowWhileItHasTheFocus) {
+  ct_WinSet* plain = OpenText("PLAIN.TXT", "abc\r\n");
+  ct_WinSet* japanese = OpenText("IME.JPN", "\x93\xFA\x96\x7B\r\n");
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(japanese, nullptr);
+  ASSERT_EQ(GetFocus(), japanese->HWindow);
+  EXPECT_TRUE(GetIme().IsOpen());
+  EXPECT_EQ(GetIme().GetWindow(), japanese->HWindow);
+  EXPECT_EQ(GetIme().GetFont(),
+            GetFontTable().GetEntry(static_cast<uint16_t>(japanese->CursorText()->i_MainFont))->h_Screen);
+  // The caret's place goes to the input method.
+  japanese->o_Cursor.CharsRight(1);
+  japanese->UpdateAfterCommand(0);
+  EXPECT_EQ(GetIme().GetPos().x, japanese->CursorText()->XOfCol(1, 1, 0) + 3);
+  // Another window takes the focus: the input method closes and forgets.
+  Shown(plain);
+  EXPECT_FALSE(GetIme().IsOpen());
+  EXPECT_EQ(GetIme().GetFont(), 0);
+  EXPECT_EQ(GetIme().GetPos().x, -1);
+  EXPECT_EQ(GetIme().GetPos().y, -1);
 }
 
 }  // namespace

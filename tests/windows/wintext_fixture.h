@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -194,6 +195,24 @@ class WinTextTest : public ::testing::Test {
   // Runs what the queue holds, paint included.
   int Pump() { return win::RunPending(); }
 
+  // ---- the user at the keyboard ----
+  // Keys and characters go through the queue to the window with the focus,
+  // as the presenter's events do; each call runs the queue afterwards.
+  void Type(const std::string& bytes) {
+    user.Type(bytes);
+    Pump();
+  }
+  void Press(BYTE vk, bool shift = false, bool ctrl = false, bool alt = false) {
+    user.PressWith(vk, shift, ctrl, alt);
+    Pump();
+  }
+
+  // The bytes of a file as they lie on disk.
+  static std::string FileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
   // ---- reading back ----
   // The bytes of every segment of the text, in order, as the rows hold them.
   static std::string TextBytes(const ct_TxtRows& text) {
@@ -239,6 +258,7 @@ class WinTextTest : public ::testing::Test {
   fs::path home;
   fs::path dir;
   QuietLink link;
+  win::ScriptedUser user;
   std::unique_ptr<screentest::HeadlessScreen> screen;
   std::unique_ptr<ct_MainApp> application;
   ct_MainFrame* frame = nullptr;
