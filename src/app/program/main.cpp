@@ -36,6 +36,7 @@
 #include "platform/win/desktop.h"
 #include "platform/win/gdi_fonts.h"
 #include "platform/win/script.h"
+#include "translation/winall.h"
 #include "translation/wininstall.h"
 #include "translation/winvesk.h"
 #include "windows/winfactory.h"
@@ -140,6 +141,7 @@ int main(int argc, char** argv) {
   app::SetTermLink(&termLink);
   wintext::InstallTextWindows();
   transwin::InstallTranslationWindows();
+  transwin::InstallGlobalViews();
   // The texts' own questions (save the changes? take the backup?) go to the
   // user; without this they fall to the safe policy, which cancels.
   engine::MessageBoxPrompt textPrompt;
