@@ -66,9 +66,9 @@ void LeavePart(ct_WinText& w, ct_TxtRows* text, uint16_t& titlePart) {
   }
 }
 
-void Refresh(ct_WinText& w) {
+void Refresh(ct_WinText& w, bool repaint) {
   w.UpdateAfterCommand(0);
-  if (w.HWindow != 0) w.Redraw();
+  if (repaint && w.HWindow != 0) w.Redraw();
 }
 
 }  // namespace winall

@@ -21,6 +21,7 @@ void SetIcon(WNDCLASS& wc, const char* icon, TModule* module);
 // (to the view's end when it is the first part, else to the start), block
 // and selection go, and no position keeps the gone part.
 void LeavePart(ct_WinText& w, ct_TxtRows* text, uint16_t& titlePart);
-void Refresh(ct_WinText& w);
+// After a part came or went; a part that went repaints the whole window.
+void Refresh(ct_WinText& w, bool repaint);
 
 }  // namespace winall

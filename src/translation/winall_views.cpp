@@ -46,7 +46,7 @@ void ct_WinAllDst::Notify(uint16_t event, uint16_t, void* item) {
   } else {
     return;
   }
-  winall::Refresh(*this);
+  winall::Refresh(*this, event == kTextClosing);
 }
 
 void ct_WinAllDst::UMCursorMovedAll(TMessage& msg) {
@@ -112,7 +112,7 @@ void ct_WinAllSrc::Notify(uint16_t event, uint16_t, void* item) {
   } else {
     return;
   }
-  winall::Refresh(*this);
+  winall::Refresh(*this, event == kTextClosing);
 }
 
 void ct_WinAllSrc::UMCursorMovedAll(TMessage& msg) {
@@ -176,7 +176,7 @@ void ct_WinAllRem::Notify(uint16_t event, uint16_t, void* item) {
   } else {
     return;
   }
-  winall::Refresh(*this);
+  winall::Refresh(*this, event == kTextClosing);
 }
 
 void ct_WinAllRem::UMCursorMovedAll(TMessage& msg) {
@@ -220,7 +220,7 @@ void ct_WinAllTxt::Notify(uint16_t event, uint16_t, void* item) {
     winall::LeavePart(*this, text, u_TitlePart);
   else
     return;
-  winall::Refresh(*this);
+  winall::Refresh(*this, event == kTextClosing);
 }
 
 void ct_WinAllTxt::UMCursorMovedAll(TMessage&) {

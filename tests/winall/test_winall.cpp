@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,13 @@ TEST_F(GlobalViews, ASecondPairIsAppendedToEveryViewAndTheSearchTakesItIn) {
   dst->o_Cursor.SetPartPos(dst->o_View.Next(dst->o_View.First()), 3, 0);
   Send(dst, UM_CURSORMOVED, 0, 0);
   EXPECT_EQ(Title(*dst), "Global:" + (home / "SAMPLE.PRJ" / "OTHER.DEU").string());
+  // Shown normally, it lays out and paints both texts one after the other.
+  ShowWindow(dst->HWindow, SW_SHOWNORMAL);
+  Shown(dst);
+  dst->o_Cursor.SetPartPos(dst->o_View.First(), dst->o_View.GetText(dst->o_View.First())->GetSegCount(), 0);
+  Send(dst, UM_REDRAW);
+  Pump();
+  std::cout << "global target view: " << Screenshot(dst, "global_target") << "\n";
 }
 
 class ClosingAPair : public GlobalViews {
