@@ -246,6 +246,24 @@ TEST_F(Program, DialogsFromTheMenusAndAMacroRecordedPlayedAndKept) {
   EXPECT_EQ(ReadAll(home / "SAMPLE.PRJ" / "MANUAL.DEU"), ReadAll(fs::path(CORVANE_SAMPLE_SETUP) / "SAMPLE.PRJ" / "MANUAL.DEU"));
 }
 
+// Two pairs chosen at once, each with its windows: the global views show
+// both, and closing the first leaves the second in them.
+TEST_F(Program, TwoPairsOpenTogetherAndTheGlobalViewsFollowThem) {
+  for (const char* ext : {".ENG", ".DEU"})
+    fs::copy_file(home / "SAMPLE.PRJ" / (std::string("MANUAL") + ext), home / "SAMPLE.PRJ" / (std::string("OTHER") + ext));
+  const int status = Run("answer no\n"
+                         "file " + pair + " " + (home / "SAMPLE.PRJ" / "OTHER.ENG").string() + "\n"
+                         "command 251\n"
+                         "expect-box global\n"
+                         // Five windows of each pair, five of the global view.
+                         "expect-windows 15\n"
+                         "command 253\n"
+                         "expect-windows 10\n"
+                         "answer no\n"
+                         "command 260\n");
+  EXPECT_EQ(status, 0) << err;
+}
+
 // Started outside any project, the program asks for one at its first idle
 // moment; the pair then opens as the chosen project's.
 TEST_F(Program, WithoutAProjectTheFirstIdleMomentAsksForOne) {
