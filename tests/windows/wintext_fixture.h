@@ -120,8 +120,16 @@ class WinTextTest : public ::testing::Test {
         if (ct_WinSet* set = wintext::WinSetOf(w))
           for (uint16_t part = set->o_View.First(); part != 0; part = set->o_View.Next(part))
             set->o_View.GetText(part)->u_Modified = 0;
-      frame->CloseChildren();
+      // As the program ends: the documents close, then the frame, which
+      // takes the global views' documents with it (the profile and the
+      // other records are not asked about).
+      const bool closed = frame->CloseChildren() != 0;
       Pump();
+      if (closed) {
+        frame->ShutDownWindow();
+        frame = nullptr;
+        Pump();
+      }
     }
     application.reset();
     app::ReleaseTextLists();
