@@ -176,7 +176,7 @@ TEST_F(AlignDriver, SelectionsEndingInDifferentSegmentsAskFirstAndCancelTakesNoS
   // The target at its fourth segment, the source at its second.
   dst->SelectSegments(4, 4);
   src->SelectSegments(2, 2);
-  const std::string before = TextBytes(dst);
+  const std::string before = TextBytes(dst), sourceBefore = TextBytes(src);
   user.AnswerNextBox(IDCANCEL);
   Command(dst, CM_ALIGNNEXT);
   ASSERT_EQ(BoxTexts(), (std::vector<std::string>{"Are you sure you want to insert empty segments?"}));
@@ -189,6 +189,11 @@ TEST_F(AlignDriver, SelectionsEndingInDifferentSegmentsAskFirstAndCancelTakesNoS
   Command(dst, CM_ALIGNNEXT);
   EXPECT_EQ(Rows(src)[1], Row(2, ""));
   EXPECT_EQ(Rows(src)[2], Row(3, ""));
+  // Stopped, and the source's edits undone: the text is as it was.
+  Command(dst, CM_ALIGNSTART);
+  ASSERT_FALSE(Running());
+  EXPECT_GE(UndoAll(src), 2);
+  EXPECT_EQ(TextBytes(src), sourceBefore);
 }
 
 TEST_F(AlignDriver, AltDeleteDuringARunDeletesTheSegmentAtTheCursor) {
