@@ -101,6 +101,12 @@ ct_MainFrame::~ct_MainFrame() {
     doc->Send(0xFFFFFFFFu, UM_SHUTDOWN, 0, 0);
     delete doc;
   }
+  // The global views too (a shut-down took them already); their windows
+  // go before the view's own texts.
+  delete pco_AllTxt;
+  pco_AllTxt = nullptr;
+  delete pco_AllSet;
+  pco_AllSet = nullptr;
   co_PairDocs.FreeAll();
   co_TextDocs.FreeAll();
   if (g_Frame == this) g_Frame = nullptr;
