@@ -100,6 +100,8 @@ inline constexpr WORD CM_SETTINGSDIALOG72 = 518;
 inline constexpr WORD CM_ALIGNSTART = 520;
 inline constexpr WORD CM_ALIGNNEXT = 521;
 inline constexpr WORD CM_ALIGNOPTIONS = 522;
+// The alignment to the end without questions (scripts, no menu item).
+inline constexpr WORD CM_ALIGNUNATTENDED = 523;
 inline constexpr WORD CM_INSERTEXTRACT = 524;
 
 // Window: the windows of a pair, the global views and the arrangements.
@@ -190,7 +192,7 @@ extern const Accelerator kFrameAccelerators[kAcceleratorCount];
 inline constexpr WORD kCommandsWithoutMenuItem[] = {CM_REFERENCELOOKUP, CM_DELETEALIGNEDSEGMENT,
                                                     CM_MODULEDIALOG,    CM_SETTINGSDIALOG72,
                                                     CM_WORKDIR,         CM_FIRSTPAIR,
-                                                    CM_FIRSTTEXT};
+                                                    CM_FIRSTTEXT,       CM_ALIGNUNATTENDED};
 
 // The program messages that text windows pass on to the frame, with
 // wParam 0 and lParam 0.

@@ -85,6 +85,28 @@ ct_MainFrame::ct_MainFrame(const char* title)
 }
 
 ct_MainFrame::~ct_MainFrame() {
+  // Documents still open (the frame went without closing them) go with
+  // their windows, as at the end of a session; their texts stay with the
+  // registry, which the program releases last.
+  while (co_TextDocs.GetLen() > 0) {
+    ct_TextDoc* doc = co_TextDocs[co_TextDocs.First()];
+    co_TextDocs.Delete(co_TextDocs.First());
+    doc->Send(0xFFFFFFFFu, UM_SHUTDOWN, 0, 0);
+    doc->po_Text = nullptr;
+    delete doc;
+  }
+  while (co_PairDocs.GetLen() > 0) {
+    ct_PairDoc* doc = co_PairDocs[co_PairDocs.First()];
+    co_PairDocs.Delete(co_PairDocs.First());
+    doc->Send(0xFFFFFFFFu, UM_SHUTDOWN, 0, 0);
+    delete doc;
+  }
+  // The global views too (a shut-down took them already); their windows
+  // go before the view's own texts.
+  delete pco_AllTxt;
+  pco_AllTxt = nullptr;
+  delete pco_AllSet;
+  pco_AllSet = nullptr;
   co_PairDocs.FreeAll();
   co_TextDocs.FreeAll();
   if (g_Frame == this) g_Frame = nullptr;
@@ -151,13 +173,16 @@ int ct_MainFrame::CloseChildren() {
   BeginBusy();
   const std::optional<int> raised = kb::CatchInt([&] {
     static int refused = 1;
+    // The global views' windows stand on the first text of each list, so
+    // they go before the first document closes, not before the last; a
+    // refusal brings them back over the texts that are left.
+    if (co_TextDocs.GetLen() > 0 && pco_AllTxt != nullptr) {
+      delete pco_AllTxt;
+      pco_AllTxt = nullptr;
+    }
     while (co_TextDocs.GetLen() > 0) {
       const auto h = co_TextDocs.First();
       ct_TextDoc* doc = co_TextDocs[h];
-      if (co_TxtList.GetCount() == 1 && pco_AllTxt != nullptr) {
-        delete pco_AllTxt;
-        pco_AllTxt = nullptr;
-      }
       if (!doc->Close()) RaiseError(&refused);
       co_TextDocs.Delete(h);
       delete doc;
@@ -170,13 +195,13 @@ int ct_MainFrame::CloseChildren() {
       if (!static_cast<ct_TxtFile*>(text)->QuerySave(HWindow, 0)) RaiseError(&refused);
       co_TxtList.Close(text);
     }
+    if (co_PairDocs.GetLen() > 0 && pco_AllSet != nullptr) {
+      delete pco_AllSet;
+      pco_AllSet = nullptr;
+    }
     while (co_PairDocs.GetLen() > 0) {
       const auto h = co_PairDocs.First();
       ct_PairDoc* doc = co_PairDocs[h];
-      if (co_DstList.GetCount() == 1 && pco_AllSet != nullptr) {
-        delete pco_AllSet;
-        pco_AllSet = nullptr;
-      }
       if (!doc->Close()) RaiseError(&refused);
       co_PairDocs.Delete(h);
       delete doc;

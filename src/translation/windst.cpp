@@ -327,7 +327,7 @@ void ct_WinDst::UMCursorMovedDst(TMessage& msg) {
 
 const TResponseTable& ct_WinDst::ResponseTable() {
   static const TResponseTable table(
-      &ct_WinSync::ResponseTable(),
+      &ct_WinDst::AlignResponseTable(),
       {
           Response(WM_FIRST + UM_MARKTERM, &ct_WinDst::UMMarkTerm),
           Response(WM_FIRST + UM_TAKEDICTWORD, &ct_WinDst::UMTakeDictWord),

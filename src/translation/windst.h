@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "windows/winsync.h"
@@ -100,4 +101,31 @@ class ct_WinDst : public ct_WinSync {
   ct_TxtRows* TextOf(LPARAM segPos, uint16_t* segment) const;
   // Inserts at pos with the text's protection; the place behind it, or pos.
   ct_TextPos InsertAt(ct_TxtRows& text, ct_TextPos pos, const std::string& what);
+
+  // ---- alignment driver (windst_align.cpp) ----
+ public:
+  void CMAlignStart(TMessage& msg);
+  void CMAlignContinue(TMessage& msg);
+  void UMAlignStart(TMessage& msg);
+  void UMAlignNext(TMessage& msg);
+  void CMDeleteAlignedSegment(TMessage& msg);
+  // Aligns to the end without a question (starting a run when none
+  // exists): every step is taken and every join, move and deletion made.
+  void CMAlignUnattended(TMessage& msg);
+  // A run exists: it ends. unattended: no question from the first step on.
+  void StartAlignment(bool unattended = false);
+  void AlignStep();
+  void StopAlignment(int16_t complete);
+  void ShowAlignStatus(int16_t probability);
+  // The responses of the driver, between this class's and ct_WinSync's.
+  static const TResponseTable& AlignResponseTable();
+
+ private:
+  struct ct_AlignDriver;
+  struct ct_AlignDriverEnd {
+    void operator()(ct_AlignDriver* driver) const;
+  };
+  // The run with what it works through; po_Alignment names its run.
+  std::unique_ptr<ct_AlignDriver, ct_AlignDriverEnd> po_AlignDriver{};
+  // ---- end alignment driver ----
 };

@@ -22,11 +22,13 @@
 
 #include <SDL.h>
 
+#include "align/aligndlg.h"
 #include "app/mainapp.h"
 #include "app/macroset.h"
 #include "app/mainframe.h"
 #include "app/program/session_run.h"
 #include "app/program/session_script.h"
+#include "app/seams.h"
 #include "app/startup.h"
 #include "app/termlink_adaptor.h"
 #include "app/textlist.h"
@@ -146,12 +148,14 @@ int main(int argc, char** argv) {
   // user; without this they fall to the safe policy, which cancels.
   engine::MessageBoxPrompt textPrompt;
   engine::SetTextPrompt(&textPrompt);
+  app::SetAlignOptionsDialog(RunAlignDialog);
   // The macros and autotext of the profile, for the whole run.
   std::unique_ptr<ct_MacroSet> macros = std::make_unique<ct_MacroSet>();
   RegisterVeskWindows();
   const int status = WinMain(1, 0, line.c_str(), SW_SHOWNORMAL);
   macros.reset();
   app::SetTermLink(nullptr);
+  app::SetAlignOptionsDialog(nullptr);
   app::SetTextWindowFactory(nullptr);
   ct_TermLink::ShutDown();
   if (!g_ShotWritten) WriteScreenshot();
