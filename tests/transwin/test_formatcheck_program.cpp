@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "app/commands.h"
 #include "app/pumps.h"
@@ -78,6 +80,68 @@ TEST_F(CheckTerms, WithTheTranslationTheSegmentPassesAndIgnoringAllRunsToTheEnd)
   EXPECT_EQ(dst->o_CheckPos.u_Segment, 1);
   EXPECT_EQ(GetBusyFlag(), 0);
   EXPECT_TRUE(IsWindowEnabled(dst->HWindow));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace transwintest;
+using namespace fmtcheck;
+
+class CheckSample : public PairTest {};
+
+// From the frame's menu with the target window active, on the sample pair
+// with two faults put in: the run stops on the first, the translator puts
+// it right, the next run starts there, passes it and stops on the second;
+// put right too, the check runs to the end.
+TEST_F(CheckSample, TwoFindingsCorrectedFromTheMenu) {
+  OpenSample();
+  Shown(dst);
+  dst->b_CheckOptions = kTags | kNumbers | kSpaceBefore | kSpaceAfter;
+  dst->i_DecimalChoice = 1;
+  ct_TxtRows& target = *dst->CursorText();
+  auto body = [&](uint16_t s) {
+    const std::string t = Seg(target, s);
+    return t.substr(0, t.rfind('\xAB'));
+  };
+  struct Fault {
+    uint16_t s;
+    std::string good;
+    std::string asked;
+  };
+  std::vector<Fault> faults;
+  for (auto [holding, from, to, asked] :
+       {std::tuple<const char*, const char*, const char*, const char*>{"10 cm", "10 cm", "12 cm",
+                                                                       "Number \"10\" not found, ignore?"},
+        {"<b>Ein</b>", "<b>Ein</b>", "Ein", "Tag \"<b>\" not found, ignore?"}}) {
+    const uint16_t s = SegmentHolding(target, holding);
+    ASSERT_NE(s, 0) << holding;
+    std::string bad = body(s);
+    faults.push_back({s, bad, asked});
+    bad.replace(bad.find(from), std::string(from).size(), to);
+    ASSERT_NE(target.ReplaceSegText(s, bad.c_str()), 0);
+  }
+  dst->UpdateAfterCommand(0);
+  win::ScriptedUser user;
+  for (const Fault& f : faults) {
+    SCOPED_TRACE(f.s);
+    user.ClearRecord();
+    user.AnswerNextBox(IDNO);
+    SendMessage(frame->HWindow, WM_COMMAND, CM_FORMATCHECK, 0);
+    ASSERT_EQ(user.Boxes().size(), 1u);
+    EXPECT_EQ(user.Boxes()[0].text, f.asked);
+    EXPECT_EQ(dst->o_CheckPos.u_Segment, f.s);
+    EXPECT_EQ(dst->o_Cursor.GetTextPos().u_Seg, f.s);
+    ASSERT_NE(target.ReplaceSegText(f.s, f.good.c_str()), 0);
+    dst->UpdateAfterCommand(0);
+  }
+  user.ClearRecord();
+  user.AnswerNextBox(IDOK);
+  SendMessage(frame->HWindow, WM_COMMAND, CM_FORMATCHECK, 0);
+  ASSERT_EQ(user.Boxes().size(), 1u);
+  EXPECT_EQ(user.Boxes()[0].text, transwin::LoadText(52));
+  EXPECT_EQ(dst->o_CheckPos.u_Segment, 1);
 }
 
 }  // namespace
