@@ -433,4 +433,17 @@ TEST_F(FormatCheck, StartFromTheCursorRunsFromTheCursorsSegment) {
   EXPECT_NE(dst->b_CheckOptions & kFromCursor, 0);
 }
 
+TEST_F(FormatCheck, EnterInTheDialogIsItsDefaultOkAndRunsNothing) {
+  OpenSmall({{"Step 1.", "Schritt 2."}});
+  win::ScriptedUser user;
+  user.ClearRecord();
+  win::ScriptNextDialog(win::DialogScript().Check(110).Choose(115, "Do not change").Key(VK_RETURN));
+  SendMessage(dst->HWindow, WM_COMMAND, CM_FORMATOPTIONS, 0);
+  EXPECT_EQ(dst->b_CheckOptions, kTags | kNumbers);
+  EXPECT_EQ(dst->i_DecimalChoice, 1);
+  EXPECT_TRUE(user.Boxes().empty());
+  ASSERT_FALSE(win::DialogsSeen().empty());
+  EXPECT_EQ(win::DialogsSeen().back().result, kOk);
+}
+
 }  // namespace
