@@ -217,7 +217,7 @@ TEST_F(FormatCheck, AutoCorrectionGivesTheTargetTheSourcesWhiteRuns) {
   // Delimiters stay; the white run around them becomes the source's.
   EXPECT_EQ(body(3), "\n \x9B\x8BÖffnen Sie die Klappe.");
   EXPECT_EQ(body(4), "Schließen.\x9B\x8B");
-  // The corrections are one edit each, undone like typing.
+  // The corrections are edits of the text, which now needs saving.
   EXPECT_NE(dst->CursorText()->u_Modified, 0);
 }
 
