@@ -12,6 +12,8 @@
 
 #include "app/commands.h"
 #include "app/pumps.h"
+#include "platform/dusmora/help.h"
+#include "platform/win/dlg.h"
 #include "platform/win/dlg_script.h"
 #include "platform/win/script.h"
 #include "transwin_fixture.h"
@@ -444,6 +446,24 @@ TEST_F(FormatCheck, EnterInTheDialogIsItsDefaultOkAndRunsNothing) {
   EXPECT_TRUE(user.Boxes().empty());
   ASSERT_FALSE(win::DialogsSeen().empty());
   EXPECT_EQ(win::DialogsSeen().back().result, kOk);
+}
+
+TEST_F(FormatCheck, HelpShowsTheChecksText) {
+  OpenSmall({{"One.", "Eins."}});
+  std::string shown;
+  win::ScriptNextDialog(win::DialogScript()
+                            .Click(998)
+                            .Look([&](HWND) {
+                              char buffer[4096] = {};
+                              GetDlgItemText(dusmora::HelpViewer(), 101, buffer, sizeof buffer);
+                              shown = buffer;
+                              // The viewer stands over the dialog's buttons.
+                              SendMessage(dusmora::HelpViewer(), WM_CLOSE, 0, 0);
+                            })
+                            .Click(2));
+  SendMessage(dst->HWindow, WM_COMMAND, CM_FORMATOPTIONS, 0);
+  EXPECT_FALSE(shown.empty());
+  EXPECT_EQ(shown, dusmora::HelpText(kHelpContext));
 }
 
 }  // namespace
