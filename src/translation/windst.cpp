@@ -337,6 +337,8 @@ const TResponseTable& ct_WinDst::ResponseTable() {
           Response(CM_FIRST + CM_TRANSLATETERM, &ct_WinDst::CMTranslateTerm),
           Response(CM_FIRST + CM_TERMFROMDICT, &ct_WinDst::CMAlternative),
           Response(CM_FIRST + CM_SEARCHDICT, &ct_WinDst::CMDictionaryView),
+          Response(CM_FIRST + CM_FORMATOPTIONS, &ct_WinDst::CMFormatCheckOptions),
+          Response(CM_FIRST + CM_FORMATCHECK, &ct_WinDst::CMFormatCheck),
           Response(CM_FIRST + CM_MARKEDTERMSTODICT, &ct_WinDst::CMMarkedTermsToDict),
           Response(WM_FIRST + UM_ADDTERMPAIR, &ct_WinDst::UMAddTermPair),
           Response(CM_FIRST + CM_ACCEPTALLTERMS, &ct_WinDst::CMAcceptAllTerms),

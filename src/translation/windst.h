@@ -128,4 +128,22 @@ class ct_WinDst : public ct_WinSync {
   // The run with what it works through; po_Alignment names its run.
   std::unique_ptr<ct_AlignDriver, ct_AlignDriverEnd> po_AlignDriver{};
   // ---- end alignment driver ----
+  // ---- formatting-code check (windst_check.cpp) ----
+ public:
+  using CheckCopy = gStr<Bn_Bl, unsigned>;
+  void CMFormatCheckOptions(TMessage& msg);
+  void CMFormatCheck(TMessage& msg);
+  // true: no difference, or corrected in the copy and the text.
+  bool CheckSpaces(CheckCopy& source, CheckCopy& target, int before, int autoCorrect, const ct_SegRef& pos);
+  // true: go on; false: a finding the translator did not ignore.
+  bool CheckTags(CheckCopy& source, CheckCopy& target);
+  bool CheckNumbers(CheckCopy& source, CheckCopy& target, int decimal, int thousands);
+  // One run from the check position; true when it reached the view's end.
+  bool RunFormatCheck();
+
+ private:
+  // The white run of the segment's text replaced by the source's, without
+  // removing a delimiter or marker character.
+  bool CorrectSpaces(const ct_SegRef& pos, const CheckCopy& run, int before);
+  // ---- end formatting-code check ----
 };
