@@ -6,6 +6,7 @@
 
 #include "app/commands.h"
 #include "app/pumps.h"
+#include <fstream>
 #include "platform/dusmora/speller.h"
 #include "platform/win/dlg.h"
 #include "platform/win/dlg_script.h"
@@ -138,6 +139,64 @@ TEST_F(SpellCheck, TheFullStopBehindAWordStaysUnlessTheCorrectionBringsOne) {
   user.AnswerNextBox(IDOK);
   Send(w, UM_SPELLCHECK);
   EXPECT_EQ(TextBytes(w), "We have the seller.\nThe letter.\n\n");
+  ExpectEngineHandedBack();
+}
+
+// A correction of a word with a tag inside keeps the tag between the
+// replaced characters; a longer one adds its surplus behind the range, a
+// shorter one deletes the surplus, also from column 0. The texts are a pair
+// of the sample project, whose patterns make "<b>" a tag.
+TEST_F(SpellCheck, ATagInsideTheWordKeepsItsPlace) {
+  const struct {
+    const char* segment;
+    const char* correction;
+    const char* result;
+  } cases[] = {
+      {"The cab<b>e</b>l is here.", "cable", "The cab<b>l</b>e is here."},
+      {"It is wr<b>o</b> here.", "wrong", "It is wr<b>ong</b> here."},
+      {"Wh<b>ii</b>n is it?", "When", "Wh<b>en</b> is it?"},
+      {"T<b>eh</b> end.", "The", "T<b>he</b> end."},
+      {"Th<b>ee</b>r is it.", "The", "Th<b>e</b> is it."},
+  };
+  ASSERT_EQ(GetProjectSettings().Load((home / "SAMPLE.PRJ").string().c_str()), 1);
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.segment);
+    const std::string stem = "NOTE" + std::to_string(++n);
+    const std::string text = std::string(c.segment) + "\xAB" "1\xBB\r\nEnd.\xAB" "2\xBB\r\n";
+    std::ofstream(home / "SAMPLE.PRJ" / (stem + ".ENG"), std::ios::binary) << text;
+    std::ofstream(home / "SAMPLE.PRJ" / (stem + ".DEU"), std::ios::binary) << text;
+    ASSERT_NE(OpenPair(home / "SAMPLE.PRJ" / (stem + ".DEU")), nullptr);
+    ct_WinSrc* w = Find<ct_WinSrc>();
+    ASSERT_NE(w, nullptr);
+    Shown(w);
+    w->o_Cursor.SetPartPos(w->o_View.First(), 1, 0);
+    w->CursorText()->u_ReadOnly = 0;  // a source text opens protected
+    std::vector<std::string> seen;
+    ScriptFindings(w, {{c.correction, kChange}}, &seen);
+    win::ScriptedUser user;
+    user.AnswerNextBox(IDOK);
+    Send(w, UM_SPELLCHECK);
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_EQ(Seg(*w->CursorText(), 1), std::string(c.result) + "\xAB" "1\xBB");
+    win::ResetDialogScripts();
+    SendMessage(frame->HWindow, WM_COMMAND, CM_CLOSEALL, 0);
+    Pump();
+  }
+  ExpectEngineHandedBack();
+}
+
+// A word that repeats the one before is a finding over both, also when the
+// first of them ends the segment before; the correction is the word once.
+TEST_F(SpellCheck, ARepeatedWordIsCorrectedOverBoth) {
+  ct_WinSet* w = Open("Put it on the the desk\r\nand go to\r\nto the door.\r\n");
+  std::vector<std::string> seen;
+  ScriptFindings(w, {{"", kChange}, {"", kIgnore}}, &seen);
+  win::ScriptedUser user;
+  user.AnswerNextBox(IDOK);
+  Send(w, UM_SPELLCHECK);
+  EXPECT_EQ(seen, (std::vector<std::string>{"the the", "to"}));
+  EXPECT_EQ(TextBytes(w), "Put it on the desk\nand go to\nto the door.\n\n");
   ExpectEngineHandedBack();
 }
 
