@@ -267,6 +267,12 @@ void ct_WinDst::CMTerminologyCheck(TMessage&) {
   PlaceCaret();
 }
 
+void ct_WinDst::CMCreateTerminology(TMessage&) {
+  BeginBusy();
+  SendToSet(kSetMaskSrc, UM_CREATETERMINOLOGY, 0, 0);
+  EndBusy();
+}
+
 void ct_WinDst::UMTermChosen(TMessage&) { InsertChosenTerm(); }
 
 void ct_WinDst::UMSaveBookmarks(TMessage& msg) {
@@ -343,6 +349,7 @@ const TResponseTable& ct_WinDst::ResponseTable() {
           Response(WM_FIRST + UM_ADDTERMPAIR, &ct_WinDst::UMAddTermPair),
           Response(CM_FIRST + CM_ACCEPTALLTERMS, &ct_WinDst::CMAcceptAllTerms),
           Response(CM_FIRST + CM_TERMCHECK, &ct_WinDst::CMTerminologyCheck),
+          Response(CM_FIRST + CM_CREATETERMINOLOGY, &ct_WinDst::CMCreateTerminology),
           Response(WM_FIRST + TLM_TERMCHOSEN, &ct_WinDst::UMTermChosen),
           Response(WM_FIRST + UM_SAVEBOOKMARKS, &ct_WinDst::UMSaveBookmarks),
           Response(WM_FIRST + UM_TRANSFERTERM, &ct_WinDst::UMTransferTerm),

@@ -65,6 +65,7 @@ class ct_WinDst : public ct_WinSync {
   void CMMarkedTermsToDict(TMessage& msg);
   void UMAddTermPair(TMessage& msg);
   void CMAcceptAllTerms(TMessage& msg);
+  void CMCreateTerminology(TMessage& msg);
   void CMTerminologyCheck(TMessage& msg);
   void UMTermChosen(TMessage& msg);
   void UMSaveBookmarks(TMessage& msg);

@@ -288,6 +288,7 @@ const TResponseTable& ct_WinSrc::ResponseTable() {
           Response(WM_FIRST + UM_SEARCHRESTARTATCURSOR, &ct_WinSrc::UMSearchRestartAtCursor),
           Response(WM_FIRST + UM_TRANSFERTERM, &ct_WinSrc::UMTransferTerm),
           Response(WM_FIRST + UM_CHECKTERM, &ct_WinSrc::UMCheckTerm),
+          Response(WM_FIRST + UM_CREATETERMINOLOGY, &ct_WinSrc::UMCreateTerminology),
           Response(CM_FIRST + CM_SEARCHDICT, &ct_WinSrc::CMDictionaryViewCommand),
           Response(CM_FIRST + CM_READONLY, &ct_WinSrc::CMWriteProtect),
           Response(CM_FIRST + CM_MARKEDTERMSTODICT, &ct_WinSrc::CMMarksToDictionary),

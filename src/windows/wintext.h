@@ -589,7 +589,28 @@ class ct_WinText : public TWindow {
   // ---- end area: printing ----
 
   // ---- area: spell check (wintext_spell.cpp) ----
+  // One run over the view from the word at the cursor to the view's end,
+  // with the terminology program's spelling engine borrowed for it.
+  void SpellCheck();
+  // 1 when the speller is open and the engine borrowed; 0 after the
+  // failure message (an engine handed over is given back at once).
+  int16_t BeginSpelling();
+  // The words from start to the end of its segment; context goes on from
+  // call to call. 1 to go on, 0 when the user ended the run.
+  int16_t SpellSegment(ct_ViewTP* start, int16_t* context);
+  // Closes the speller and hands the engine back; 1.
+  int16_t EndSpelling();
+  void CMSpellCheck(TMessage& msg);
+  void UMSpellCheck(TMessage& msg);
   static void AddSpellResponses(std::vector<TResponseEntry>& list);
+
+ private:
+  // The range from r to e (the word starting at s, the full-stop flag f)
+  // replaced by the correction; mark ends up behind the inserted text.
+  void ReplaceSpellRange(ct_ViewTP& mark, ct_TextPos r, ct_TextPos s, ct_TextPos e, bool f, bool inPlace,
+                         BlockText correction);
+
+ public:
   // ---- end area: spell check ----
 
   // ---- area: alignment access (wintext_align.cpp) ----
