@@ -165,6 +165,34 @@ TEST_F(TermCreate, BothListsSavedAsTermListFilesAndTheDialogCloses) {
   EXPECT_EQ(dusmora::PendingFileDialogAnswers(), 0u);
 }
 
+// The buttons and the keys of the lists move and delete the selected
+// entries; every entry stays once.
+TEST_F(TermCreate, EntriesMoveAndGoByButtonsAndKeys) {
+  const TermWords words{"Kabel", "Netzteil", "Stecker", "Taste"};
+  ct_TermCreateDialog dialog(src, &words);
+  std::vector<std::string> common;
+  std::vector<std::string> special;
+  win::ScriptNextDialog(win::DialogScript()
+                            .Choose(ct_TermCreateDialog::kCommonList, "Netzteil")
+                            .Click(ct_TermCreateDialog::kToSpecial)
+                            .Choose(ct_TermCreateDialog::kCommonList, "Taste")
+                            .Key(VK_RIGHT)
+                            .Choose(ct_TermCreateDialog::kSpecialList, "Netzteil")
+                            .Key(VK_LEFT)
+                            .Choose(ct_TermCreateDialog::kCommonList, "Kabel")
+                            .Key(VK_DELETE)
+                            .Choose(ct_TermCreateDialog::kSpecialList, "Taste")
+                            .Click(ct_TermCreateDialog::kDeleteSpecial)
+                            .Look([&](HWND) {
+                              common = Items(dialog.p_Common);
+                              special = Items(dialog.p_Special);
+                            })
+                            .Click(IDCANCEL));
+  EXPECT_EQ(dialog.Execute(), IDCANCEL);
+  EXPECT_EQ(common, (std::vector<std::string>{"Netzteil", "Stecker"}));
+  EXPECT_EQ(special, (std::vector<std::string>{}));
+}
+
 TEST_F(TermCreate, ACancelledSaveKeepsItsListAndTheDialogOpen) {
   const TermWords words{"Kabel", "Stecker"};
   ct_TermCreateDialog dialog(src, &words);
