@@ -216,6 +216,25 @@ TEST_F(SpellCheck, ARepeatedWordIsCorrectedOverBoth) {
   ExpectEngineHandedBack();
 }
 
+// A text that refuses the edit keeps the word whole (the correction goes
+// in before the word goes) and the run goes on.
+TEST_F(SpellCheck, ARefusedReplacementKeepsTheWordAndTheRunGoesOn) {
+  ct_WinSet* w = Open("Ths is wrng.\r\n");
+  w->CursorText()->u_ReadOnly = 1;
+  std::vector<std::string> seen;
+  // The first correction is typed: it would be checked again.
+  ScriptFindings(w, {{"Thsx", kChange}, {"wrong", kChange}}, &seen);
+  win::ScriptedUser user;
+  user.ClearRecord();
+  user.AnswerNextBox(IDOK);
+  Send(w, UM_SPELLCHECK);
+  EXPECT_EQ(seen.size(), 2u);
+  EXPECT_EQ(TextBytes(w), "Ths is wrng.\n\n");
+  ASSERT_EQ(user.Boxes().size(), 1u);
+  EXPECT_EQ(user.Boxes()[0].text, "Spellcheck complete");
+  ExpectEngineHandedBack();
+}
+
 TEST_F(SpellCheck, AnEngineThatIsNotLentTouchesNothing) {
   ct_WinSet* w = Open("A mistke.\r\n");
   ASSERT_EQ(ct_TermLink::Get().AcquireSpeller(5000), 1);  // someone else has it
