@@ -151,6 +151,25 @@ TEST_F(TermCreate, TheExtractionListsEachWordOnceWithoutKnownTermsShortWordsAndN
   EXPECT_EQ(src->o_Runs.o_RunCursor.GetTextPos(), (ct_TextPos{1, 0}));
 }
 
+// A dictionary of common terms chosen is in force while the words are
+// collected and given up afterwards.
+TEST_F(TermCreate, TheCommonDictionaryIsUsedOnlyDuringTheExtraction) {
+  const fs::path common = Dictionary("common.vlq");
+  dusmora::FileDialogAnswer a;
+  a.ok = true;
+  a.names = {common.string()};
+  dusmora::ScriptNextFileDialog(a);
+  std::string during;
+  win::ScriptNextDialog(win::DialogScript()
+                            .Look([&](HWND) { during = GetProjectSettings().s_CommonDict; })
+                            .Click(IDCANCEL));
+  SendMessage(dst->HWindow, WM_COMMAND, CM_CREATETERMINOLOGY, 0);
+  EXPECT_EQ(during, "") << "given up before the dialog";
+  EXPECT_EQ(GetProjectSettings().s_CommonDict, "");
+  EXPECT_EQ(GetBusyFlag(), 0);
+  EXPECT_EQ(dusmora::PendingFileDialogAnswers(), 0u);
+}
+
 TEST_F(TermCreate, BothListsSavedAsTermListFilesAndTheDialogCloses) {
   const TermWords words{"Kabel", "Netzteil", "Stecker"};
   ct_TermCreateDialog dialog(src, &words);
