@@ -131,7 +131,6 @@ TEST_F(TermCreate, TheExtractionListsEachWordOnceWithoutKnownTermsShortWordsAndN
   });
   script.Click(IDCANCEL);
   win::ScriptNextDialog(script);
-  win::ScriptedUser user;
   SendMessage(dst->HWindow, WM_COMMAND, CM_CREATETERMINOLOGY, 0);
   ASSERT_FALSE(listed.empty());
   auto has = [&](const std::string& w) { return std::find(listed.begin(), listed.end(), w) != listed.end(); };
