@@ -3,60 +3,23 @@
 // a regular expression from the Edit menu, folds the target text down to
 // the segments it changed, shows everything again, takes the replacement
 // back and saves.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "program_session.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace programtest;
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-  return n;
-}
-
-class ProgramSearch : public ::testing::Test {
+class ProgramSearch : public SampleProgram {
  protected:
   void SetUp() override {
-    home = fs::temp_directory_path() / ("corvane_search_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(home);
-    fs::copy(CORVANE_SAMPLE_SETUP, home, fs::copy_options::recursive);
+    MakeHome(CORVANE_SAMPLE_SETUP, "corvane_search");
     pair = (home / "SAMPLE.PRJ" / "MANUAL.ENG").string();
   }
-  void TearDown() override {
-    if (!HasFailure()) fs::remove_all(home);
-  }
-  int Run(const std::string& script) {
-    std::ofstream(home / "session.txt") << script;
-    const std::string errFile = (home / "stderr.txt").string();
-    const std::string command = "cd '" + (home / "SAMPLE.PRJ").string() + "' && env CORVANE_HOME='" + home.string() +
-                                "' CORVANE_DEFAULTS='" + home.string() +
-                                "' CORVANE_PRESENTER=headless CORVANE_SCRIPT='" + (home / "session.txt").string() +
-                                "' '" + CORVANE_PROGRAM + "' 2>'" + errFile + "'";
-    const int status = std::system(command.c_str());
-    err = ReadAll(errFile);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
+  int Run(const std::string& script) { return SampleProgram::Run(CORVANE_PROGRAM, script); }
 
-  fs::path home;
   std::string pair;
-  std::string err;
 };
 
 TEST_F(ProgramSearch, ReplaceSaveUndoAndFoldFromTheMenus) {

@@ -3,50 +3,22 @@
 // segment, type, delete, mark a block with the block keys, copy, paste,
 // undo, redo, set a bookmark and follow it, save; then a second session
 // reopens the saved pair, follows the bookmark kept with it, and saves again.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "program_session.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace programtest;
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class ProgramByKeyboard : public ::testing::Test {
+class ProgramByKeyboard : public SampleProgram {
  protected:
   void SetUp() override {
-    home = fs::temp_directory_path() / ("corvane_keys_" + std::to_string(::getpid()));
-    fs::remove_all(home);
-    fs::copy(CORVANE_SAMPLE_SETUP_DIR, home, fs::copy_options::recursive);
+    MakeHome(CORVANE_SAMPLE_SETUP_DIR, "corvane_keys");
     pair = (home / "SAMPLE.PRJ" / "MANUAL.ENG").string();
     target = home / "SAMPLE.PRJ" / "MANUAL.DEU";
   }
-  void TearDown() override {
-    if (!HasFailure()) fs::remove_all(home);
-  }
-  int Run(const std::string& script) {
-    std::ofstream(home / "session.txt") << script;
-    const std::string errFile = (home / "stderr.txt").string();
-    const std::string command = "cd '" + (home / "SAMPLE.PRJ").string() + "' && env CORVANE_HOME='" + home.string() +
-                                "' CORVANE_DEFAULTS='" + home.string() +
-                                "' CORVANE_PRESENTER=headless CORVANE_SCRIPT='" + (home / "session.txt").string() +
-                                "' '" + CORVANE_PROGRAM + "' -o" + pair + " 2>'" + errFile + "'";
-    const int status = std::system(command.c_str());
-    err = ReadAll(errFile);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
+  int Run(const std::string& script) { return SampleProgram::Run(CORVANE_PROGRAM, script, "-o" + pair); }
   // The target with its third segment's opening words replaced.
   std::string TargetWith(const std::string& words) const {
     std::string bytes = ReadAll(fs::path(CORVANE_SAMPLE_SETUP_DIR) / "SAMPLE.PRJ" / "MANUAL.DEU");
@@ -57,10 +29,8 @@ class ProgramByKeyboard : public ::testing::Test {
     return bytes;
   }
 
-  fs::path home;
   std::string pair;
   fs::path target;
-  std::string err;
 };
 
 TEST_F(ProgramByKeyboard, ASessionOfEditsIsSavedAndReopenedByteForByte) {
