@@ -78,6 +78,9 @@ class ct_Cursor : public ct_ViewTP {
   // character. With stay set it stays in its segment. The synchronised
   // windows step over a segment's leading blanks and markers with it.
   void SkipBlanksAndMarkers(uint16_t stay);
+  // The walk of both: stopAt = engine::kAttrMarker stops on markers, 0 on
+  // tags.
+  void SkipBlanksOver(uint16_t stay, uint8_t stopAt);
   uint16_t IsWordEnd() const;
   uint16_t IsWordStart() const;
   uint8_t GetChar() const;

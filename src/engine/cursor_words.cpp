@@ -52,7 +52,13 @@ uint16_t ct_Cursor::WordsRight(uint16_t n) {
   return WordStepsRight(n, [](ct_TxtRows& text) { text.WordRight(0); });
 }
 
-void ct_Cursor::SkipBlanks(uint16_t stay) {
+void ct_Cursor::SkipBlanks(uint16_t stay) { SkipBlanksOver(stay, engine::kAttrMarker); }
+
+void ct_Cursor::SkipBlanksAndMarkers(uint16_t stay) { SkipBlanksOver(stay, 0); }
+
+// Over blanks and markup characters; a markup character carrying the marker
+// bit stops the walk when stopAt holds it, one without it when stopAt is 0.
+void ct_Cursor::SkipBlanksOver(uint16_t stay, uint8_t stopAt) {
   ct_TxtRows* text = GetText();
   const uint16_t s = GetTextPos().u_Seg;
   text->SetPos(GetTextPos(), 1);
@@ -60,7 +66,8 @@ void ct_Cursor::SkipBlanks(uint16_t stay) {
   for (;;) {
     const int16_t cls = text->CharClass();
     if (cls == engine::kClassMarkup || cls == engine::kClassMarkupOpen) {
-      if (text->GetAttr(text->GetPos()) & engine::kAttrMarker) break;
+      const bool marker = (text->GetAttr(text->GetPos()) & engine::kAttrMarker) != 0;
+      if (stopAt != 0 ? marker : !marker) break;
     } else if (cls != engine::kClassBlank) {
       break;
     }
