@@ -1,7 +1,8 @@
 // Finding every match of a literal and of a class run in the largest text a
-// pair may hold through the find commands' walk over a view (the cursor on
-// each match in turn, one character on between two, as Find Next goes)
-// against the basics library's search over the same rows directly.
+// pair may hold through a text window's find (its cursor on each match in
+// turn, one character on between two, as Find Next goes; no painting) and
+// through the walk under it, against the basics library's search over the
+// same rows directly.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -17,7 +18,10 @@
 #include "engine/selection.h"
 #include "engine/txtrows.h"
 #include "engine/views.h"
+#include "kelbrin/charstr.h"
+#include "kelbrin/regexpr.h"
 #include "windows/searchwalk.h"
+#include "windows/wintext.h"
 
 namespace {
 
@@ -40,10 +44,12 @@ ct_TxtRows& LargestText() {
   return *text;
 }
 
+// A literal without case goes to the basics library's IFirstSub, a class
+// run to its expressions.
 void Prepare(ct_SearchParams& p, const char* pattern, int regexpr) {
   p.co_Pattern.Assign(pattern);
   p.b_RegExpr = static_cast<int16_t>(regexpr);
-  p.b_CaseSens = 1;
+  p.b_CaseSens = static_cast<int16_t>(regexpr);
   if (!p.Compile()) abort();
 }
 
@@ -67,19 +73,44 @@ void Walk(benchmark::State& state, const char* pattern, int regexpr) {
   state.counters["hits"] = hits;
 }
 
-void Rows(benchmark::State& state, const char* pattern, int regexpr) {
+// The window is made without its platform window: the find runs on its
+// view, cursor and block alone.
+void Window(benchmark::State& state, const char* pattern, int regexpr) {
   ct_TxtRows& text = LargestText();
+  ct_WinText window(nullptr, &text, wintext::kTxt);
   ct_SearchParams p;
   Prepare(p, pattern, regexpr);
   uint32_t hits = 0;
   for (auto _ : state) {
     hits = 0;
+    window.o_Cursor.GoViewStart();
+    while (window.MatchAtCursor(&p, &window.o_Cursor) >= 0) {
+      ++hits;
+      if (!window.StepSearchStart(&p, &window.o_Cursor, 0)) break;
+    }
+    benchmark::DoNotOptimize(hits);
+  }
+  state.counters["hits"] = hits;
+}
+
+// The peer: the basics library's own search over every row, one byte on
+// after each hit.
+void Rows(benchmark::State& state, const char* pattern, int regexpr) {
+  ct_TxtRows& text = LargestText();
+  ct_RegExpr expr(pattern, 1, 0);
+  uint32_t hits = 0;
+  for (auto _ : state) {
+    hits = 0;
     for (uint16_t s = 1; s <= text.GetSegCount(); ++s) {
       const char* row = text.GetRow(s).GetText();
-      int16_t pos = 0;
-      uint16_t len = 0;
+      if (!regexpr) {
+        for (const char* at = IFirstSub(row, pattern); at != nullptr; at = IFirstSub(at + 1, pattern)) ++hits;
+        continue;
+      }
+      int pos = 0;
+      unsigned len = 0;
       for (;;) {
-        p.Search(row, pos, len);
+        expr.Search(row, pos, len, 1);
         if (pos < 0) break;
         if (len != 0) ++hits;
         ++pos;
@@ -90,6 +121,8 @@ void Rows(benchmark::State& state, const char* pattern, int regexpr) {
   state.counters["hits"] = hits;
 }
 
+void BM_FindAll_Literal_WinText(benchmark::State& s) { Window(s, "pressure", 0); }
+void BM_FindAll_ClassRun_WinText(benchmark::State& s) { Window(s, "[0-9]+", 1); }
 void BM_FindAll_Literal_Walk(benchmark::State& s) { Walk(s, "pressure", 0); }
 void BM_FindAll_Literal_Rows(benchmark::State& s) { Rows(s, "pressure", 0); }
 void BM_FindAll_ClassRun_Walk(benchmark::State& s) { Walk(s, "[0-9]+", 1); }
@@ -97,7 +130,9 @@ void BM_FindAll_ClassRun_Rows(benchmark::State& s) { Rows(s, "[0-9]+", 1); }
 
 }  // namespace
 
+BENCHMARK(BM_FindAll_Literal_WinText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindAll_Literal_Walk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindAll_Literal_Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindAll_ClassRun_WinText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindAll_ClassRun_Walk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindAll_ClassRun_Rows)->Unit(benchmark::kMillisecond);

@@ -69,6 +69,18 @@ void PumpTimerMessages() {
     if (!Handle(msg, false, 0)) return;
 }
 
+bool TakeBusyMessage(MSG& msg, HWND window) {
+  if (msg.message == WM_QUIT) return false;
+  MSG copy = msg;
+  // Handle dispatches only what the busy filter lets through: let it do
+  // everything else, and report those.
+  if (app::BusyPumpTreatment(msg.message) == app::BusyTreatment::Dispatch && !app::MustDeferClose(msg, app::MainWindowHandle()) &&
+      !(msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F4))
+    return false;
+  Handle(copy, true, window);
+  return true;
+}
+
 void PumpBusyMessages(HWND window) {
   MSG msg;
   while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))

@@ -22,6 +22,10 @@ void PumpMessages();
 void PumpTimerMessages();
 // Pending messages that cannot start new work (see BusyPumpTreatment).
 void PumpBusyMessages(HWND window);
+// What the busy pump does to msg short of dispatching it: true when it took
+// the message (dropped it, held a close request, or gave it to the default
+// procedure of window); false for a message to dispatch.
+bool TakeBusyMessage(MSG& msg, HWND window);
 
 namespace app {
 

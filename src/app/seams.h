@@ -77,6 +77,11 @@ class TermLinkCalls {
   virtual void OnTerminate(HWND /*frame*/, WPARAM, LPARAM) {}
   // Brings the terminology program forward, on the term when one is given.
   virtual void ShowTerm(const char* /*term*/) {}
+  // Borrows the terminology program's spelling engine for a run of window;
+  // non-zero when it was handed over. The wait lets through only what
+  // cannot start new work. Every borrowed engine is handed back.
+  virtual int AcquireSpeller(HWND /*window*/) { return 0; }
+  virtual void ReleaseSpeller() {}
 };
 // Until the link exists: one that is never connected.
 TermLinkCalls& GetTermLink();

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "app/pumps.h"
 #include "platform/carriage/rendezvous.h"
 
 namespace app {
@@ -22,6 +23,10 @@ void ct_TermLinkAdaptor::Connect(HWND frame, int start) {
   // Nothing to start and nobody to meet: the status shows there is no link.
   if (!b_Meeting) return;
   link_.Connect(frame, start);
+}
+
+int ct_TermLinkAdaptor::AcquireSpeller(HWND window) {
+  return link_.AcquireSpeller(60000, [window](MSG& msg) { return TakeBusyMessage(msg, window); });
 }
 
 void ct_TermLinkAdaptor::OnAck(HWND, WPARAM server, LPARAM atoms) { link_.OnAck(server, atoms); }

@@ -26,6 +26,8 @@ class ct_TermLinkAdaptor : public TermLinkCalls {
   void OnAck(HWND frame, WPARAM server, LPARAM atoms) override;
   void OnTerminate(HWND frame, WPARAM, LPARAM) override;
   void ShowTerm(const char* term) override { link_.ShowTerm(term); }
+  int AcquireSpeller(HWND window) override;
+  void ReleaseSpeller() override { link_.ReleaseSpeller(); }
 
   bool ProgramInstalled() const { return b_Installed; }
 

@@ -55,7 +55,16 @@ bool PendingLists(const std::string& pending, const std::string& norm) {
 
 void AppendLine(std::string& pending, char letter, const std::string& norm, const std::string& answer,
                 bool shortEntries) {
+  // An answer is one line of the list: a line feed, a term end or a hit
+  // marker inside it would cut the list's segments apart.
   std::string shown = answer;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    char& c = shown[i];
+    if (c == '\n' || c == '\r' || c == kTermEnd) c = ' ';
+    if (c == '[' && i + 2 < shown.size() && shown[i + 2] == ']' &&
+        ((shown[i + 1] >= 'A' && shown[i + 1] <= 'Z') || (shown[i + 1] >= '0' && shown[i + 1] <= '9')))
+      c = '(';
+  }
   if (shortEntries) {
     const std::size_t first = shown.find(kInfo);
     const std::size_t last = shown.rfind(kInfo);

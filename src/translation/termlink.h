@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -107,8 +108,10 @@ class ct_TermLink {
   // ---- the speller loan ----
   // Waits for the grant, dispatching everything else; ends early when the
   // link goes away, when the quit request comes (re-posted) or after
-  // waitMs without the grant. The grant's wParam, or 0.
-  int AcquireSpeller(DWORD waitMs = 60000);
+  // waitMs without the grant. The grant's wParam, or 0. A message that
+  // take takes (answers true for) is not dispatched: the caller keeps the
+  // user from starting new work while the run waits.
+  int AcquireSpeller(DWORD waitMs = 60000, const std::function<bool(MSG&)>& take = {});
   void ReleaseSpeller();
   // A window that a grant reached through another message loop (a dialog's,
   // while the wait dispatched it) hands it here, so the wait still ends.

@@ -178,10 +178,11 @@ void ct_TermLink::CleanHit(Text& answer) {
 
 // ---- the speller loan ----
 
-int ct_TermLink::AcquireSpeller(DWORD waitMs) {
+int ct_TermLink::AcquireSpeller(DWORD waitMs, const std::function<bool(MSG&)>& take) {
   if (!ServerLive() || b_SpellWaiting) return 0;
   PostMessage(h_Server, TLM_SPELLREQUEST, h_Client, 0);
   const UINT timer = SetTimer(0, 0, waitMs, nullptr);
+  const DWORD started = GetTickCount();
   b_SpellWaiting = true;
   b_SpellAnswered = false;
   i_SpellGrant = 0;
@@ -196,7 +197,13 @@ int ct_TermLink::AcquireSpeller(DWORD waitMs) {
       OnSpellGrant(msg.wParam);
       break;
     }
-    if (msg.message == WM_TIMER && msg.hwnd == 0 && timer != 0 && msg.wParam == timer) break;
+    // A thread timer's number is used again once it is killed, so a stale
+    // message of an earlier one may carry it: only the time ends the wait.
+    if (msg.message == WM_TIMER && msg.hwnd == 0 && timer != 0 && msg.wParam == timer) {
+      if (GetTickCount() - started >= waitMs) break;
+      continue;
+    }
+    if (take && take(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessage(&msg);
     if (!ServerLive()) break;

@@ -32,12 +32,12 @@ int ct_TermRuns::BeginTermRun() {
   return 0;
 }
 
-bool ct_TermRuns::WaitSearched(ct_TxtRows& text, uint16_t s, bool busy) {
+bool ct_TermRuns::WaitSearched(ct_TxtRows& text, uint16_t s, bool busy, bool keepWritable) {
   DWORD since = GetTickCount();
   uint32_t handed = r_Search.u_Handed;
   while ((text.GetRow(s).GetFlags() & kRowSearched) == 0) {
     ct_TxtRows* first = r_View.GetText(r_View.First());
-    if (first->u_ReadOnly == 0) first->u_ReadOnly = 1;
+    if (!keepWritable && first->u_ReadOnly == 0) first->u_ReadOnly = 1;
     r_Host.Pump(busy);
     if ((text.GetRow(s).GetFlags() & kRowSearched) != 0) break;
     if (!r_Link.HasServer()) return false;

@@ -65,10 +65,12 @@ class ct_TermRuns {
   // Why the last run ended early: the link went.
   bool b_LinkLost = false;
 
- private:
   // Lets messages through until the row is searched; false when the link
-  // went (or stayed silent past the limit) first.
-  bool WaitSearched(ct_TxtRows& text, uint16_t s, bool busy);
+  // went (or stayed silent past the limit) first. The runs hold the view's
+  // first text read-only meanwhile; with keepWritable it stays as it is.
+  bool WaitSearched(ct_TxtRows& text, uint16_t s, bool busy, bool keepWritable = false);
+
+ private:
   // The term's translations into block 1 (an empty answer when the
   // program cannot be asked).
   void LookUp(const std::string& term);

@@ -39,18 +39,7 @@ bool ct_WinDic::ShortEntries() const {
 
 void ct_WinDic::UMResetView(TMessage&) {
   o_List.Reset();
-  for (uint16_t part = o_View.First(); part != 0; part = o_View.Next(part)) {
-    ct_TxtRows* text = o_View.GetText(part);
-    text->ClearText();
-    text->u_ReadOnly = 1;
-  }
-  i_WidestChars = 1;
-  u_WidestPixels = 0;
-  o_Block.Clear();
-  u_Marking = 0;
-  o_Cursor.GoViewStart();
-  ResetViewToCursor(1);
-  UpdateScrollBars();
+  ResetView();
 }
 
 void ct_WinDic::UMMarkTerm(TMessage&) {
@@ -73,7 +62,7 @@ void ct_WinDic::UMDictLookup(TMessage&) {
   if (s == 0) return;
   o_Block.Clear();
   o_Cursor.SetPartPos(o_Cursor.u_Part, s, 0);
-  ResetViewToCursor(1);
+  CursorRowToTop();
   UpdateAfterCommand(0);
 }
 
@@ -94,14 +83,6 @@ void ct_WinDic::WMLButtonDblClk(TMessage& msg) {
   if (!term.empty()) ct_TermLink::Get().ShowTerm(term.c_str());
 }
 
-void ct_WinDic::WMSetFocus(TMessage& msg) {
-  transwin::ContinueSearchOfSet(*this);
-  if (TResponseFn fn = ct_WinSet::ResponseTable().Find(WM_FIRST + WM_SETFOCUS))
-    (this->*fn)(msg);
-  else
-    DefWndProc(msg);
-}
-
 const TResponseTable& ct_WinDic::ResponseTable() {
   static const TResponseTable table(&ct_WinSet::ResponseTable(),
                                     {
@@ -111,7 +92,6 @@ const TResponseTable& ct_WinDic::ResponseTable() {
                                         Response(WM_FIRST + UM_DICTTRANSLATION, &ct_WinDic::UMDictTranslation),
                                         Response(WM_FIRST + UM_DICTLOOKUP, &ct_WinDic::UMDictLookup),
                                         Response(WM_FIRST + WM_LBUTTONDBLCLK, &ct_WinDic::WMLButtonDblClk),
-                                        Response(WM_FIRST + WM_SETFOCUS, &ct_WinDic::WMSetFocus),
                                     });
   return table;
 }
@@ -153,7 +133,7 @@ void ct_WinRem::UMCursorMovedRem(TMessage&) {
 void ct_WinRem::WMSetFocusRem(TMessage& msg) {
   u_LastSegment = 0;
   u_LastPart = 0;
-  WMSetFocus(msg);
+  ct_WinSet::WMSetFocus(msg);
 }
 
 void ct_WinRem::UMNotebookReference(TMessage& msg) {

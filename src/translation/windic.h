@@ -30,7 +30,6 @@ class ct_WinDic : public ct_WinSet {
   void UMDictTranslation(TMessage& msg);
   void UMDictLookup(TMessage& msg);
   void WMLButtonDblClk(TMessage& msg);
-  void WMSetFocus(TMessage& msg);
 
   // The hit letter and the pending lines.
   dicthits::ct_DictList o_List{};

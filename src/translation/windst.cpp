@@ -10,6 +10,7 @@
 #include "engine/rowitems.h"
 #include "engine/txtrows.h"
 #include "engine/viewpos.h"
+#include "platform/dusmora/langservices.h"
 #include "platform/owl/module.h"
 #include "platform/win/farptr.h"
 #include "platform/win/user.h"
@@ -106,6 +107,83 @@ bool ct_WinDst::RemoveUpdateMark() {
   return true;
 }
 
+void ct_WinDst::ReplaceSegment() {
+  ExchangeText().clear();
+  SendToSet(kSetMaskSrc, UM_GETTEXTATPOS, 1, CursorSegPos());
+  ct_TxtRows& text = *CursorText();
+  std::string segment = ExchangeText();
+  if (text.i_MainScript != text.i_AltScript) {
+    dusmora::Text t;
+    t.Assign(segment.c_str());
+    ConvertForScript(&t, text.i_AltScript);
+    segment = t.GetStr();
+  }
+  text.ReplaceSegText(o_Cursor.GetTextPos().u_Seg, segment.c_str());
+  o_Cursor.GoSegStart();
+  UpdateAfterCommand(0);
+  TMessage sync(HWindow, UM_SYNCSOURCE, 0, 0);
+  UMSyncSource(sync);
+}
+
+void ct_WinDst::AcceptProposal(bool fromNetwork) {
+  ct_TxtRows* refText = o_View.GetText(viewparts::HandleOf(o_View, o_ReferencePos.u_Part));
+  if (fromNetwork) {
+    const uint16_t s = o_ReferencePos.u_Segment;
+    if (refText == nullptr || s == 0 || s > refText->GetSegCount() || refText->IsSegHidden(s)) {
+      MessageBeep(MB_ICONEXCLAMATION);
+      return;
+    }
+    o_Cursor.SetPartPos(viewparts::HandleOf(o_View, o_ReferencePos.u_Part), s, 0);
+  }
+  ct_TxtRows& text = *CursorText();
+  std::string proposal = ExchangeText();
+  const uint16_t s = o_Cursor.GetTextPos().u_Seg;
+  auto fail = [this](bool back) {
+    MessageBeep(MB_ICONEXCLAMATION);
+    if (back) o_Cursor = o_Anchor;
+    UpdateAfterCommand(0);
+  };
+  {
+    termedit::ct_FilterScope filters(text, termedit::kMarkersShown, termedit::kTagsShown);
+    o_Anchor = o_Cursor;
+    StopMarking();
+    SegmentStart(0);
+    while (o_Cursor.IsOnBlank()) {
+      if (o_Cursor.CharsRight(1) == 0 || o_Cursor.GetTextPos().u_Seg != s) {
+        fail(false);
+        return;
+      }
+    }
+    AnchorBlock();
+    SegmentEnd(0);
+    if (o_Cursor.CharsLeft(1) == 0) {
+      fail(true);
+      return;
+    }
+    while (o_Cursor.IsOnBlank()) {
+      if (o_Cursor.CharsLeft(1) == 0 || o_Cursor.GetTextPos().u_Seg != s) {
+        fail(true);
+        return;
+      }
+    }
+    o_Cursor.CharsRight(1);
+    ExtendBlock();
+    const uint8_t mask = text.u_ProtectedMask;
+    text.u_ProtectedMask = 0;
+    DeleteBlock(0);
+    text.u_ProtectedMask = mask;
+  }
+  if (text.u_CtrlMode == 0)
+    for (char& c : proposal) {
+      if (c == '\x10') c = '\x9B';
+      if (c == '\x11') c = '\x8B';
+    }
+  InsertAt(text, o_Cursor.GetTextPos(), proposal);
+  UpdateAfterCommand(0);
+  SegmentStart(1);
+  UpdateAfterCommand(0);
+}
+
 // ---- lookups -------------------------------------------------------------------------------
 
 void ct_WinDst::ReferenceLookup() {
@@ -189,6 +267,12 @@ void ct_WinDst::CMTerminologyCheck(TMessage&) {
   PlaceCaret();
 }
 
+void ct_WinDst::CMCreateTerminology(TMessage&) {
+  BeginBusy();
+  SendToSet(kSetMaskSrc, UM_CREATETERMINOLOGY, 0, 0);
+  EndBusy();
+}
+
 void ct_WinDst::UMTermChosen(TMessage&) { InsertChosenTerm(); }
 
 void ct_WinDst::UMSaveBookmarks(TMessage& msg) {
@@ -235,6 +319,13 @@ void ct_WinDst::UMSyncSource(TMessage&) {
   SendToSet(kSetMaskSrc, UM_SYNCSOURCE, untranslated, CursorSegPos());
 }
 
+void ct_WinDst::UMReplaceSegment(TMessage& msg) {
+  ReplaceSegment();
+  msg.Result = 1;
+}
+
+void ct_WinDst::UMReferenceProposal(TMessage& msg) { AcceptProposal(msg.WParam == 13); }
+
 void ct_WinDst::UMCursorMovedDst(TMessage& msg) {
   LiveLookup();
   UMCursorMoved(msg);
@@ -252,10 +343,13 @@ const TResponseTable& ct_WinDst::ResponseTable() {
           Response(CM_FIRST + CM_TRANSLATETERM, &ct_WinDst::CMTranslateTerm),
           Response(CM_FIRST + CM_TERMFROMDICT, &ct_WinDst::CMAlternative),
           Response(CM_FIRST + CM_SEARCHDICT, &ct_WinDst::CMDictionaryView),
+          Response(CM_FIRST + CM_FORMATOPTIONS, &ct_WinDst::CMFormatCheckOptions),
+          Response(CM_FIRST + CM_FORMATCHECK, &ct_WinDst::CMFormatCheck),
           Response(CM_FIRST + CM_MARKEDTERMSTODICT, &ct_WinDst::CMMarkedTermsToDict),
           Response(WM_FIRST + UM_ADDTERMPAIR, &ct_WinDst::UMAddTermPair),
           Response(CM_FIRST + CM_ACCEPTALLTERMS, &ct_WinDst::CMAcceptAllTerms),
           Response(CM_FIRST + CM_TERMCHECK, &ct_WinDst::CMTerminologyCheck),
+          Response(CM_FIRST + CM_CREATETERMINOLOGY, &ct_WinDst::CMCreateTerminology),
           Response(WM_FIRST + TLM_TERMCHOSEN, &ct_WinDst::UMTermChosen),
           Response(WM_FIRST + UM_SAVEBOOKMARKS, &ct_WinDst::UMSaveBookmarks),
           Response(WM_FIRST + UM_TRANSFERTERM, &ct_WinDst::UMTransferTerm),
@@ -271,6 +365,8 @@ const TResponseTable& ct_WinDst::ResponseTable() {
           Response(WM_FIRST + UM_ALIGNRUNNING, &ct_WinDst::UMAlignRunning),
           Response(WM_FIRST + UM_SYNCSOURCE, &ct_WinDst::UMSyncSource),
           Response(WM_FIRST + UM_CURSORMOVED, &ct_WinDst::UMCursorMovedDst),
+          Response(WM_FIRST + UM_REPLACESEGMENT, &ct_WinDst::UMReplaceSegment),
+          Response(WM_FIRST + UM_REFERENCEPROPOSAL, &ct_WinDst::UMReferenceProposal),
       });
   return table;
 }

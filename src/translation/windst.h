@@ -50,6 +50,8 @@ class ct_WinDst : public ct_WinSync {
   bool RemoveUpdateMark();
   void ReferenceLookup();
   void LiveLookup();
+  void ReplaceSegment();
+  void AcceptProposal(bool fromNetwork);
 
   // Responses.
   void UMMarkTerm(TMessage& msg);
@@ -63,6 +65,7 @@ class ct_WinDst : public ct_WinSync {
   void CMMarkedTermsToDict(TMessage& msg);
   void UMAddTermPair(TMessage& msg);
   void CMAcceptAllTerms(TMessage& msg);
+  void CMCreateTerminology(TMessage& msg);
   void CMTerminologyCheck(TMessage& msg);
   void UMTermChosen(TMessage& msg);
   void UMSaveBookmarks(TMessage& msg);
@@ -78,6 +81,8 @@ class ct_WinDst : public ct_WinSync {
   void CMReferenceLookup(TMessage& msg);
   void UMAlignRunning(TMessage& msg);
   void UMSyncSource(TMessage& msg);
+  void UMReplaceSegment(TMessage& msg);
+  void UMReferenceProposal(TMessage& msg);
   void UMCursorMovedDst(TMessage& msg);
 
   // Fields, in order.
@@ -124,4 +129,22 @@ class ct_WinDst : public ct_WinSync {
   // The run with what it works through; po_Alignment names its run.
   std::unique_ptr<ct_AlignDriver, ct_AlignDriverEnd> po_AlignDriver{};
   // ---- end alignment driver ----
+  // ---- formatting-code check (windst_check.cpp) ----
+ public:
+  using CheckCopy = gStr<Bn_Bl, unsigned>;
+  void CMFormatCheckOptions(TMessage& msg);
+  void CMFormatCheck(TMessage& msg);
+  // true: no difference, or corrected in the copy and the text.
+  bool CheckSpaces(CheckCopy& source, CheckCopy& target, int before, int autoCorrect, const ct_SegRef& pos);
+  // true: go on; false: a finding the translator did not ignore.
+  bool CheckTags(CheckCopy& source, CheckCopy& target);
+  bool CheckNumbers(CheckCopy& source, CheckCopy& target, int decimal, int thousands);
+  // One run from the check position; true when it reached the view's end.
+  bool RunFormatCheck();
+
+ private:
+  // The white run of the segment's text replaced by the source's, without
+  // removing a delimiter or marker character.
+  bool CorrectSpaces(const ct_SegRef& pos, const CheckCopy& run, int before);
+  // ---- end formatting-code check ----
 };

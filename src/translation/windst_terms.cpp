@@ -84,10 +84,8 @@ int ct_WinDst::TakeDictionaryWord(char letter) {
              termedit::AllCapitals(deleted)) {
     termedit::ToCapitals(translation, text.i_MainScript);
   }
-  ct_FilterScope filters(text, termedit::kMarkersShown, termedit::kTagsShown);
-  text.Normalize(1);
-  const ct_TextPos at = text.GetPos();
-  const ct_TextPos behind = InsertAt(text, at, translation);
+  // Where the word stood: the characters before it did not move.
+  const ct_TextPos behind = InsertAt(text, start, translation);
   o_Cursor.SetPos(behind);
   return 1;
 }
@@ -118,12 +116,9 @@ void ct_WinDst::InsertChosenTerm() {
     text.SetPos(start, 1);
     text.DeleteRange(end);
     at = start;
-  } else if (o_Block.u_State == kSelRange && o_Block.o_Anchor.u_Part == o_Cursor.u_Part &&
-             o_Block.o_End.u_Part == o_Cursor.u_Part) {
-    ct_TextPos a = o_Block.o_Anchor.GetTextPos(), b = o_Block.o_End.GetTextPos();
-    if (b < a) std::swap(a, b);
-    if (text.Delete(a, b, 0) != 0) at = a;
-    o_Block.Clear();
+  } else if (o_Block.u_State == kSelRange) {
+    DeleteBlock(0);
+    at = o_Cursor.GetTextPos();
   } else {
     SendMessage(HWindow, UM_DELETEWORD, 0, 0);
     at = o_Cursor.GetTextPos();
@@ -159,11 +154,9 @@ int ct_WinDst::CheckTerm(LPARAM segPos) {
     frame->StopProgress();
   }
   o_Cursor.SetPartPos(part, s, 0);
-  o_Block.Clear();
-  o_Block.Start(o_Cursor);
-  o_Cursor.GoSegEnd();
-  o_Block.Extend(o_Cursor);
-  if (!o_KeyState.Start()) u_Marking = 0;
+  StartMarking(0);
+  SegmentEnd(0);
+  if (!o_KeyState.Start()) StopMarking();
   PlaceViewAroundCursor();
   UpdateAfterCommand(0);
   SendToSet(kSetMaskSrc, UM_SYNCPARTNER, winsync::kCodeTopSkip, CursorSegPos());

@@ -185,10 +185,10 @@ void ct_WinSrc::ShowEnd(bool transfer, bool linkLost) {
 
 void ct_WinSrc::SelectTerm(uint16_t part, ct_TextPos start, ct_TextPos end) {
   o_Cursor.SetPartPos(part, start.u_Seg, start.i_Col);
-  u_Marking = 0;
-  o_Block.Start(o_Cursor);
+  StopMarking();
+  AnchorBlock();
   o_Cursor.SetPartPos(part, end.u_Seg, end.i_Col);
-  o_Block.Extend(o_Cursor);
+  ExtendBlock();
   u_KeyStateFlag = o_KeyState.Start() ? 1 : 0;
   if (u_KeyStateFlag != 0) u_Marking = 1;
 }
@@ -230,10 +230,7 @@ void ct_WinSrc::UMCheckTerm(TMessage& msg) {
 void ct_WinSrc::CMDictionaryViewCommand(TMessage&) { CMDictionaryView(); }
 
 void ct_WinSrc::CMWriteProtect(TMessage& msg) {
-  if (ct_WinSync::ResponseTable().Find(CM_FIRST + CM_READONLY) != nullptr)
-    BaseResponse(ct_WinSync::ResponseTable(), CM_FIRST + CM_READONLY, msg);
-  else
-    CursorText()->u_ReadOnly = CursorText()->u_ReadOnly ? 0 : 1;
+  ct_WinText::CMWriteProtect(msg);
   const bool readOnly = CursorText()->u_ReadOnly != 0;
   if (readOnly != (o_Search.u_SearchOn != 0)) CMDictionaryView();
 }
@@ -291,6 +288,7 @@ const TResponseTable& ct_WinSrc::ResponseTable() {
           Response(WM_FIRST + UM_SEARCHRESTARTATCURSOR, &ct_WinSrc::UMSearchRestartAtCursor),
           Response(WM_FIRST + UM_TRANSFERTERM, &ct_WinSrc::UMTransferTerm),
           Response(WM_FIRST + UM_CHECKTERM, &ct_WinSrc::UMCheckTerm),
+          Response(WM_FIRST + UM_CREATETERMINOLOGY, &ct_WinSrc::UMCreateTerminology),
           Response(CM_FIRST + CM_SEARCHDICT, &ct_WinSrc::CMDictionaryViewCommand),
           Response(CM_FIRST + CM_READONLY, &ct_WinSrc::CMWriteProtect),
           Response(CM_FIRST + CM_MARKEDTERMSTODICT, &ct_WinSrc::CMMarksToDictionary),

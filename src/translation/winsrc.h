@@ -60,6 +60,10 @@ class ct_WinSrc : public ct_WinSync, public ct_SearchHost, public ct_TermRunHost
   void UMSearchRestartAtCursor(TMessage& msg);
   void UMTransferTerm(TMessage& msg);
   void UMCheckTerm(TMessage& msg);
+  void UMCreateTerminology(TMessage& msg);
+  // The words of the view that are no known terms, into the Create
+  // Terminology dialog.
+  void CreateTerminology();
   void CMDictionaryViewCommand(TMessage& msg);
   void CMWriteProtect(TMessage& msg);
   void CMMarksToDictionary(TMessage& msg);

@@ -27,13 +27,6 @@ ct_WinSync::ct_WinSync(TWindowsObject* parent, ct_TxtRows* text, int16_t kind, c
                        uint32_t setMask)
     : ct_WinSet(parent, text, kind, document, setMask) {}
 
-void ct_WinSync::BaseResponse(const TResponseTable& base, TResponseKey key, TMessage& msg) {
-  if (TResponseFn fn = base.Find(key))
-    (this->*fn)(msg);
-  else
-    DefWndProc(msg);
-}
-
 int32_t ct_WinSync::SendToSet(uint32_t mask, UINT message, WPARAM wParam, LPARAM lParam) {
   return po_Document != nullptr ? po_Document->Send(mask, message, wParam, lParam) : -1;
 }
@@ -48,16 +41,6 @@ void ct_WinSync::GetCommandState(uint8_t* flags) {
 }
 
 // ---- positions ------------------------------------------------------------------------------
-
-void ct_WinSync::CursorRowToTop() { ResetViewToCursor(1); }
-
-void ct_WinSync::PlaceViewAroundCursor() {
-  o_Top.AssignViewTP(o_Cursor);
-  o_Top.Up(static_cast<uint16_t>(u_Rows / 2));
-  o_Bottom = o_Top;
-  if (u_Rows > 1) o_Bottom.Down(static_cast<uint16_t>(u_Rows - 1));
-  ScrollRows(1);
-}
 
 void ct_WinSync::SyncGoto(uint16_t code, LPARAM segPos) {
   const uint16_t partIndex = HIWORD(static_cast<DWORD>(segPos));
@@ -87,7 +70,7 @@ void ct_WinSync::SyncGoto(uint16_t code, LPARAM segPos) {
   else if (code == kCodeAround)
     PlaceViewAroundCursor();
   else
-    EnsureCursorVisible();
+    KeepCursorInView();
 }
 
 void ct_WinSync::SendPositionToPartner() {
@@ -160,7 +143,7 @@ void ct_WinSync::SetSynchronize() {
 }
 
 void ct_WinSync::RapidEntry() {
-  std::string own = termedit::Trimmed(transwin::WordOrBlock(*this));
+  std::string own = termedit::Trimmed(WordOrBlock(true));
   ExchangeText().clear();
   SendToSet(PartnerMask(), UM_GETBLOCKTEXT, 1, 0);
   std::string other = termedit::OneLine(ExchangeText());
@@ -178,12 +161,7 @@ void ct_WinSync::RapidEntry() {
 
 void ct_WinSync::WMKeyDown(TMessage& msg) {
   if (u_SyncMode == kUntilKey) u_SyncMode = kOn;
-  BaseResponse(ct_WinSet::ResponseTable(), WM_FIRST + WM_KEYDOWN, msg);
-}
-
-void ct_WinSync::WMSetFocus(TMessage& msg) {
-  transwin::ContinueSearchOfSet(*this);
-  BaseResponse(ct_WinSet::ResponseTable(), WM_FIRST + WM_SETFOCUS, msg);
+  ct_WinText::WMKeyDown(msg);
 }
 
 void ct_WinSync::UMCursorMoved(TMessage& msg) {
@@ -199,10 +177,11 @@ void ct_WinSync::UMSyncPartner(TMessage& msg) {
 }
 
 void ct_WinSync::UMShowPosition(TMessage& msg) {
-  EnsureCursorVisible();
+  KeepCursorInView();
   UpdateAfterCommand(0);
+  // The window's own response, as the most derived class answers it.
   TMessage moved(HWindow, UM_CURSORMOVED, msg.WParam, msg.LParam);
-  BaseResponse(Responses(), WM_FIRST + UM_CURSORMOVED, moved);
+  if (TResponseFn fn = Responses().Find(WM_FIRST + UM_CURSORMOVED)) (this->*fn)(moved);
 }
 
 void ct_WinSync::UMIsSegmentTranslated(TMessage& msg) {
@@ -219,12 +198,12 @@ void ct_WinSync::UMIsSegmentTranslated(TMessage& msg) {
 void ct_WinSync::UMRapidEntry(TMessage&) { RapidEntry(); }
 
 void ct_WinSync::CMSegmentStart(TMessage&) {
-  o_Cursor.GoSegStart();
+  SegmentStart(0);
   UpdateAfterCommand(0);
 }
 
 void ct_WinSync::CMSegmentEnd(TMessage&) {
-  o_Cursor.GoSegEnd();
+  SegmentEnd(0);
   UpdateAfterCommand(0);
 }
 
@@ -286,9 +265,6 @@ const TResponseTable& ct_WinSync::ResponseTable() {
           Response(CM_FIRST + CM_NEXTTRANSLATABLE, &ct_WinSync::CMNextTranslatable),
           Response(CM_FIRST + CM_PREVTRANSLATABLE, &ct_WinSync::CMPrevTranslatable),
           Response(WM_FIRST + UM_RAPIDENTRY, &ct_WinSync::UMRapidEntry),
-          // Until the window set answers the focus itself: the set's source
-          // window takes the link when any window of the set gets the focus.
-          Response(WM_FIRST + WM_SETFOCUS, &ct_WinSync::WMSetFocus),
       });
   return table;
 }

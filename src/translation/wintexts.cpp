@@ -22,44 +22,6 @@ constexpr std::size_t kShownTerm = 120;
 
 }  // namespace
 
-std::string WordOrBlock(ct_WinText& w) {
-  ct_TxtRows& text = *w.CursorText();
-  termedit::ct_FilterScope filters(text, termedit::kMarkersShown, termedit::kTagsHidden);
-  ct_TextPos from{}, to{};
-  const ct_Selection& block = w.o_Block;
-  if (block.u_State == engine::kSelRange && block.o_Anchor.u_Part == w.o_Cursor.u_Part &&
-      block.o_End.u_Part == w.o_Cursor.u_Part) {
-    from = block.o_Anchor.GetTextPos();
-    to = block.o_End.GetTextPos();
-    if (to < from) std::swap(from, to);
-  } else {
-    const ct_TextPos at = w.o_Cursor.GetTextPos();
-    text.SetPos(at, 1);
-    if (text.CharClass() != engine::kClassWord) return {};
-    // Back to the word's first character, then on behind its last.
-    for (;;) {
-      const ct_TextPos here = text.GetPos();
-      if (here.i_Col == 0) break;
-      text.PrevChar();
-      if (text.GetPos().u_Seg != at.u_Seg || text.CharClass() != engine::kClassWord) {
-        text.SetPos(here, 1);
-        break;
-      }
-      if (!(text.GetPos() < here)) break;
-    }
-    from = text.GetPos();
-    while (text.CharClass() == engine::kClassWord) {
-      text.Next(1);
-      if (text.u_EndFlag != 0 || text.GetPos().u_Seg != at.u_Seg) break;
-    }
-    to = text.GetPos();
-  }
-  text.SetPos(from, 1);
-  ct_TxtRows::Text out;
-  text.GetText(to, out, 0, 0);
-  return out.GetStr();
-}
-
 void ContinueSearchOfSet(ct_WinSet& w) {
   if (w.po_Document != nullptr) w.po_Document->Send(kSetMaskSrc, UM_SEARCHCONTINUE, 0, 0);
 }

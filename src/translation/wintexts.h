@@ -14,9 +14,6 @@ class ct_WinText;
 
 namespace transwin {
 
-// The block's text when a block is marked, else the word at the cursor;
-// markers shown, tags hidden; not trimmed.
-std::string WordOrBlock(ct_WinText& window);
 // UM_SEARCHCONTINUE to the source window of the window's set.
 void ContinueSearchOfSet(ct_WinSet& window);
 // The translations the terminology program knows for a term (block 1 of

@@ -10,7 +10,10 @@
 #include "app/seams.h"
 #include "engine/fonttable.h"
 #include "engine/txtrows.h"
+#include "platform/dusmora/langservices.h"
+#include "platform/dusmora/project.h"
 #include "platform/owl/module.h"
+#include "platform/win/farptr.h"
 #include "platform/win/res_load.h"
 #include "windows/winfactory.h"
 
@@ -111,9 +114,44 @@ void ct_WinVesk::PaintRow(uint16_t part, uint16_t line, int16_t offset, uint16_t
   FillRect(h_PaintDC, &rest, GetFontTable().GetBrush());
 }
 
+// ---- the global window ----
+
+const TResponseTable& ct_WinAllVesk::ResponseTable() {
+  static const TResponseTable table(&ct_WinVesk::ResponseTable(),
+                                    {Response(WM_FIRST + UM_RESETVIEW, &ct_WinAllVesk::UMResetView)});
+  return table;
+}
+
+ct_WinAllVesk::ct_WinAllVesk(TWindowsObject* parent, ct_TxtRows* text, ct_DocBase* document, int16_t sourceLangType)
+    : ct_WinVesk(parent, text, document, sourceLangType) {
+  Attr.Style |= WS_MINIMIZE;
+}
+
+void ct_WinAllVesk::GetWindowClass(WNDCLASS& wc) {
+  ct_WinVesk::GetWindowClass(wc);
+  wc.hIcon = LoadIcon(GetModule() != nullptr ? GetModule()->hInstance : 0, "ALLVESK");
+}
+
+void ct_WinAllVesk::UMResetView(TMessage& msg) {
+  EmptyText();
+  const ct_TxtRows* from = win::FarPointer<ct_TxtRows>(msg.LParam);
+  ct_TxtRows* text = CursorText();
+  // Without a requesting text the window keeps its fonts and scripts.
+  if (from == nullptr || text == nullptr) return;
+  text->i_MainFont = from->i_MainFont;
+  text->i_AltFont = from->i_AltFont;
+  text->i_MainScript = from->i_MainScript;
+  text->i_AltScript = from->i_AltScript;
+}
+
 void RegisterVeskWindows() {
   wintext::GetWinFactory().RegisterMaker(
-      wintext::kVesk, [](TWindowsObject* frame, ct_DocBase* doc, int16_t, uint32_t, ct_TxtRows* text, bool) {
-        return new ct_WinVesk(frame, text, doc, text != nullptr ? text->i_AltScript : 0);
+      wintext::kVesk,
+      [](TWindowsObject* frame, ct_DocBase* doc, int16_t, uint32_t, ct_TxtRows* text, bool global) -> ct_WinSet* {
+        // The pair's window gets the source font's language type, the
+        // global one the script of the project's source language.
+        if (global) return new ct_WinAllVesk(frame, text, doc, GetLangScript(GetProjectSettings().ac_Source));
+        const int16_t type = text != nullptr ? GetFontTable().GetCodePageInfo(static_cast<uint16_t>(text->i_AltFont)) : 0;
+        return new ct_WinVesk(frame, text, doc, type);
       });
 }

@@ -83,5 +83,19 @@ class ct_WinVesk : public ct_WinSet {
   void ConnectCompare();
 };
 
+// The global document's network window, over all pairs: it starts
+// minimised and shows its results in the fonts and scripts of the pair
+// that asks.
+class ct_WinAllVesk : public ct_WinVesk {
+  OWL_RESPONSE_TABLE
+ public:
+  ct_WinAllVesk(TWindowsObject* parent, ct_TxtRows* text, ct_DocBase* document, int16_t sourceLangType);
+  const char* nameOf() const override { return "WinAllVesk"; }
+  void GetWindowClass(WNDCLASS& wc) override;
+  LPCSTR GetClassName() override { return "AllVesk"; }
+  // lParam: the requesting target text.
+  void UMResetView(TMessage& msg);
+};
+
 // The network windows in place of plain window-set windows for their kind.
 void RegisterVeskWindows();

@@ -76,8 +76,7 @@ void ct_WinVesk::EmptyText() {
   o_Cursor.SetSegCol(text->GetSegCount(), 0);
   const uint16_t undo = text->u_UndoOn;
   text->u_UndoOn = 0;
-  while (text->GetSegCount() > 1) text->DeleteRow(1);
-  text->o_UpdList.Add(0, {1, 0}, {1, 0});
+  if (text->GetSegCount() > 1) text->Delete({1, 0}, {text->GetSegCount(), 0}, 1);
   text->u_UndoOn = undo;
   o_Cursor.SetSegCol(1, 0);
 }
@@ -140,8 +139,7 @@ void ct_WinVesk::NothingFound() {
   // Said once: a second failure finds the segment longer than five.
   if (row.GetLen() <= 5) {
     const std::string said = String(63);
-    text->GetRow(last).Insert(0, said.data(), static_cast<uint16_t>(said.size()));
-    text->o_UpdList.Add(0, {last, 0}, {last, 0});
+    text->Insert({last, 0}, said.data(), static_cast<uint16_t>(said.size()), 1, 0);
   }
   o_Cursor.SetSegCol(last, static_cast<int16_t>(std::max<int>(0, text->GetRow(last).GetLen() - 1)));
   UpdateAfterCommand(0);
@@ -200,25 +198,30 @@ void ct_WinVesk::FormatResults() {
   if (text == nullptr) return;
   const uint16_t n = static_cast<uint16_t>((text->GetSegCount() - 1) / 3 + 1);
   const std::string number = std::to_string(n);
-  std::string oldRow = std::string(o_OldSource.GetStr()) + '\x1E' + number + '\x1F';
-  std::string newRow = std::string(o_LookupText.GetStr()) + '\x1E' + number + '\x1F';
-  std::string dstRow = std::string(o_HitTarget.GetStr()) + '\x1E' + std::to_string(i_Match) + ' ' +
-                       o_HitFile.GetName().GetStr() + '\x1F';
+  // A text too long for a row with its marker is cut; the marker stays whole,
+  // so the triple keeps its three segments.
+  auto rowOf = [](const char* text, const std::string& marker) {
+    std::string row(text);
+    const std::size_t room = engine::kRowMaxLen - std::min<std::size_t>(marker.size() + 2, engine::kRowMaxLen);
+    if (row.size() > room) row.resize(room);
+    return row + '\x1E' + marker + '\x1F';
+  };
+  const std::string oldRow = rowOf(o_OldSource.GetStr(), number);
+  const std::string newRow = rowOf(o_LookupText.GetStr(), number);
+  const std::string dstRow =
+      rowOf(o_HitTarget.GetStr(), std::to_string(i_Match) + ' ' + o_HitFile.GetName().GetStr());
   const uint16_t undo = text->u_UndoOn;
   text->u_UndoOn = 0;
   uint16_t at = static_cast<uint16_t>(text->GetSegCount() - 1);
-  for (const std::string* row : {&oldRow, &newRow, &dstRow}) {
-    // A row longer than a segment may be is cut to the limit.
-    const auto length = static_cast<uint16_t>(std::min<std::size_t>(row->size(), engine::kRowMaxLen));
-    text->InsertRow(at++, row->data(), length);
-  }
+  for (const std::string* row : {&oldRow, &newRow, &dstRow})
+    text->InsertRow(at++, row->data(), static_cast<uint16_t>(row->size()));
   const uint16_t count = text->GetSegCount();
   text->o_UpdList.Add(0, {static_cast<uint16_t>(count - 3), 0}, {count, 0});
   ct_VeskCompare& compare = Compare();
   compare.i_TermMarking = (GetSettings().u_Options & 2) ? 1 : 0;
   compare.Compare(&text->GetRow(static_cast<uint16_t>(count - 3)), &text->GetRow(static_cast<uint16_t>(count - 2)),
                   &text->GetRow(static_cast<uint16_t>(count - 1)), i_SourceLangType, text->i_MainScript, i_Match, 1);
-  if (n != 1) text->GetRow(static_cast<uint16_t>(count - 3)).Insert(0, "\r", 1);
+  if (n != 1) text->Insert({static_cast<uint16_t>(count - 3), 0}, "\r", 1, 1, 1);
   text->u_UndoOn = undo;
   UpdateAfterCommand(3);
   ShowTriple(static_cast<uint16_t>(count - 3), static_cast<uint16_t>(count - 1));

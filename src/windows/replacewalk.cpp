@@ -61,6 +61,8 @@ int ct_ReplaceRun::ReplaceOne(int recompute) {
     return 0;
   }
   r_Block.Clear();
+  // The display lines follow at once: the walk steps over them.
+  r_Cursor.GetText()->FlushUpdates();
   r_Host.Replaced(recompute == 0);
   return 1;
 }

@@ -10,26 +10,53 @@ namespace {
 
 ct_TextPos At(const ct_Cursor& c) { return c.GetTextPos(); }
 
-// The cursor onto the shown character at or after p, as its setters put
-// it, in one pass of the text's stream.
-void Place(ct_Cursor& cursor, ct_TextPos p) {
-  ct_TxtRows* text = cursor.GetText();
-  text->SetPos(p, 1);
+constexpr char kAlt = engine::kAltLanguage;
+
+// The cursor straight onto p, no stream stepped.
+void Put(ct_Cursor& cursor, ct_TextPos p) {
   cursor.i_PrefCol = engine::kPrefColNone;
-  cursor.ct_ViewTP::SetPos(text->GetPos());
+  cursor.ct_ViewTP::SetPos(p);
+}
+
+// The cursor onto the shown character at or after p, as its setters put
+// it. A plain shown character (no 0x1C prefix) is taken as it stands; the
+// rest goes through the text's stream.
+ct_TextPos Place(ct_Cursor& cursor, ct_TxtRows* text, ct_TextPos p) {
+  const ct_Row& row = text->GetRow(p.u_Seg);
+  if (static_cast<uint16_t>(p.i_Col) < row.GetLen() && !text->IsSegHidden(p.u_Seg) &&
+      row.GetText()[p.i_Col] != kAlt && text->IsVisibleAttr(row.GetAttr(static_cast<uint16_t>(p.i_Col)))) {
+    Put(cursor, p);
+    return p;
+  }
+  text->SetPos(p, 1);
+  const ct_TextPos at = text->GetPos();
+  Put(cursor, at);
+  return at;
 }
 
 // One shown character right, into the next text of the view after a text's
 // last: what the cursor's CharsRight(1) does, through the text's stream
 // rather than the display line, whose columns are counted from its start.
+// Between two plain single-byte characters of one row the step is taken
+// as it stands.
 uint16_t StepRight(ct_Cursor& cursor) {
   ct_TxtRows* text = cursor.GetText();
   const ct_TextPos before = At(cursor);
+  const int16_t script = text->i_MainScript;
+  const ct_Row& row = text->GetRow(before.u_Seg);
+  const int next = before.i_Col + 1;
+  if (script <= 0 && script != -1 && script != -10 && next < row.GetLen()) {
+    const char* t = row.GetText();
+    if (t[before.i_Col] != kAlt && (before.i_Col == 0 || t[before.i_Col - 1] != kAlt) && t[next] != kAlt &&
+        text->IsVisibleAttr(row.GetAttr(static_cast<uint16_t>(next)))) {
+      Put(cursor, ct_TextPos{before.u_Seg, static_cast<int16_t>(next)});
+      return 1;
+    }
+  }
   text->SetPos(before, 1);
   text->Next(1);
   if (text->u_EndFlag || text->GetPos() <= before) return cursor.NextSeg();
-  cursor.i_PrefCol = engine::kPrefColNone;
-  cursor.ct_ViewTP::SetPos(text->GetPos());  // the stream stands on a shown character
+  Put(cursor, text->GetPos());  // the stream stands on a shown character
   return 1;
 }
 
@@ -157,8 +184,7 @@ int32_t ct_SearchWalk::MatchAtCursor(ct_MatchParams& params, ct_Cursor& cursor) 
     else
       FindLastMatch(params, row.GetText(), pos, len);
     if (pos >= 0 && len > 0) {
-      Place(cursor, ct_TextPos{seg, pos});
-      const ct_TextPos on = At(cursor);
+      const ct_TextPos on = Place(cursor, text, ct_TextPos{seg, pos});
       // The cursor stands on the hit's first shown character (a 0x1C
       // prefix is passed); a hit that shows nothing is no match.
       const bool onHit = on.u_Seg == seg && on.i_Col >= pos && on.i_Col < int32_t{pos} + len;
@@ -167,9 +193,9 @@ int32_t ct_SearchWalk::MatchAtCursor(ct_MatchParams& params, ct_Cursor& cursor) 
         bool accepted = true;
         if (params.b_WholeWords) {
           accepted = WordsAccepted(cursor, pos, len);
-          if (accepted) Place(cursor, ct_TextPos{seg, pos});
+          if (accepted) return int32_t{pos} + len - Place(cursor, text, ct_TextPos{seg, pos}).i_Col;
         }
-        if (accepted) return int32_t{pos} + len - At(cursor).i_Col;
+        if (accepted) return int32_t{pos} + len - on.i_Col;
       }
       if (down) {
         // On one character, unless the cursor already went past the hit's

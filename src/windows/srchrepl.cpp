@@ -36,7 +36,9 @@ ct_RegExpr* CompileExpr(const ct_MatchParams::Text& t, int csens, int lang) {
 
 void ct_MatchParams::PlainSearch(const char* text, const Text& what, int lang, int csens, int16_t& pos,
                                  uint16_t& len) {
-  if (pos < 0 || static_cast<std::size_t>(pos) > std::strlen(text)) return Miss(pos, len);
+  // pos may stand on the NUL, never behind it; the test reads no further
+  // than pos, so a long row is not measured at every search.
+  if (pos < 0 || std::memchr(text, '\0', static_cast<std::size_t>(pos)) != nullptr) return Miss(pos, len);
   const char* from = text + pos;
   const char* pat = what.GetStr();
   const char* hit = nullptr;

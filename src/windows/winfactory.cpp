@@ -25,8 +25,10 @@ HWND WinFactory::Make(TWindowsObject* frame, ct_DocBase* doc, int16_t kind, uint
                       bool global) {
   if (frame == nullptr || text == nullptr || frame->GetApplication() == nullptr) return 0;
   const bool known = kind >= 0 && kind < 6;
-  ct_WinSet* window = known && a_Makers[kind] ? a_Makers[kind](frame, doc, kind, mask, text, global)
-                                              : new ct_WinSet(frame, text, kind, doc, mask);
+  const WindowMaker* maker = nullptr;
+  if (known) maker = global && a_GlobalMakers[kind] ? &a_GlobalMakers[kind] : &a_Makers[kind];
+  ct_WinSet* window = maker != nullptr && *maker ? (*maker)(frame, doc, kind, mask, text, global)
+                                                 : new ct_WinSet(frame, text, kind, doc, mask);
   if (window == nullptr) return 0;
   // The global views start as icons below the pairs.
   if (global) window->Attr.Style |= WS_MINIMIZE;
@@ -60,6 +62,10 @@ std::string WinFactory::GetCurrentTextName(HWND window) const {
 
 void WinFactory::RegisterMaker(int16_t kind, WindowMaker maker) {
   if (kind >= 0 && kind < 6) a_Makers[kind] = std::move(maker);
+}
+
+void WinFactory::RegisterGlobalMaker(int16_t kind, WindowMaker maker) {
+  if (kind >= 0 && kind < 6) a_GlobalMakers[kind] = std::move(maker);
 }
 
 WinFactory& GetWinFactory() {

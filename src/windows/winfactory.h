@@ -31,11 +31,15 @@ class WinFactory : public app::TextWindowFactory {
   // A maker for the windows of a kind (0..5); an empty one goes back to
   // the window-set window.
   void RegisterMaker(int16_t kind, WindowMaker maker);
+  // A maker for the global views' windows of a kind, ahead of the kind's
+  // own maker; an empty one hands them back to it.
+  void RegisterGlobalMaker(int16_t kind, WindowMaker maker);
   // The window that was made last (tests find their window so).
   ct_WinSet* LastMade() const { return po_LastMade; }
 
  private:
   WindowMaker a_Makers[6]{};
+  WindowMaker a_GlobalMakers[6]{};
   ct_WinSet* po_LastMade = nullptr;
 };
 

@@ -58,13 +58,8 @@ class ct_WinSync : public ct_WinSet {
   void SetSynchronize();
   void RapidEntry();
 
-  // View placements of the synchronised moves.
-  void CursorRowToTop();
-  void PlaceViewAroundCursor();
-
   // Responses.
   void WMKeyDown(TMessage& msg);
-  void WMSetFocus(TMessage& msg);
   void UMCursorMoved(TMessage& msg);
   void UMSyncGoto(TMessage& msg);
   void UMSyncPartner(TMessage& msg);
@@ -84,9 +79,4 @@ class ct_WinSync : public ct_WinSet {
   void CMPrevTranslatable(TMessage& msg);
 
   uint16_t u_SyncMode = winsync::kOn;
-
- protected:
-  // The response the base classes' tables hold for the key, else the
-  // window's default processing: how an override passes a message on.
-  void BaseResponse(const TResponseTable& base, TResponseKey key, TMessage& msg);
 };

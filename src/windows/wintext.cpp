@@ -82,6 +82,11 @@ void ct_WinText::ShutDownWindow() {
   TWindow::ShutDownWindow();
 }
 
+void ct_WinText::WMDestroy(TMessage& msg) {
+  GetWinRegistry().Remove(HWindow);
+  TWindow::WMDestroy(msg);
+}
+
 void ct_WinText::GetWindowClass(WNDCLASS& wc) {
   TWindow::GetWindowClass(wc);
   wc.style |= CS_DBLCLKS;

@@ -150,6 +150,9 @@ class ct_WinText : public TWindow {
   void InitFontMetrics();
   // The text at the cursor.
   ct_TxtRows* CursorText() const { return o_Cursor.GetText(); }
+  // A window that goes another way than through its shut-down leaves the
+  // registry all the same.
+  void WMDestroy(TMessage& msg) override;
   // Window kind, window and message pass-ons of the response table.
   void UMShutdown(TMessage& msg);
   void UMGotoDialog(TMessage& msg);
@@ -190,6 +193,10 @@ class ct_WinText : public TWindow {
   void WMSize(TMessage& msg) override;
   void WMMove(TMessage& msg) override;
   void WMSetFocus(TMessage& msg);
+  // The steps of gaining the focus once the window has painted.
+  void TakeFocus();
+  // A count of lines moved as a row shift, limited to what the rows show.
+  int16_t ShiftOfRows(int32_t lines) const;
   void WMKillFocus(TMessage& msg);
   void WMMouseActivate(TMessage& msg);
   void WMWindowPosChanging(TMessage& msg);
@@ -197,6 +204,8 @@ class ct_WinText : public TWindow {
   void WMVScroll(TMessage& msg);
   void WMHScroll(TMessage& msg);
   void UMRecalcClient(TMessage& msg);
+  // Until the mouse layer answers it: ends the wait for a border drag.
+  void WMNCMouseMove(TMessage& msg);
   void UMFontsChanged(TMessage& msg);
   void UMSettingsChanged(TMessage& msg);
   void UMCursorMoved(TMessage& msg);
@@ -428,6 +437,8 @@ class ct_WinText : public TWindow {
   void CMReplace(TMessage& msg);
   void CMTermFromDict(TMessage& msg);
   void CMBookmark(TMessage& msg);
+  // Word Count (504): the counts of the window's view.
+  void CMWordCount(TMessage& msg);
   static void AddKeyResponses(std::vector<TResponseEntry>& list);
   // The editing half (wintext_keys_edit.cpp).
   // The input method's result string, inserted whole at the cursor.
@@ -465,13 +476,16 @@ class ct_WinText : public TWindow {
   void CMDeleteTag(TMessage& msg);
   void CMGoto(TMessage& msg);
   void CMTagProtection(TMessage& msg);
+  void CMFoldAttributes(TMessage& msg);
   // The word at the cursor or the block to the terminology program's new
   // entry, on one line.
   virtual void RapidEntry();
+  std::string RapidEntryText();
   void UMRapidEntry(TMessage& msg);
   void AutoTextDialog();
   void UMAutoTextDialog(TMessage& msg);
   void ExpandAutoText();
+  bool ReplacementFits(std::size_t count) const;
   void UMExpandAutoText(TMessage& msg);
   static void AddKeyEditResponses(std::vector<TResponseEntry>& list);
   // ---- end area: keyboard layer ----
@@ -531,9 +545,32 @@ class ct_WinText : public TWindow {
   // for every text window of the process.
   static inline int16_t i_MouseX = -1;
   static inline int16_t i_MouseY = -1;
-  // The cursor to the point in lParam (the idle step's drag follow-up).
+  // The cursor to the point in lParam (the idle step's drag follow-up);
+  // while marking, the block follows.
   void PointToPosition(TMessage& msg);
+  void WMLButtonDown(TMessage& msg);
+  void WMLButtonUp(TMessage& msg);
+  // Also the double click of the notebook and network windows.
+  void WMLButtonDblClk(TMessage& msg);
+  void WMMouseMove(TMessage& msg);
+  void WMRButtonDown(TMessage& msg);
+  void WMRButtonUp(TMessage& msg);
+  void WMRButtonDblClk(TMessage& msg);
   static void AddMouseResponses(std::vector<TResponseEntry>& list);
+
+ private:
+  // Shows one of the program's drag cursors, keeping the one it replaces.
+  void ShowDragCursor(const char* name);
+  void RestoreDragCursor();
+  // Marks the tag at the cursor as the block; false when the cursor is not
+  // on a tag.
+  bool MarkTagAtCursor();
+  // The drop of a text or tag drag at the cursor.
+  void DropBlock(bool copy, bool tagDrag);
+  // Moves the segment block before or after the segment at the cursor.
+  void MoveSegmentBlock();
+
+ public:
   // ---- end area: mouse ----
 
   // ---- area: printing (wintext_print.cpp) ----
@@ -552,7 +589,28 @@ class ct_WinText : public TWindow {
   // ---- end area: printing ----
 
   // ---- area: spell check (wintext_spell.cpp) ----
+  // One run over the view from the word at the cursor to the view's end,
+  // with the terminology program's spelling engine borrowed for it.
+  void SpellCheck();
+  // 1 when the speller is open and the engine borrowed; 0 after the
+  // failure message (an engine handed over is given back at once).
+  int16_t BeginSpelling();
+  // The words from start to the end of its segment; context goes on from
+  // call to call. 1 to go on, 0 when the user ended the run.
+  int16_t SpellSegment(ct_ViewTP* start, int16_t* context);
+  // Closes the speller and hands the engine back; 1.
+  int16_t EndSpelling();
+  void CMSpellCheck(TMessage& msg);
+  void UMSpellCheck(TMessage& msg);
   static void AddSpellResponses(std::vector<TResponseEntry>& list);
+
+ private:
+  // The range from r to e (the word starting at s, the full-stop flag f)
+  // replaced by the correction; mark ends up behind the inserted text.
+  void ReplaceSpellRange(ct_ViewTP& mark, ct_TextPos r, ct_TextPos s, ct_TextPos e, bool f, bool inPlace,
+                         BlockText correction);
+
+ public:
   // ---- end area: spell check ----
 
   // ---- area: alignment access (wintext_align.cpp) ----

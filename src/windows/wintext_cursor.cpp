@@ -204,7 +204,6 @@ int16_t ct_WinText::MoveViewTo(const ct_ViewPos& wanted) {
 }
 
 void ct_WinText::ShiftView(int16_t count) {
-  if (count == 0) return;
   ShiftRows(count, u_FirstVisiblePart, u_LastVisiblePart);
   ScrollRows(0);
 }

@@ -18,9 +18,7 @@ int16_t ct_WinText::FoldSegments() {
   const auto ext = CursorText()->o_Name.GetExt();
   ct_FoldDialog dialog(this, dusmora::DialogIdFor(search::kFoldDialog), ext.GetStr(), b, c);
   if (dialog.Execute() != IDOK) return 0;
-  u_Marking = 0;
-  u_MarkingMode = 0;
-  o_KeyState.Reset();
+  StopMarking();
   HideCaretIfFocused();
   const HCURSOR before = SetCursor(LoadCursor(0, IDC_WAIT));
   const int16_t r = FoldMatches();

@@ -9,7 +9,9 @@
 #include "kelbrin/assert.h"
 #include "kelbrin/charstr.h"
 #include "kelbrin/modules.h"
+#include "platform/dusmora/settings.h"
 #include "platform/win/user.h"
+#include "windows/windialogs.h"
 
 namespace {
 
@@ -142,6 +144,27 @@ int16_t ct_WinText::SetDisplayBytes(uint8_t segLimitByte, uint8_t tagByte) {
 int16_t ct_WinText::GetDisplayBytes(uint8_t& segLimitByte, uint8_t& tagByte) const {
   segLimitByte = b_SegLimitDisplay;
   tagByte = b_TagDisplay;
+  return 1;
+}
+
+int16_t ct_WinText::EditFoldAttributes() {
+  uint8_t segLimits = 0;
+  uint8_t tags = 0;
+  GetDisplayBytes(segLimits, tags);
+  ct_FoldAttrDialog dialog(this, &segLimits, &tags);
+  if (dialog.Execute() != IDOK) return 0;
+  ct_Settings& settings = GetSettings();
+  const int kind = i_Kind >= 0 && i_Kind < dusmora::kWindowKinds ? i_Kind : static_cast<int>(wintext::kTxt);
+  uint8_t* entry = settings.ab_Arrange[settings.b_Arrangement % dusmora::kArrangements][kind];
+  if (entry[0] != tags) {
+    entry[0] = tags;
+    settings.u_Modified = 1;
+  }
+  if (entry[1] != segLimits) {
+    entry[1] = segLimits;
+    settings.u_Modified = 1;
+  }
+  SetDisplayBytes(segLimits, tags);
   return 1;
 }
 

@@ -1,15 +1,18 @@
 // Keyboard input and the editor command layer: every key goes to the key
-// bindings (ct_KeyState), which post editor commands back to the window;
-// the answers here run typing, the deletions that mark a range and delete
-// it, marking a word or a line, bookmarks, Go To, the view toggles and
-// autotext.
+// bindings (ct_KeyState), which post editor commands back to the window.
+// Here: the keyboard messages, the update after a key's commands, the
+// bookmark and segment-number answers, the view toggles and the menu forms
+// of the block and search commands; the editing answers are in
+// wintext_keys_edit.cpp.
 #include "windows/wintext.h"
 
 #include "app/commands.h"
 #include "app/messages.h"
+#include "app/shell_dialogs.h"
 #include "engine/txtrows.h"
 #include "kelbrin/assert.h"
 #include "kelbrin/modules.h"
+#include "platform/dusmora/dialogs.h"
 #include "platform/dusmora/settings.h"
 #include "platform/owl/application.h"
 #include "platform/win/constants.h"
@@ -210,6 +213,12 @@ void ct_WinText::CMFindNext(TMessage& msg) {
 }
 void ct_WinText::CMReplace(TMessage& msg) { RunAndUpdate(msg, UM_REPLACEDIALOG); }
 void ct_WinText::CMTermFromDict(TMessage&) {}
+void ct_WinText::CMWordCount(TMessage& msg) {
+  // The application runs the dialog and deletes it.
+  msg.Result = GetApplication() != nullptr
+                   ? GetApplication()->ExecDialog(new ct_WordCountDialog(Parent, dusmora::DialogIdFor(1060), &o_View))
+                   : 0;
+}
 void ct_WinText::CMBookmark(TMessage& msg) {
   DispatchToSelf(msg, UM_BOOKMARKDIALOG);
   UpdateAfterCommand(0);
@@ -239,6 +248,7 @@ void ct_WinText::AddKeyResponses(std::vector<TResponseEntry>& list) {
   list.push_back(Response(CM_FIRST + CM_REPLACE, &ct_WinText::CMReplace));
   list.push_back(Response(CM_FIRST + CM_TERMFROMDICT, &ct_WinText::CMTermFromDict));
   list.push_back(Response(CM_FIRST + CM_BOOKMARK, &ct_WinText::CMBookmark));
+  list.push_back(Response(CM_FIRST + CM_WORDCOUNT, &ct_WinText::CMWordCount));
   list.push_back(Response(CM_FIRST + CM_LINEBREAK, &ct_WinText::CMLineBreak));
   list.push_back(Response(CM_FIRST + CM_READONLY, &ct_WinText::CMWriteProtect));
   list.push_back(Response(CM_FIRST + CM_MARKACTIVESEGMENT, &ct_WinText::CMMarkActiveSegment));

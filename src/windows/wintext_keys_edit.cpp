@@ -8,6 +8,7 @@
 #include "app/macro_dialogs.h"
 #include "app/macroset.h"
 #include "app/messages.h"
+#include "engine/rowitems.h"
 #include "engine/txtrows.h"
 #include "kelbrin/charstr.h"
 #include "platform/owl/application.h"
@@ -60,8 +61,10 @@ void ct_WinText::WMImeReport(TMessage& msg) {
     o_KeyState.Reset();
   }
   const std::string typed(chars);
-  InsertAtCursor(typed.data(), typed.size());
-  if (u_Overwrite) {
+  // A refused string (a protected place, a full segment) overwrites
+  // nothing either: no character goes without its replacement.
+  const int16_t inserted = InsertAtCursor(typed.data(), typed.size());
+  if (u_Overwrite && inserted) {
     // As many characters give way as were typed: a double-byte character
     // is one, so nothing beyond what the string replaces is lost.
     const int16_t script = CursorText()->i_MainScript;
@@ -269,6 +272,10 @@ void ct_WinText::CMGoto(TMessage&) {
   UpdateAfterCommand(0);
 }
 
+void ct_WinText::CMFoldAttributes(TMessage&) {
+  if (EditFoldAttributes()) UpdateAfterCommand(0);
+}
+
 void ct_WinText::CMTagProtection(TMessage&) {
   SetTagProtection(u_TagProtection ? 0 : 1);
   UpdateAfterCommand(0);
@@ -276,12 +283,13 @@ void ct_WinText::CMTagProtection(TMessage&) {
 
 // ---- Rapid Entry and autotext ----
 
-void ct_WinText::RapidEntry() {
+std::string ct_WinText::RapidEntryText() {
   std::string word = WordOrBlock(true);
   TrimBlanks(word);
-  word = OneBlankBetweenWords(word);
-  ct_TermLink::Get().SendTermEntry(word.c_str(), "", "");
+  return OneBlankBetweenWords(word);
 }
+
+void ct_WinText::RapidEntry() { ct_TermLink::Get().SendTermEntry(RapidEntryText().c_str(), "", ""); }
 
 void ct_WinText::UMRapidEntry(TMessage&) { RapidEntry(); }
 
@@ -303,6 +311,20 @@ void ct_WinText::AutoTextDialog() {
 
 void ct_WinText::UMAutoTextDialog(TMessage&) { AutoTextDialog(); }
 
+// The block's segment still within its limit when the block gives way to
+// count characters; a replacement that would be refused after the block
+// went would lose the block's text.
+bool ct_WinText::ReplacementFits(std::size_t count) const {
+  const ct_ViewTP& a = o_Block.o_Anchor;
+  const ct_ViewTP& b = o_Block.o_End;
+  if (a.u_Part != b.u_Part) return true;  // the insertion's own test decides
+  const ct_TextPos from = a.GetTextPos(), to = b.GetTextPos();
+  if (from.u_Seg != to.u_Seg) return true;
+  const int marked = to.i_Col > from.i_Col ? to.i_Col - from.i_Col : from.i_Col - to.i_Col;
+  const std::size_t after = a.GetText()->GetRow(from.u_Seg).GetLen() - static_cast<std::size_t>(marked) + count;
+  return after <= engine::kRowMaxLen;
+}
+
 void ct_WinText::ExpandAutoText() {
   ct_Cursor kept(o_Cursor);
   if (!HasMarkedRange()) {
@@ -314,7 +336,7 @@ void ct_WinText::ExpandAutoText() {
   std::string entry;
   ct_MacroSet* macros = GetMacroSet();
   const int found = macros != nullptr ? macros->AutoText().Lookup(prefix, entry) : 0;
-  if (found != 1) {
+  if (found != 1 || !ReplacementFits(entry.size())) {
     ClearBlock(1);
     o_Cursor = kept;
   } else if (DeleteBlock(1)) {
@@ -349,4 +371,5 @@ void ct_WinText::AddKeyEditResponses(std::vector<TResponseEntry>& list) {
   list.push_back(Response(CM_FIRST + CM_GOTO, &ct_WinText::CMGoto));
   list.push_back(Response(CM_FIRST + CM_DELETETAG, &ct_WinText::CMDeleteTag));
   list.push_back(Response(CM_FIRST + CM_TAGPROTECTION, &ct_WinText::CMTagProtection));
+  list.push_back(Response(CM_FIRST + CM_FOLDATTRIBUTES, &ct_WinText::CMFoldAttributes));
 }

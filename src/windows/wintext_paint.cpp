@@ -59,6 +59,9 @@ void ct_WinText::Paint(HDC, PAINTSTRUCT& ps) {
     return;
   }
   if (u_LineHeight == 0) return;
+  // Edits do not move the view positions: they may name lines that went.
+  o_Top.Clamp();
+  o_Bottom.Clamp();
   const int first = ps.rcPaint.top / u_LineHeight;
   const int last = ps.rcPaint.bottom / u_LineHeight;
   ct_ViewPos at = o_Top;
@@ -71,8 +74,13 @@ void ct_WinText::Paint(HDC, PAINTSTRUCT& ps) {
 
 void ct_WinText::UpdateScreen() {
   if (u_LineHeight == 0 || HWindow == 0) return;
+  o_Top.Clamp();
+  o_Bottom.Clamp();
   HDC dc = GetDC(HWindow);
   h_PaintDC = dc;
+  // The opaque runs fill their rectangles; the text cells need no fill of
+  // their own.
+  SetBkMode(dc, TRANSPARENT);
   HideCaretIfFocused();
 
   // The lines of the full rows and of the partly visible row below them.
@@ -297,55 +305,47 @@ void ct_WinText::PaintRow(uint16_t part, uint16_t line, int16_t offset, uint16_t
     const int16_t script = alt ? text->i_AltScript : text->i_MainScript;
     const ct_FontData* entry = GetFontTable().GetEntry(static_cast<uint16_t>(alt ? text->i_AltFont : text->i_MainFont));
     const int16_t* widths = entry->ai_Widths;
-    char glyphs[64];
-    std::size_t n = 0;
-    int width = 0;
+    // A run never outgrows its buffer: a full one is drawn and the next
+    // begins where it ended.
+    auto put = [&](uint8_t glyph, int width) {
+      if (runLen == wintext::kRunBufferSize) drawRun();
+      ac_RunBuffer[runLen++] = static_cast<char>(glyph);
+      runWidth += width;
+    };
     if (script > 0) {
       if (IsDBCSLeadByte(static_cast<char>(c), script) && p.i_Col + 1 < static_cast<int16_t>(segRow.GetLen())) {
-        glyphs[n++] = static_cast<char>(c);
-        glyphs[n++] = segRow.GetText()[p.i_Col + 1];
-        width = widths[0];
+        if (runLen + 2 > wintext::kRunBufferSize) drawRun();
+        put(c, widths[0]);
+        put(static_cast<uint8_t>(segRow.GetText()[p.i_Col + 1]), 0);
       } else if (IsDelimiter(c)) {
         const uint8_t* g = DbcsDelimiterGlyph(script, c);
-        glyphs[n++] = static_cast<char>(g[0]);
-        glyphs[n++] = static_cast<char>(g[1]);
-        width = widths[0];
+        if (runLen + 2 > wintext::kRunBufferSize) drawRun();
+        put(g[0], widths[0]);
+        put(g[1], 0);
       } else {
-        glyphs[n++] = static_cast<char>(DisplayCharMap[c]);
-        width = widths[DisplayCharMap[c]];
+        put(DisplayCharMap[c], widths[DisplayCharMap[c]]);
       }
     } else if (IsMarkScript(script)) {
       const uint8_t open = DisplayCharMap['<'], close = DisplayCharMap['>'];
       // The layout gives every angle the width of '<'.
       const int angle = widths[open];
       if (c == 0x10 || c == 0x11) {
-        glyphs[n++] = static_cast<char>(c == 0x10 ? close : open);
-        width = angle;
+        put(c == 0x10 ? close : open, angle);
       } else if (c == 0x1E || c == 0x1F) {
-        glyphs[n++] = static_cast<char>(c == 0x1E ? open : close);
-        glyphs[n++] = glyphs[0];
-        width = 2 * angle;
+        put(c == 0x1E ? open : close, angle);
+        put(c == 0x1E ? open : close, angle);
       } else {
-        glyphs[n++] = static_cast<char>(DisplayCharMap[c]);
-        width = widths[DisplayCharMap[c]];
+        put(DisplayCharMap[c], widths[DisplayCharMap[c]]);
         if (c != '\n')
-          for (uint16_t k = static_cast<uint16_t>(p.i_Col + 1); k < segRow.GetLen() && n < sizeof glyphs; ++k) {
+          for (uint16_t k = static_cast<uint16_t>(p.i_Col + 1); k < segRow.GetLen(); ++k) {
             const auto m = static_cast<uint8_t>(segRow.GetText()[k]);
             if (!IsMark(script, m)) break;
-            glyphs[n++] = static_cast<char>(DisplayCharMap[m]);
-            width += widths[DisplayCharMap[m]];
+            put(DisplayCharMap[m], widths[DisplayCharMap[m]]);
           }
       }
     } else {
-      glyphs[n++] = static_cast<char>(DisplayCharMap[c]);
-      width = widths[DisplayCharMap[c]];
+      put(DisplayCharMap[c], widths[DisplayCharMap[c]]);
     }
-    // A run never outgrows its buffer: a full one is drawn and the next
-    // begins where it ended.
-    if (runLen + n > wintext::kRunBufferSize) drawRun();
-    std::copy(glyphs, glyphs + n, ac_RunBuffer + runLen);
-    runLen += n;
-    runWidth += width;
 
     text->Next(1);
     if (text->u_EndFlag) break;
@@ -379,8 +379,12 @@ void ct_WinText::ScrollRows(int16_t force) {
     const int i = PartIndex(o_View, part);
     return force || i > lastIndex || i < firstIndex ? 1 : 0;
   };
+  // An edit may have taken lines away under the bottom row (a join): the
+  // range ends at the text's last line.
   auto setRange = [&](uint16_t part, uint16_t from, uint16_t to) {
-    if (from != 0 && to != 0) o_View.GetText(part)->SetVisibleRange(from, to, forced(part));
+    const uint16_t lines = o_View.GetLaidOutLines(part);
+    if (from == 0 || to == 0 || lines == 0) return;
+    o_View.GetText(part)->SetVisibleRange(std::min(from, lines), std::min(to, lines), forced(part));
   };
   if (o_Top.u_Part == below.u_Part) {
     setRange(o_Top.u_Part, o_Top.u_Line, below.u_Line);

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kToolBarHeight = 25;
 
 // The four command-state bytes as the 32-bit lParam (byte 0 lowest).
 LPARAM PackState(const uint8_t* bytes) {
@@ -29,6 +28,18 @@ LPARAM PackState(const uint8_t* bytes) {
 }
 
 uint16_t Saturated16(int32_t v) { return static_cast<uint16_t>(v < 0 ? 0 : v > 0xFFFF ? 0xFFFF : v); }
+
+}  // namespace
+
+// A jump of many lines moves every shown row off the screen; beyond the
+// rows of the window the count makes no difference, and kept small it
+// stays inside the 15 bits of a line's pending shift.
+int16_t ct_WinText::ShiftOfRows(int32_t lines) const {
+  const int32_t most = static_cast<int32_t>(u_Rows) + 2;
+  return static_cast<int16_t>(lines > most ? most : lines < -most ? -most : lines);
+}
+
+namespace {
 
 }  // namespace
 
@@ -60,7 +71,10 @@ void ct_WinText::WMMove(TMessage& msg) {
   ct_WinPlacement place;
   settings.GetWinPlacement(place, i_Kind);
   place.i_X = static_cast<int16_t>(Attr.X);
-  place.i_Y = static_cast<int16_t>(Attr.Y - (settings.u_ToolBar ? kToolBarHeight : 0));
+  // The frame's client starts below the tool bar, so the window's own y is
+  // the placement; taking the bar's height off as well would move every
+  // window up by it at each open.
+  place.i_Y = static_cast<int16_t>(Attr.Y);
   settings.SetWinPlacement(i_Kind, place);
 }
 
@@ -140,6 +154,15 @@ int16_t ct_WinText::Rewrap(int16_t lineBreak, int16_t redraw, int16_t force, int
 
 void ct_WinText::UMRecalcClient(TMessage&) { RecalcClientSize(1); }
 
+// The re-wrap that waited for the end of a border drag.
+void ct_WinText::WMNCMouseMove(TMessage& msg) {
+  if (u_UpdateState == wintext::kUpdateRewrapWaits) {
+    u_UpdateState = wintext::kUpdateNormal;
+    Rewrap(u_LineBreak, 1, 0, 0);
+  }
+  DefWndProc(msg);
+}
+
 void ct_WinText::UMFontsChanged(TMessage&) {
   InitFontMetrics();
   RecalcClientSize(0);
@@ -162,6 +185,10 @@ void ct_WinText::WMSetFocus(TMessage& msg) {
     if (!u_WindowTitle) ShowTitle(0, 1);
     return;
   }
+  TakeFocus();
+}
+
+void ct_WinText::TakeFocus() {
   o_Cursor.Normalize();
   b_Arrangement = static_cast<uint8_t>(GetSettings().b_Arrangement % dusmora::kArrangements);
   SetDisplayBytes(b_SegLimitDisplay, b_TagDisplay);
@@ -340,23 +367,23 @@ void ct_WinText::EnsureCursorVisible() {
   o_Bottom.Clamp();
   const uint16_t span = u_Rows > 1 ? static_cast<uint16_t>(u_Rows - 1) : 0;
   if (o_Top > line) {
-    int16_t count = 0;
+    int32_t count = 0;
     while (o_Top > line && o_Top.Up(1) != 0) {
       o_Bottom.Up(1);
       ++count;
     }
     o_Bottom = o_Top;
     o_Bottom.Down(span);
-    ShiftRows(count, u_FirstVisiblePart, u_LastVisiblePart);
+    ShiftRows(ShiftOfRows(count), u_FirstVisiblePart, u_LastVisiblePart);
   } else {
     o_Bottom = o_Top;
     o_Bottom.Down(span);
-    int16_t count = 0;
+    int32_t count = 0;
     while (line > o_Bottom && o_Bottom.Down(1) != 0) {
       o_Top.Down(1);
       --count;
     }
-    ShiftRows(count, u_FirstVisiblePart, u_LastVisiblePart);
+    ShiftRows(ShiftOfRows(count), u_FirstVisiblePart, u_LastVisiblePart);
   }
   ScrollRows(0);
 
@@ -392,18 +419,22 @@ void ct_WinText::UpdateAfterCommand(int16_t mode) {
       u_ActiveSeg = at.u_Seg;
     }
     bool grew = false;
-    bool passedLast = false;
+    int index = 0, firstIndex = 0, lastIndex = 0;
     for (uint16_t part = o_View.First(); part != 0; part = o_View.Next(part)) {
+      ++index;
+      if (part == u_FirstVisiblePart) firstIndex = index;
+      if (part == u_LastVisiblePart) lastIndex = index;
+    }
+    index = 0;
+    for (uint16_t part = o_View.First(); part != 0; part = o_View.Next(part)) {
+      ++index;
       ct_TxtRows* text = o_View.GetText(part);
       const uint16_t before = o_View.GetLaidOutLines(part);
       text->EndEditStep();
       const int32_t delta = static_cast<int32_t>(o_View.GetLaidOutLines(part)) - before;
-      if (part == u_LastVisiblePart) passedLast = true;
-      // The rows of the parts below a text that grew or shrank move with it.
-      if (mode == 0 && delta != 0 && !passedLast && part != u_LastVisiblePart) {
-        const uint16_t next = o_View.Next(part);
-        if (next != 0) ShiftRows(static_cast<int16_t>(delta), next, u_LastVisiblePart);
-      }
+      // The rows of the shown parts below a text that grew or shrank move with it.
+      if (mode == 0 && delta != 0 && index >= firstIndex && index < lastIndex)
+        ShiftRows(ShiftOfRows(delta), o_View.Next(part), u_LastVisiblePart);
       if (text->u_WidestCells > static_cast<uint16_t>(i_WidestChars)) {
         i_WidestChars = static_cast<int16_t>(text->u_WidestCells > 0x7FFF ? 0x7FFF : text->u_WidestCells);
         grew = true;
@@ -552,6 +583,7 @@ void ct_WinText::AddScrollResponses(std::vector<TResponseEntry>& list) {
       Response(WM_FIRST + WM_VSCROLL, &ct_WinText::WMVScroll),
       Response(WM_FIRST + WM_HSCROLL, &ct_WinText::WMHScroll),
       Response(WM_FIRST + UM_RECALCCLIENT, &ct_WinText::UMRecalcClient),
+      Response(WM_FIRST + WM_NCMOUSEMOVE, &ct_WinText::WMNCMouseMove),
       Response(WM_FIRST + UM_FONTSCHANGED, &ct_WinText::UMFontsChanged),
       Response(WM_FIRST + UM_SETTINGSCHANGED, &ct_WinText::UMSettingsChanged),
       Response(WM_FIRST + UM_CURSORMOVED, &ct_WinText::UMCursorMoved),

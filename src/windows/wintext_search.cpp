@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/commands.h"
 #include "app/mainframe.h"
 #include "app/messages.h"
 #include "app/pumps.h"
@@ -26,13 +25,6 @@ int16_t g_QueryX = -1;
 int16_t g_QueryY = -1;
 // The shared replacement buffer of ReplaceOne.
 char g_Replacement[search::kReplaceBuffer] = {};
-
-// The block from `from` to the cursor, shown.
-void MarkFrom(ct_WinText& w, const ct_Cursor& from) {
-  w.o_Block.Start(from);
-  w.o_Block.Extend(w.o_Cursor);
-  w.InvalidateRange(w.o_Block.o_Anchor, w.o_Block.o_End);
-}
 
 // The cursor behind the n characters from where it stands.
 void MoveBehind(ct_Cursor& cursor, int32_t n) {
@@ -57,13 +49,12 @@ class WindowReplaceHost : public ct_ReplaceHost {
   int Confirm(char* buf, std::size_t cap) override {
     ct_WinText& w = r_W;
     w.InvalidateRange(w.o_Anchor, w.o_Cursor);
-    w.EnsureCursorVisible();
+    w.PlaceViewAroundCursor();
     w.UpdateAfterCommand(0);
     w.PlaceCaret();
     ct_TxtRows* text = w.CursorText();
-    ct_TxtRows::Text found;
-    text->SetPos(w.o_Anchor.GetTextPos(), 0);
-    text->GetText(w.o_Cursor.GetTextPos(), found, 1, 0);
+    ct_WinText::BlockText found;
+    w.GetBlockText(found, 0);
     std::string shown = found.GetStr();
     if (text->i_MainScript != co_ReplaceParams.i_Lang) shown = FromScript(shown.c_str(), co_ReplaceParams.i_Lang);
     SendMessage(w.HWindow, UM_CURSORMOVED, 0, 0);
@@ -83,20 +74,12 @@ class WindowReplaceHost : public ct_ReplaceHost {
     }
     return answer;
   }
-  bool MatchIsFree(const ct_Cursor& start, const ct_Cursor& end) override {
-    if (start.u_Part != end.u_Part) return false;
-    ct_TxtRows* text = start.GetText();
-    text->SetPos(start.GetTextPos(), 0);
-    return text->IsRangeFree(end.GetTextPos()) != 0;
-  }
+  // The block is the match.
+  bool MatchIsFree(const ct_Cursor&, const ct_Cursor&) override { return r_W.IsBlockUnprotected() != 0; }
   // A replacement the user saw is a step of its own; those made without a
-  // question go into the layout as they come and end as one step, so one
-  // undo takes back a whole replace-all.
+  // question end as one step, so one undo takes back a whole replace-all.
   void Replaced(bool asked) override {
-    if (asked)
-      r_W.UpdateAfterCommand(3);
-    else
-      r_W.CursorText()->FlushUpdates();
+    if (asked) r_W.UpdateAfterCommand(3);
   }
   void Refused(search::Refusal) override { ++u_Refused; }
   void Busy(bool on) override {
@@ -159,9 +142,9 @@ int16_t ct_WinText::Search(int16_t fromDialog, int16_t mark) {
     PlaceCaret();
     if (mark) {
       StopMarking();
-      const ct_Cursor start(o_Cursor);
+      AnchorBlock();
       MoveBehind(o_Cursor, n);
-      MarkFrom(*this, start);
+      ExtendBlock();
       if (o_KeyState.Start()) u_Marking = 1;
     }
     EndBusy();
@@ -198,7 +181,7 @@ int16_t ct_WinText::FindAndMark() {
   StopMarking();
   const int16_t r = Search(1, 1);
   if (r)
-    EnsureCursorVisible();
+    PlaceViewAroundCursor();
   else
     ClearBlock(1);
   UpdateAfterCommand(0);
@@ -234,7 +217,7 @@ int16_t ct_WinText::FindNextAndMark() {
   StopMarking();
   const int16_t r = Search(0, 1);
   if (r)
-    EnsureCursorVisible();
+    PlaceViewAroundCursor();
   else
     ClearBlock(1);
   return r;

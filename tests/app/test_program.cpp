@@ -233,12 +233,35 @@ TEST_F(Program, DialogsFromTheMenusAndAMacroRecordedPlayedAndKept) {
                          "command 508\n"
                          "dialog choose 110 greet ; click 205\n"
                          "command 506\n"
+                         // At the end: the target the typing changed (not
+                         // saved), the profile (not saved), the macros (saved).
+                         "answer no\n"
                          "answer no\n"
                          "answer yes\n"
                          "command 260\n",
                          "-o" + pair);
   EXPECT_EQ(status, 0) << err;
   EXPECT_NE(ReadAll(home / "macros.std").find("\r\ngreet =Hello\r\n"), std::string::npos) << ReadAll(home / "macros.std");
+  // The recorded Hello and its playing went into the target, which was not saved.
+  EXPECT_EQ(ReadAll(home / "SAMPLE.PRJ" / "MANUAL.DEU"), ReadAll(fs::path(CORVANE_SAMPLE_SETUP) / "SAMPLE.PRJ" / "MANUAL.DEU"));
+}
+
+// Two pairs chosen at once, each with its windows: the global views show
+// both, and closing the first leaves the second in them.
+TEST_F(Program, TwoPairsOpenTogetherAndTheGlobalViewsFollowThem) {
+  for (const char* ext : {".ENG", ".DEU"})
+    fs::copy_file(home / "SAMPLE.PRJ" / (std::string("MANUAL") + ext), home / "SAMPLE.PRJ" / (std::string("OTHER") + ext));
+  const int status = Run("answer no\n"
+                         "file " + pair + " " + (home / "SAMPLE.PRJ" / "OTHER.ENG").string() + "\n"
+                         "command 251\n"
+                         "expect-box global\n"
+                         // Five windows of each pair, five of the global view.
+                         "expect-windows 15\n"
+                         "command 253\n"
+                         "expect-windows 10\n"
+                         "answer no\n"
+                         "command 260\n");
+  EXPECT_EQ(status, 0) << err;
 }
 
 // Started outside any project, the program asks for one at its first idle

@@ -32,6 +32,15 @@ namespace programtest {
 struct ct_TestWindow {
   HWND hwnd = 0;
   std::function<LRESULT(UINT, WPARAM, LPARAM)> handler{};
+  ct_TestWindow() = default;
+  ct_TestWindow(const ct_TestWindow&) = delete;
+  ct_TestWindow& operator=(const ct_TestWindow&) = delete;
+  // The window goes with its object, so nothing reaches a gone handler.
+  ~ct_TestWindow() {
+    if (hwnd == 0 || !IsWindow(hwnd)) return;
+    SetWindowProc(hwnd, [](HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); });
+    DestroyWindow(hwnd);
+  }
 };
 
 inline std::unique_ptr<ct_TestWindow> MakeWindow(const char* className = "ProgramTestWindow") {

@@ -50,6 +50,10 @@ TEST(DictHits, LinesAndShortEntries) {
   EXPECT_EQ(pending, "[A] printer \x1D Drucker\n[B] printer \x1D one\x12three\n[C] printer \x1D one\x12only\n");
   EXPECT_TRUE(PendingLists(pending, norm));
   EXPECT_FALSE(PendingLists(pending, NormalisedTerm("label", 0, 0)));
+  // What would cut the list's segments apart does not reach it.
+  std::string odd;
+  AppendLine(odd, 'A', norm, "one\ntwo [B] three\x1D", false);
+  EXPECT_EQ(odd, "[A] printer \x1D one two (B] three \n");
   // Found only at the start or behind a ']'.
   EXPECT_FALSE(PendingLists("[A] x \x1D  printer \x1D \n", norm));
 }

@@ -4,9 +4,14 @@
 // window of the set.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+
+#include "platform/dusmora/project.h"
 #include "platform/vesk/vesknet.h"
 #include "platform/win/farptr.h"
 #include "translation/winvesk.h"
+#include "veskcmp/compare.h"
 #include "wintext_fixture.h"
 
 namespace {
@@ -26,13 +31,22 @@ class WinVeskTest : public WinTextTest {
     net->Load((home / "SAMPLE.PRJ" / "sample.net").c_str(), "ENG", "DEU");
     ASSERT_EQ(net->i_State, ct_VeskNet::kLoaded);
     ASSERT_NE(OpenPair(SamplePair()), nullptr);
-    vesk = dynamic_cast<ct_WinVesk*>(WindowOfKind(wintext::kVesk));
+    // The pair's network window, and the global one over all pairs.
+    for (HWND w = GetWindow(frame->ClientWnd->HWindow, GW_CHILD); w != 0; w = GetWindow(w, GW_HWNDNEXT)) {
+      auto* made = dynamic_cast<ct_WinVesk*>(wintext::WinSetOf(w));
+      if (made == nullptr) continue;
+      if (auto* all = dynamic_cast<ct_WinAllVesk*>(made)) global = all;
+      else vesk = made;
+    }
     ASSERT_NE(vesk, nullptr);
     target = WindowOfKind(wintext::kDst);
     ASSERT_NE(target, nullptr);
   }
   void TearDown() override {
     net->Reset();
+    // The pair closes as the frame's Close All closes it: its document goes too.
+    if (frame != nullptr) frame->CloseChildren();
+    Pump();
     WinTextTest::TearDown();
   }
   // What the target window asks for its segment.
@@ -49,6 +63,7 @@ class WinVeskTest : public WinTextTest {
 
   ct_VeskNet* net = nullptr;
   ct_WinVesk* vesk = nullptr;
+  ct_WinAllVesk* global = nullptr;
   ct_WinSet* target = nullptr;
 };
 
@@ -62,6 +77,25 @@ TEST_F(WinVeskTest, IsTheNetworkWindowOfThePair) {
     EXPECT_EQ(label.ac_Text[label.u_Length - 1], ':');
     EXPECT_GE(vesk->u_LeftMargin, label.u_Width + 2);
   }
+}
+
+TEST_F(WinVeskTest, TheGlobalWindowStartsMinimisedAndTakesTheAskingPairsFontsAndScripts) {
+  ASSERT_NE(global, nullptr);
+  EXPECT_STREQ(global->GetClassName(), "AllVesk");
+  EXPECT_TRUE(IsIconic(global->HWindow));
+  ct_TxtRows* asking = target->CursorText();
+  asking->i_AltScript = 3;  // as a pair of another script would have it
+  win::PointerLoan loan(asking);
+  Send(global, UM_RESETVIEW, 0, loan.Token());
+  const ct_TxtRows* shown = global->CursorText();
+  EXPECT_EQ(shown->GetSegCount(), 1);
+  EXPECT_EQ(shown->i_MainFont, asking->i_MainFont);
+  EXPECT_EQ(shown->i_AltFont, asking->i_AltFont);
+  EXPECT_EQ(shown->i_MainScript, asking->i_MainScript);
+  EXPECT_EQ(shown->i_AltScript, 3);
+  // Without a text nothing of it changes.
+  Send(global, UM_RESETVIEW, 0, 0);
+  EXPECT_EQ(shown->i_AltScript, 3);
 }
 
 TEST_F(WinVeskTest, ALookupWritesTheBestProposalAsATripleAndPagesOn) {
@@ -106,6 +140,41 @@ TEST_F(WinVeskTest, NothingFoundSaysSoOnce) {
   Pump();
   EXPECT_EQ(vesk->CursorText()->GetSegCount(), 4);
   EXPECT_EQ(Row(4), said);
+}
+
+}  // namespace
+
+namespace {
+
+// A network not loaded yet is loaded only when the user says so: No leaves
+// it unloaded with a beep; Yes loads the project's network and looks up.
+TEST_F(WinVeskTest, ANetworkNotLoadedIsLoadedOnlyWhenTheUserSaysYes) {
+  net->Reset();
+  win::ScriptedUser user;
+  user.ClearRecord();
+  user.AnswerNextBox(IDNO);
+  Request(36, "Clean the print head with the enclosed pen every 3 months.");
+  ASSERT_EQ(user.Boxes().size(), 1u);
+  EXPECT_EQ(user.Boxes()[0].flags, static_cast<UINT>(MB_YESNOCANCEL | MB_ICONQUESTION));
+  EXPECT_LT(net->i_State, ct_VeskNet::kLoaded);
+  EXPECT_EQ(user.Beeps().size(), 1u);
+  EXPECT_EQ(vesk->CursorText()->GetSegCount(), 1);
+
+  ct_ProjectSettings& project = GetProjectSettings();
+  project.s_WorkDir = (home / "SAMPLE.PRJ").string();
+  project.s_NetFile = "sample.net";
+  std::strcpy(project.ac_Source, "ENG");
+  std::strcpy(project.ac_Target, "DEU");
+  project.a_TagPatterns = {{"<[!>]*>", 0}};
+  user.AnswerNextBox(IDYES);
+  Request(36, "Clean the print head with the enclosed pen every 3 months.");
+  EXPECT_EQ(user.Boxes().size(), 2u);
+  EXPECT_EQ(net->i_State, ct_VeskNet::kLoaded);
+  EXPECT_TRUE(std::filesystem::exists(home / "SAMPLE.PRJ" / "sample.net"));
+  ASSERT_EQ(vesk->CursorText()->GetSegCount(), 4);
+  EXPECT_EQ(Row(3).substr(Row(3).find('\x1E')), "\x1E" "97 TK100\x1F");
+  // The compare got its link to the terminology program (none runs here).
+  EXPECT_NE(ct_WinVesk::Compare().po_Link, nullptr);
 }
 
 }  // namespace

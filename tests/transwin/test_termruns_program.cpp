@@ -72,8 +72,8 @@ TEST_F(Runs, TheTransferPutsTheFirstTranslationInPlaceOfTheTerm) {
   EXPECT_EQ(GetBusyFlag(), 0);
 }
 
-// Closes every connection of the carriage once the run has gone a few
-// segments: the program is gone for the editor.
+// Closes every connection of the carriage at the first tick while the run
+// waits: the program is gone for the editor.
 struct ct_LinkBreaker {
   HWND window = 0;
   ct_WinSrc* source = nullptr;
@@ -83,12 +83,14 @@ ct_LinkBreaker g_Breaker;
 
 TEST_F(Runs, TheLinkLostWhileARunWaitsEndsTheRun) {
   OpenSample();
-  // The search has not come far; the run waits for it segment by segment.
+  // Nothing searched yet: the run waits for the search segment by segment.
+  src->CursorText()->ClearHitMarks();
+  src->o_Search.u_Complete = 0;
   g_Breaker = {};
   g_Breaker.source = src;
   g_Breaker.window = carriagetest::CreatePlainWindow("LinkBreaker", WS_POPUP, 0, 10);
   SetWindowProc(g_Breaker.window, [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
-    if (m == WM_TIMER && !g_Breaker.broken && g_Breaker.source->o_Runs.o_RunCursor.GetTextPos().u_Seg >= 3) {
+    if (m == WM_TIMER && !g_Breaker.broken) {
       g_Breaker.broken = true;
       for (carriage::ConnectionId c = 1; c < 16; ++c)
         if (carriage::IsOpen(c)) carriage::Close(c);
@@ -105,8 +107,10 @@ TEST_F(Runs, TheLinkLostWhileARunWaitsEndsTheRun) {
   EXPECT_TRUE(src->o_Runs.b_LinkLost);
   EXPECT_FALSE(ct_TermLink::Get().HasServer());
   EXPECT_EQ(GetBusyFlag(), 0);
-  // It stopped where it waited; the next run starts there.
-  EXPECT_GE(src->o_Runs.o_RunCursor.GetTextPos().u_Seg, 3);
+  // It stopped where it waited, a segment not searched; the next run
+  // starts there.
+  const uint16_t at = src->o_Runs.o_RunCursor.GetTextPos().u_Seg;
+  EXPECT_EQ(src->CursorText()->GetRow(at).GetFlags() & engine::kRowSearched, 0);
   DestroyWindow(g_Breaker.window);
 }
 

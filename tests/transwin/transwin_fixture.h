@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "app/commands.h"
 #include "app/termlink_adaptor.h"
 #include "engine/rowitems.h"
 #include "platform/carriage/carriage.h"
@@ -44,6 +45,14 @@ class PairTest : public wintexttest::WinTextTest {
     transwin::InstallTranslationWindows();
   }
   void TearDown() override {
+    // The documents go with their windows, saving nothing and asking
+    // nothing.
+    if (frame != nullptr) {
+      if (Find<ct_WinDst>() != nullptr && src != nullptr)
+        for (ct_TxtRows* t : {src->CursorText(), dst->CursorText(), rem->CursorText()}) t->u_Modified = 0;
+      SendMessage(frame->HWindow, WM_COMMAND, CM_CLOSEALL, 0);
+      Pump();
+    }
     EndFrame();
     ct_TermLink::ShutDown();
     adaptor.reset();

@@ -165,3 +165,84 @@ TEST_F(KeyLayer, WriteProtectionTogglesButNotOnATextReadOnlyOnDisk) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ctrl and Alt during a drag of the mouse only change its cursor; letting
+// Alt go cancels a tag drag.
+TEST_F(KeyLayer, CtrlAndAltChangeTheDragCursorAndAltUpCancelsATagDrag) {
+  Pump();
+  const HCURSOR before = SetCursor(LoadCursor(0, IDC_IBEAM));
+  w->u_LeftDrag = 1;
+  ct_WinText::i_DragMode = 2;  // a tag
+  Send(w, WM_KEYDOWN, VK_CONTROL, 1);
+  EXPECT_EQ(win::CursorName(GetCursor()), "TagPlus");
+  ASSERT_NE(w->h_SavedCursor, HCURSOR{0});
+  Send(w, WM_KEYUP, VK_CONTROL, 0xC0000001);
+  EXPECT_EQ(win::CursorName(GetCursor()), "IDC_IBEAM");  // the one before the drag
+  EXPECT_EQ(w->h_SavedCursor, HCURSOR{0});
+  ct_WinText::i_DragMode = 1;  // text
+  Send(w, WM_KEYDOWN, VK_CONTROL, 1);
+  EXPECT_EQ(win::CursorName(GetCursor()), "MovePlus");
+  Send(w, WM_KEYUP, VK_CONTROL, 0xC0000001);
+  EXPECT_EQ(win::CursorName(GetCursor()), "Move");
+  // Alt let go while a cursor is kept: the drag ends, the block goes.
+  ct_WinText::i_DragMode = 2;
+  w->o_Cursor.SetPos(ct_TextPos{1, 0});
+  w->AnchorBlock();
+  w->o_Cursor.SetPos(ct_TextPos{1, 3});
+  w->ExtendBlock();
+  // Alt let go goes on to the default processing, which opens the menu
+  // bar; Esc closes it again.
+  win::ScriptedUser user;
+  user.Press(VK_ESCAPE);
+  Send(w, WM_SYSKEYUP, VK_MENU, 0xC0000001);
+  Pump();
+  EXPECT_EQ(ct_WinText::i_DragMode, 0);
+  EXPECT_EQ(w->o_Block.u_State, engine::kSelNone);
+  EXPECT_EQ(w->h_SavedCursor, HCURSOR{0});
+  w->u_LeftDrag = 0;
+  SetCursor(before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyLayer, TheViewTogglesWriteTheirBitsOfTheArrangement) {
+  ct_Settings& s = GetSettings();
+  auto bits = [&s] { return s.ab_Arrange[s.b_Arrangement][wintext::kTxt][2]; };
+  struct Case {
+    WORD command;
+    uint8_t bit;
+    uint16_t ct_WinText::*flag;
+  };
+  const Case cases[] = {
+      {CM_LINEBREAK, 0x01, &ct_WinText::u_LineBreak},
+      {CM_MARKACTIVESEGMENT, 0x02, &ct_WinText::u_MarkActiveSeg},
+      {CM_SEGMENTCOLORS, 0x04, &ct_WinText::u_SegTypeColors},
+      {CM_SEGMENTPERLINE, 0x10, &ct_WinText::u_SegPerLine},
+      {CM_SHOWWINDOWTITLE, 0x20, &ct_WinText::u_WindowTitle},
+  };
+  for (const Case& c : cases) {
+    const bool was = (w->*c.flag) != 0;
+    Send(w, WM_COMMAND, c.command, 0);
+    Pump();
+    EXPECT_EQ((w->*c.flag) != 0, !was) << c.command;
+    EXPECT_EQ((bits() & c.bit) != 0, !was) << c.command;
+    Send(w, WM_COMMAND, c.command, 0);
+    Pump();
+    EXPECT_EQ((w->*c.flag) != 0, was) << c.command;
+    EXPECT_EQ((bits() & c.bit) != 0, was) << c.command;
+  }
+  // The texts follow the window's segment-per-line switch.
+  Send(w, WM_COMMAND, CM_SEGMENTPERLINE, 0);
+  EXPECT_EQ(w->CursorText()->u_SegPerLine != 0, w->u_SegPerLine != 0);
+  // Mark Active Segment remembers the segment under the cursor.
+  w->o_Cursor.SetPos(ct_TextPos{2, 1});
+  Send(w, WM_COMMAND, CM_MARKACTIVESEGMENT, 0);
+  EXPECT_EQ(w->u_ActiveSeg, 2);
+  EXPECT_EQ(w->u_ActivePart, w->o_Cursor.u_Part);
+}
+
+}  // namespace

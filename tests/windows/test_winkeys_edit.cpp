@@ -4,12 +4,14 @@
 // bookmark dialog, and the services that hand out words and blocks.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/commands.h"
 #include "app/macroset.h"
 #include "platform/dusmora/settings.h"
+#include "platform/win/gdi_log.h"
 #include "platform/win/kernel_global.h"
 #include "windows/windialogs.h"
 #include "winedit_helpers.h"
@@ -58,18 +60,31 @@ TEST_F(KeyRoad, TypedKeysEditTheTextOneUndoStepAndOnePaintEach) {
   for (std::size_t i = 0; i < want.size(); ++i)
     EXPECT_EQ(winedit::Shown(afterEach[i].substr(0, want[i].size())), winedit::Shown(want[i]));
   EXPECT_EQ(At(w), Pos(2, 0));
-  // Undo takes back one character per step.
-  Send(w, UM_UNDO);
+  {
+    // What the keys drew, row by row, is what a full repaint draws.
+    const auto typed = Picture(w);
+    w->Redraw();
+    Pump();
+    EXPECT_EQ(DifferingPixels(*typed, *Picture(w)), 0);
+  }
+  // Undo takes back one character per step (the key layer's UM_REDRAW
+  // follows it).
+  Command(w, UM_UNDO);
   Pump();
   EXPECT_EQ(TextBytes(w).substr(0, 10), "alpha Hi!b");
-  Send(w, UM_UNDO);
+  Command(w, UM_UNDO);
   Pump();
   EXPECT_EQ(TextBytes(w).substr(0, 9), "alpha Hib");
   // The picture drawn step by step is the one a full repaint draws.
   const auto stepwise = Picture(w);
   w->Redraw();
   Pump();
-  EXPECT_EQ(DifferingPixels(*stepwise, *Picture(w)), 0);
+  const auto full = Picture(w);
+  EXPECT_EQ(DifferingPixels(*stepwise, *full), 0);
+  if (HasFailure()) {
+    stepwise->WritePng(::testing::TempDir() + "keyroad_stepwise.png");
+    full->WritePng(::testing::TempDir() + "keyroad_full.png");
+  }
 }
 
 TEST_F(KeyRoad, TypeCharTakesEnterAsALineFeedAndZeroAsNothing) {
@@ -302,6 +317,183 @@ TEST_F(KeyRoad, AutotextExpansionWithAPrefixOfTwoEntriesChangesNothing) {
   Send(w, UM_TYPECHAR, 'k');
   Command(w, UM_EXPANDAUTOTEXT);
   EXPECT_EQ(TextBytes(w).substr(0, 21), "TK-200 label printers");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyRoad, ResetViewEmptiesTheTextsAndPutsEverythingAtTheStart) {
+  ct_WinSet* w = Single("one\r\ntwo\r\nthree\r\n");
+  ASSERT_NE(w, nullptr);
+  Place(w, Pos(2, 1));
+  w->AnchorBlock();
+  Place(w, Pos(3, 2));
+  w->ExtendBlock();
+  Send(w, UM_RESETVIEW);
+  Pump();
+  EXPECT_EQ(w->CursorText()->GetSegCount(), 1);
+  EXPECT_EQ(TextBytes(w), "\n");  // an empty text's final line feed
+  EXPECT_EQ(At(w), Pos(1, 0));
+  EXPECT_EQ(w->o_Block.u_State, engine::kSelNone);
+  EXPECT_EQ(w->i_WidestChars, 1);
+}
+
+TEST_F(KeyRoad, AnInputMethodStringReplacesABlockMarkedWithShift) {
+  GetSettings().u_KeyboardMode = 1;  // Shift marks
+  ct_WinSet* w = Single("alpha beta\r\n");
+  ASSERT_NE(w, nullptr);
+  Place(w, Pos(1, 0));
+  user.PressWith(VK_RIGHT, true, false, false);
+  user.PressWith(VK_RIGHT, true, false, false);
+  Pump();
+  ASSERT_TRUE(w->o_KeyState.IsSelecting());
+  user.Ime("AL");
+  Pump();
+  EXPECT_EQ(TextBytes(w).substr(0, 10), "ALpha beta");
+  EXPECT_FALSE(w->o_KeyState.IsSelecting());
+  GetSettings().u_KeyboardMode = 0;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyRoad, FoldAttributesFromTheMenuChangeHowTheWindowShowsMarkersAndTags) {
+  ct_WinSet* w = Single("alpha\r\n");
+  ASSERT_NE(w, nullptr);
+  win::ScriptNextDialog(win::DialogScript().Click(117).Click(111).Click(IDOK));
+  Send(w, WM_COMMAND, CM_FOLDATTRIBUTES, 0);
+  EXPECT_EQ(w->b_SegLimitDisplay, 254);
+  EXPECT_EQ(w->b_TagDisplay, 130);
+  EXPECT_EQ(w->CursorText()->u_MarkerFilter, 254);
+  // Cancel changes nothing.
+  win::ScriptNextDialog(win::DialogScript().Click(115).Click(IDCANCEL));
+  Send(w, WM_COMMAND, CM_FOLDATTRIBUTES, 0);
+  EXPECT_EQ(w->b_SegLimitDisplay, 254);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyRoad, ADoubleByteCharacterTypedByItsTwoBytesGoesInWhole) {
+  ct_WinSet* w = Single("\x82\xA0\r\n", "TYPED.JPN");
+  ASSERT_NE(w, nullptr);
+  Place(w, Pos(1, 0));
+  // The lead byte waits for its second; the pair goes in as one character.
+  user.Char(0x82);
+  user.Char(0xA9);
+  Pump();
+  EXPECT_EQ(winedit::Shown(TextBytes(w).substr(0, 4)), winedit::Shown("\x82\xA9\x82\xA0"));
+  EXPECT_EQ(At(w), Pos(1, 2));
+  // One undo step takes the whole character back.
+  Command(w, UM_UNDO);
+  EXPECT_EQ(winedit::Shown(TextBytes(w).substr(0, 2)), winedit::Shown("\x82\xA0"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyRoad, TheAutotextDialogInsertsTheChosenEntryAtTheCursor) {
+  ct_MacroSet own;
+  own.AutoText().Set("sig", "Kind regards");
+  own.AutoText().Set("tk", "TK-200");
+  ct_WinSet* w = Single("Order the now.\r\n");
+  ASSERT_NE(w, nullptr);
+  Place(w, Pos(1, 10));
+  win::ScriptNextDialog(win::DialogScript().Choose(110, "tk").Click(205));
+  Send(w, UM_AUTOTEXTDIALOG);
+  EXPECT_EQ(TextBytes(w).substr(0, 20), "Order the TK-200now.");
+  // Closed without inserting: nothing goes in and the block goes.
+  Place(w, Pos(1, 0));
+  w->AnchorBlock();
+  Place(w, Pos(1, 5));
+  w->ExtendBlock();
+  win::ScriptNextDialog(win::DialogScript().Click(IDCANCEL));
+  Send(w, WM_COMMAND, CM_AUTOTEXT, 0);
+  EXPECT_EQ(TextBytes(w).substr(0, 20), "Order the TK-200now.");
+  EXPECT_EQ(w->o_Block.u_State, engine::kSelNone);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyRoad, RapidEntryTakesTheBlockOnOneLineWithSingleBlanks) {
+  ct_WinSet* w = Single("x  a\tb\r\n  c  y\r\n");
+  ASSERT_NE(w, nullptr);
+  Place(w, Pos(1, 1));
+  w->AnchorBlock();
+  Place(w, Pos(2, 5));
+  w->ExtendBlock();
+  EXPECT_EQ(w->RapidEntryText(), "a b c");
+  // Without a block: the word at the cursor.
+  w->ClearBlock(0);
+  Place(w, Pos(2, 5));
+  EXPECT_EQ(w->RapidEntryText(), "y");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyRoad, AnInputMethodStringThatCannotGoInOverwritesNothing) {
+  // A segment at its limit of 32,759 characters with its line feed.
+  ct_WinSet* w = Single(std::string(32758, 'a') + "\r\nnext\r\n");
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->CursorText()->GetRow(1).GetLen(), 32759);
+  Place(w, Pos(1, 10));
+  w->SetOverwrite(1);
+  user.Ime("XY");
+  Pump();
+  EXPECT_EQ(w->CursorText()->GetRow(1).GetLen(), 32759);
+  EXPECT_EQ(TextBytes(w).substr(0, 12), std::string(12, 'a'));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyRoad, AnAutotextTooLongForItsSegmentLeavesThePrefixInPlace) {
+  ct_MacroSet own;
+  own.AutoText().Set("tk", "TK-200 label printer");
+  // "tk" and blanks up to the segment's limit, with its line feed.
+  ct_WinSet* w = Single("tk" + std::string(32756, ' ') + "\r\nnext\r\n");
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->CursorText()->GetRow(1).GetLen(), 32759);
+  Place(w, Pos(1, 2));
+  Command(w, UM_EXPANDAUTOTEXT);
+  EXPECT_EQ(TextBytes(w).substr(0, 4), "tk  ");
+  EXPECT_EQ(At(w), Pos(1, 2));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyRoad, ATypedCharacterDrawsOnlyTheRowsItChanged) {
+  std::string words;
+  while (words.size() < 3000) words += "alpha beta gamma delta ";
+  ct_WinSet* w = Single(words + "\r\n", "LONG.TXT");
+  ASSERT_NE(w, nullptr);
+  Place(w, Pos(1, 200));
+  w->EnsureCursorVisible();
+  w->UpdateAfterCommand(0);
+  Pump();
+  ASSERT_GT(w->u_Rows, 4);
+  std::set<LONG> rows;
+  {
+    gdi::GdiLogScope log;
+    user.Type("x");
+    Pump();
+    for (const gdi::GdiOp& op : gdi::GdiLog())
+      if (op.hwnd == w->HWindow && op.kind == gdi::GdiOp::Kind::ExtTextOut) rows.insert(op.rect.top);
+  }
+  // The cursor's row, and the next one when a word moved over the break.
+  EXPECT_GE(rows.size(), 1u);
+  EXPECT_LE(rows.size(), 2u);
 }
 
 }  // namespace

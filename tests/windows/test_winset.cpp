@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/commands.h"
 #include "platform/dusmora/settings.h"
@@ -204,10 +205,39 @@ TEST_F(WindowSets, RecountSegmentsNumbersTheMarkersFromOne) {
   EXPECT_EQ(text->GetRow(2).GetText()[at + 1], '2');
 }
 
+TEST_F(WindowSets, TheCloseBoxOfOneWindowClosesItsWholeSet) {
+  ASSERT_NE(OpenPair(SamplePair()), nullptr);
+  ct_WinSet* single = OpenText("ALONE.TXT", "one\r\n");
+  ASSERT_NE(single, nullptr);
+  ct_WinSet* source = Source();
+  ASSERT_NE(source, nullptr);
+  std::vector<HWND> pairWindows;
+  for (int16_t kind : {wintext::kSrc, wintext::kDst, wintext::kDic, wintext::kRem, wintext::kVesk})
+    pairWindows.push_back(WindowOfKind(kind)->HWindow);
+  const HWND alone = single->HWindow;
+  SendMessage(source->HWindow, WM_CLOSE, 0, 0);
+  Pump();
+  for (HWND w : pairWindows) EXPECT_FALSE(IsWindow(w));
+  EXPECT_TRUE(IsWindow(alone));  // another set stays
+}
+
+TEST_F(WindowSets, AWindowOfADocumentThatIsClosingClosesAlone) {
+  ct_WinSet* single = OpenText("ALONE.TXT", "one\r\n");
+  ASSERT_NE(single, nullptr);
+  const HWND hwnd = single->HWindow;
+  single->po_Document->u_Closing = 1;
+  SendMessage(hwnd, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(hwnd));
+}
+
 // The kept pictures of the five arrangements of the sample pair.
 TEST_F(WindowSets, TheFiveArrangementsOfTheSamplePair) {
   FiveArrangements();
   ASSERT_NE(OpenPair(SamplePair()), nullptr);
+  // Opening moved the windows, and their moves went into the placements
+  // (25 pixels above where they stand while the tool bar shows): the
+  // arrangements are set again, so the pictures show them as written.
+  FiveArrangements();
   ct_WinSet* target = Target();
   ASSERT_NE(target, nullptr);
   for (int n = 1; n <= 5; ++n) {

@@ -8,6 +8,8 @@
 
 #include "platform/dusmora/clipboard.h"
 #include "platform/dusmora/langservices.h"
+#include "platform/dusmora/settings.h"
+#include "platform/win/script.h"
 #include "winedit_helpers.h"
 
 namespace {
@@ -318,6 +320,47 @@ TEST_F(BlockTest, ABlockOverTwoTextsIsDeletedTextByText) {
   EXPECT_NE(a->Undo(at), 0);
   EXPECT_EQ(TextBytes(*a), "first text\n\n");
   w->o_View.Remove(b);
+}
+
+TEST_F(BlockTest, KeysMarkCopyAndPasteAndTheMarkedRowsPaintAsAFullRepaint) {
+  GetSettings().u_KeyboardMode = 1;  // Shift marks
+  ct_WinSet* w = OpenText("KEYS.TXT", "copy this word\r\nand here\r\n");
+  ASSERT_NE(w, nullptr);
+  win::ScriptedUser user;
+  Place(w, Pos(1, 5));
+  for (int i = 0; i < 4; ++i) user.PressWith(VK_RIGHT, true, false, false);
+  Pump();
+  ASSERT_EQ(w->o_Block.u_State, engine::kSelRange);
+  EXPECT_EQ(BlockText(w), "this");
+  // What the marking painted row by row is what a full repaint paints.
+  const auto marked = Picture(w);
+  w->Redraw();
+  Pump();
+  EXPECT_EQ(DifferingPixels(*marked, *Picture(w)), 0);
+  user.PressWith('C', false, true, false);
+  Pump();
+  EXPECT_EQ(Clipboard(), "this");
+  user.Press(VK_DOWN);
+  user.Press(VK_END);
+  user.PressWith('V', false, true, false);
+  Pump();
+  EXPECT_EQ(TextBytes(w), "copy this word\nand herethis\n\n");
+  EXPECT_EQ(At(w), Pos(2, 12));
+  GetSettings().u_KeyboardMode = 0;
+}
+
+TEST_F(BlockTest, AClipboardTextOfManyLinesGoesInWholeAndUndoesInOneStep) {
+  ct_WinSet* w = OpenText("MANY.TXT", "start\r\n");
+  ASSERT_NE(w, nullptr);
+  std::string lines;
+  for (int i = 0; i < 100; ++i) lines += "a line of the clipboard\n";
+  PutOnClipboard(lines);
+  Place(w, Pos(1, 0));
+  EXPECT_EQ(Command(w, UM_PASTE), 1);
+  EXPECT_EQ(w->CursorText()->GetSegCount(), 102);
+  EXPECT_EQ(TextBytes(w), lines + "start\n\n");
+  EXPECT_EQ(Command(w, UM_UNDO), 1);
+  EXPECT_EQ(TextBytes(w), "start\n\n");
 }
 
 }  // namespace

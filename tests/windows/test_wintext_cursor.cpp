@@ -5,7 +5,12 @@
 // view around the cursor.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <set>
 #include <string>
+#include <vector>
+
+#include "platform/win/gdi_log.h"
 
 #include "winedit_helpers.h"
 
@@ -265,6 +270,85 @@ TEST_F(EditTest, TheRestOfTheCursorsSegmentIsScrolledIntoView) {
   // The next segment's start, one line below, came into view.
   EXPECT_EQ(w->o_Top.GetAbsLine(), 2u);
   EXPECT_EQ(w->o_Bottom.GetAbsLine(), rows + 1u);
+}
+
+// After each placement the rows it moved are painted by the update alone;
+// the picture must be the one a full repaint gives.
+TEST_F(EditTest, PlacementsRepaintAsAFullRepaintDoes) {
+  ct_WinSet* w = OpenText("PICTURE.TXT", NumberedLines(80));
+  ASSERT_NE(w, nullptr);
+  auto expectFullRepaintPicture = [&](const char* what) {
+    SCOPED_TRACE(what);
+    w->UpdateAfterCommand(1);
+    Pump();
+    const auto incremental = Picture(w);
+    w->Redraw();
+    Pump();
+    EXPECT_EQ(DifferingPixels(*incremental, *Picture(w)), 0);
+  };
+  // Moves of a few rows, so most rows are moved on the screen, not drawn.
+  auto top = [&] { return static_cast<uint16_t>(w->o_Top.GetAbsLine()); };
+  Place(w, Pos(30, 0));
+  w->CursorRowToTop();
+  expectFullRepaintPicture("a long way down");
+  Place(w, Pos(top() + 2, 0));
+  w->CursorRowToTop();
+  expectFullRepaintPicture("two rows down");
+  Place(w, Pos(top() - 3, 0));
+  w->CursorRowToTop();
+  expectFullRepaintPicture("three rows up");
+  Place(w, Pos(top() + w->u_Rows / 2 + 2, 0));
+  ASSERT_EQ(w->PlaceViewAroundCursor(), 1);
+  expectFullRepaintPicture("centred a little further down");
+  Place(w, Pos(top() + w->u_Rows / 2 - 3, 0));
+  ASSERT_EQ(w->PlaceViewAroundCursor(), 1);
+  expectFullRepaintPicture("centred a little further up");
+  Place(w, Pos(static_cast<uint16_t>(w->o_Bottom.GetAbsLine()), 0));
+  w->KeepCursorInView();
+  expectFullRepaintPicture("the segment's rest into view");
+  Command(w, UM_SCROLLDOWN);
+  Command(w, UM_SCROLLUP);
+  expectFullRepaintPicture("line scrolls");
+}
+
+// A placement that moves the view a few lines moves the rows that stay on
+// the screen and draws only the ones it uncovered.
+TEST_F(EditTest, APlacementMovesTheRowsThatStayAndDrawsOnlyTheNewOnes) {
+  ct_WinSet* w = OpenText("MOVED.TXT", NumberedLines(80));
+  ASSERT_NE(w, nullptr);
+  const int lh = w->u_LineHeight;
+  const int rows = w->u_Rows;
+  struct Case {
+    const char* name;
+    int cursorRow;  // the cursor's row in the window before, from 0
+    int dy;         // the rows' move on the screen
+  } cases[] = {{"two lines down", 2, -2 * lh}, {"three lines up", -3, 3 * lh}};
+  Place(w, Pos(20, 0));
+  w->CursorRowToTop();
+  w->UpdateAfterCommand(1);
+  Pump();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Place(w, Pos(static_cast<uint16_t>(static_cast<int>(w->o_Top.GetAbsLine()) + c.cursorRow), 0));
+    gdi::GdiLogScope log;
+    w->CursorRowToTop();
+    w->UpdateAfterCommand(1);
+    Pump();
+    std::vector<int> moves;
+    std::set<int> drawn;
+    for (const gdi::GdiOp& op : log.Ops()) {
+      if (op.hwnd != w->HWindow) continue;
+      if (op.kind == gdi::GdiOp::Kind::ScrollDC) moves.push_back(op.y);
+      if (op.kind == gdi::GdiOp::Kind::ExtTextOut) drawn.insert(op.rect.top / lh);
+    }
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0], c.dy);
+    const int uncovered = std::abs(c.dy) / lh;
+    for (int row : drawn) {
+      const bool isNew = c.dy < 0 ? row >= rows - uncovered : row < uncovered;
+      EXPECT_TRUE(isNew || row >= rows) << "row " << row << " was drawn again";
+    }
+  }
 }
 
 }  // namespace

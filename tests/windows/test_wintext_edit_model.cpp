@@ -28,6 +28,7 @@ struct Model {
   std::vector<std::string> undo{};
   std::vector<std::string> redo{};
   bool pairText = true;  // markers «n» protected; else a double-byte line text
+  bool overwrite = false;
   int script = 0;
 
   // [start, end) of every marker.
@@ -61,9 +62,10 @@ struct Model {
     for (size_t i = 0; i < at; i += CharLen(i)) start = i;
     return start;
   }
-  // A command changed the bytes from before: one undo step.
-  void Changed(const std::string& before) {
-    if (before == bytes) return;
+  // A command changed the bytes from before, or typed over a character
+  // with itself: one undo step.
+  void Changed(const std::string& before, bool edited) {
+    if (before == bytes && !edited) return;
     undo.push_back(before);
     redo.clear();
   }
@@ -78,6 +80,7 @@ class EditModelTest : public EditTest {
   void Step(ct_WinText* w, Model& m, std::mt19937& rng) {
     auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     const std::string before = m.bytes;
+    bool edited = false;
     const ct_TxtRows& text = *w->CursorText();
     const int what = pick(100);
     if (what < 30) {
@@ -89,17 +92,33 @@ class EditModelTest : public EditTest {
       trace += " move";
     } else if (what < 50) {
       const size_t at = CursorOffset(w);
-      if (m.script > 0 && pick(3) == 0) {
-        // A double-byte character: lead and trail byte as two messages.
-        const char wide[2] = {'\x82', static_cast<char>(0xA0 + 2 * pick(40))};
-        Type(w, std::string(wide, 2));
-        if (m.MayInsertAt(at)) m.bytes.insert(at, wide, 2);
-      } else {
-        const char c = "abcdefgh ijklmn"[pick(15)];
-        Type(w, std::string(1, c));
-        if (m.MayInsertAt(at)) m.bytes.insert(at, 1, c);
+      std::string typed(1, "abcdefgh ijklmn"[pick(15)]);
+      // A double-byte character: lead and trail byte as two messages.
+      if (m.script > 0 && pick(3) == 0) typed = {'\x82', static_cast<char>(0xA0 + 2 * pick(40))};
+      Type(w, typed);
+      if (m.MayInsertAt(at)) {
+        m.bytes.insert(at, typed);
+        edited = true;
+        // Overwriting takes the character behind the typed one, if it may.
+        const size_t next = at + typed.size();
+        if (m.overwrite && m.MayDelete(next, next + m.CharLen(next))) m.bytes.erase(next, m.CharLen(next));
       }
-      trace += " type";
+      trace += m.overwrite ? " overtype" : " type";
+    } else if (what < 53) {
+      size_t at = CursorOffset(w);
+      w->InsertTab();
+      w->UpdateAfterCommand(0);
+      // Overwriting deletes first and puts the tab where the character was.
+      if (m.overwrite && m.MayDelete(at, at + m.CharLen(at))) m.bytes.erase(at, m.CharLen(at));
+      if (m.MayInsertAt(at)) {
+        m.bytes.insert(at, 1, '\t');
+        edited = true;
+      }
+      trace += m.overwrite ? " overtab" : " tab";
+    } else if (what < 55) {
+      m.overwrite = !m.overwrite;
+      w->SetOverwrite(m.overwrite ? 1 : 0);
+      trace += " mode";
     } else if (what < 60) {
       const size_t at = CursorOffset(w);
       const LRESULT r = Command(w, UM_BACKSPACE);
@@ -173,7 +192,7 @@ class EditModelTest : public EditTest {
       EXPECT_EQ(TextBytes(w), m.bytes) << trace;
       return;
     }
-    m.Changed(before);
+    m.Changed(before, edited);
     ASSERT_EQ(TextBytes(w), m.bytes) << trace;
     ASSERT_NE(text.IsValidPos(At(w)), 0) << trace;
   }
@@ -186,6 +205,7 @@ class EditModelTest : public EditTest {
     w->CursorText()->o_Undo.Clear();
     const ct_Clipboard::Text empty;
     GetClipboard().PutText(&empty, w->HWindow);
+    w->SetOverwrite(0);
     for (int i = 0; i < steps && !HasFatalFailure(); ++i) Step(w, m, rng);
   }
 

@@ -42,6 +42,7 @@ class WinTextFold : public WinTextTest {
 TEST_F(WinTextFold, FoldBySearchAndShowAgain) {
   ct_WinSet* w = OpenText("FOLD.TXT", Twelve());
   ASSERT_NE(w, nullptr);
+  const auto before = Picture(w);
   // The cursor stands in a segment that is folded away.
   w->o_Cursor.SetSegCol(2, 0);
   win::DialogScript script;
@@ -52,6 +53,8 @@ TEST_F(WinTextFold, FoldBySearchAndShowAgain) {
   EXPECT_EQ(Folded(*w->CursorText()), "xxx..xxxxxx.");
   EXPECT_EQ(w->CursorText()->u_SomeHidden, 1);
   EXPECT_FALSE(w->CursorText()->IsSegHidden(w->o_Cursor.GetTextPos().u_Seg)) << "the cursor left the folded segment";
+  EXPECT_GT(DifferingPixels(*before, *Picture(w)), 0);
+  Screenshot(w, "fold_mode2");
 
   // Cancel changes nothing; Remove Folding shows every segment again.
   win::ScriptNextDialog(win::DialogScript().Click(IDCANCEL));
@@ -61,6 +64,7 @@ TEST_F(WinTextFold, FoldBySearchAndShowAgain) {
   Pump();
   EXPECT_EQ(Folded(*w->CursorText()), "............");
   EXPECT_EQ(w->CursorText()->u_SomeHidden, 0);
+  Screenshot(w, "fold_shown_again");
 }
 
 // "Repeat Previous Folding" adds to what is folded; "Undo Previous Folding"

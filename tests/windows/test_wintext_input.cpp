@@ -6,6 +6,7 @@
 #include <string>
 
 #include "internal_error.h"
+#include "platform/dusmora/settings.h"
 #include "platform/win/script.h"
 #include "winedit_helpers.h"
 
@@ -293,6 +294,50 @@ TEST_F(InputTest, BookmarkNumbersOutsideTheirRangeAreInternalErrors) {
   EXPECT_ASSERT_CODE(w->SetBookmark(1000), "WINTEXT1 C816");
   EXPECT_ASSERT_CODE(w->GotoBookmark(0, 0), "WINTEXT1 C830");
   EXPECT_ASSERT_CODE(w->GotoBookmark(1000, 0), "WINTEXT1 C831");
+}
+
+TEST_F(InputTest, FoldAttributesChangeTheDisplayBytesAndTheArrangement) {
+  ct_WinSet* w = OpenText("FOLD.TXT", "fold\r\n");
+  ASSERT_NE(w, nullptr);
+  ct_Settings& settings = GetSettings();
+  uint8_t* entry = settings.ab_Arrange[settings.b_Arrangement % dusmora::kArrangements][wintext::kTxt];
+  // OK with both bytes as they were: nothing to remember.
+  w->SetDisplayBytes(1, 2);
+  entry[0] = 2;
+  entry[1] = 1;
+  settings.u_Modified = 0;
+  win::ScriptNextDialog(win::DialogScript().Click(IDOK));
+  EXPECT_EQ(w->EditFoldAttributes(), 1);
+  EXPECT_EQ(settings.u_Modified, 0);
+  // Segment limits hidden, tags by their first character.
+  win::ScriptNextDialog(win::DialogScript().Click(117).Click(111).Click(IDOK));
+  EXPECT_EQ(w->EditFoldAttributes(), 1);
+  uint8_t limits = 0, tags = 0;
+  w->GetDisplayBytes(limits, tags);
+  EXPECT_EQ(limits, 254);
+  EXPECT_EQ(tags, 130);
+  EXPECT_EQ(entry[0], 130);
+  EXPECT_EQ(entry[1], 254);
+  EXPECT_EQ(settings.u_Modified, 1);
+  // Cancelled: nothing changes.
+  win::ScriptNextDialog(win::DialogScript().Click(115).Click(IDCANCEL));
+  EXPECT_EQ(w->EditFoldAttributes(), 0);
+  w->GetDisplayBytes(limits, tags);
+  EXPECT_EQ(limits, 254);
+  EXPECT_EQ(entry[1], 254);
+}
+
+TEST_F(InputTest, OverwriteAndProtectionAreTheWindowsModes) {
+  ct_WinSet* w = OpenText("MODES.TXT", "ab\r\n");
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->u_Overwrite, 0);
+  EXPECT_EQ(w->SetOverwrite(1), 1);
+  EXPECT_EQ(w->u_Overwrite, 1);
+  EXPECT_EQ(w->SetOverwrite(0), 1);
+  EXPECT_EQ(w->u_Overwrite, 0);
+  EXPECT_EQ(w->SetTagProtection(0), 1);
+  EXPECT_EQ(w->u_TagProtection, 0);
+  EXPECT_EQ(w->CursorText()->u_ProtectedMask, 0);
 }
 
 }  // namespace

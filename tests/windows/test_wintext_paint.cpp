@@ -264,3 +264,80 @@ TEST_F(PaintOps, BeforeTheFirstPaintCommandsDrawNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IncrementalPaint, RandomStepsOverAViewOfTwoTexts) {
+  ct_WinSet* w = OpenText("FIRST.TXT", ManyLines(40, 21));
+  ct_WinSet* other = OpenText("SECOND.TXT", ManyLines(60, 22));
+  ASSERT_NE(w, nullptr);
+  ASSERT_NE(other, nullptr);
+  // The second text becomes the second part of the first window's view.
+  w->o_View.Add(other->CursorText());
+  Shown(w);
+  w->Rewrap(w->u_LineBreak, 1, 1, 0);
+  for (uint32_t seed : {31u, 32u}) RandomSteps(w, seed, 80);
+  w->o_View.Remove(other->CursorText());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PaintOps, ARunLongerThanTheBufferIsDrawnInPieces) {
+  // One base character with 1,100 combining marks: one character of the
+  // text, longer than the run buffer.
+  const std::string cluster = "\xA1" + std::string(1100, '\xD4');
+  ct_WinSet* w = OpenText("MARKS.THA", cluster + "\r\n");
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->CursorText()->i_MainScript, -1);
+  gdi::GdiLogScope log;
+  w->Redraw();
+  Pump();
+  std::size_t bytes = 0;
+  int pieces = 0;
+  for (const gdi::GdiOp& op : log.Ops())
+    if (op.kind == gdi::GdiOp::Kind::ExtTextOut && op.hwnd == w->HWindow && op.rect.top == 0) {
+      EXPECT_LE(op.bytes.size(), wintext::kRunBufferSize);
+      bytes += op.bytes.size();
+      ++pieces;
+    }
+  EXPECT_GE(pieces, 2);
+  // The whole cluster; the marks' widths take the row past the client
+  // width, so the line feed is not reached.
+  EXPECT_EQ(bytes, cluster.size());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PaintOps, ANewLineMovesTheRowsBelowItDownAndDrawsOnlyWhatChanged) {
+  ct_WinSet* w = OpenText("MANY.TXT", ManyLines(200, 8));
+  ASSERT_NE(w, nullptr);
+  w->Rewrap(0, 1, 0, 0);
+  Pump();
+  ct_TxtRows* text = w->CursorText();
+  const uint16_t segments = text->GetSegCount();
+  gdi::GdiLogScope log;
+  // A line feed in the middle of the third line splits it in two.
+  text->Insert(ct_TextPos{3, 4}, "\n", 1, 1, 0);
+  ASSERT_EQ(text->GetSegCount(), segments + 1);
+  w->UpdateAfterCommand(0);
+  Pump();
+  const auto scrolls = Scrolls(log, w);
+  ASSERT_EQ(scrolls.size(), 1u);
+  EXPECT_EQ(scrolls[0].y, static_cast<int>(w->u_LineHeight));
+  // The rows below the split only moved; the split line's two halves and
+  // the lines laid out again around them are drawn.
+  const std::set<int> rows = RowsDrawn(log, w);
+  EXPECT_EQ(rows.count(2), 1u);
+  EXPECT_EQ(rows.count(3), 1u);
+  EXPECT_LE(*rows.rbegin(), 4);
+  auto incremental = Picture(w);
+  w->Redraw();
+  Pump();
+  EXPECT_EQ(DifferingPixels(*incremental, *Picture(w)), 0);
+}
+
+}  // namespace

@@ -202,4 +202,22 @@ TEST_F(SaveTest, OnlyTargetWindowsWriteTheirBookmarks) {
   EXPECT_NE(written.find(std::string("\x02\x00\x02\x00", 4)), std::string::npos) << winedit::Shown(written);
 }
 
+TEST_F(SaveTest, AnAutomaticSaveWritesTheBackupAndStillSaysSo) {
+  ct_WinSet* w = OpenText("AUTO.TXT", "auto\r\n");
+  ASSERT_NE(w, nullptr);
+  const std::string path = w->GetCurrentTextName();
+  const std::string before = FileBytes(path);
+  Type(w, "x");
+  EXPECT_EQ(w->SaveTexts(0), 1);
+  EXPECT_EQ(Status(), Message(35, path));
+  EXPECT_TRUE(fs::exists(w->CursorText()->GetBackupName()));
+  // The file itself and the text's changes wait for the real save.
+  EXPECT_EQ(FileBytes(path), before);
+  EXPECT_EQ(Send(w, UM_ISMODIFIED), 1);
+  // Nothing changed since: the message comes again, nothing is written.
+  frame->SetStatusText("", 0, 0);
+  EXPECT_EQ(w->SaveTexts(0), 1);
+  EXPECT_EQ(Status(), Message(35, path));
+}
+
 }  // namespace

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "app/pumps.h"
+#include "engine/fonttable.h"
+#include "platform/dusmora/ime.h"
+#include "platform/win/farptr.h"
 #include "windows/srchrepl.h"
 #include "wintext_fixture.h"
 
@@ -72,7 +75,9 @@ TEST_F(ScrollTest, TheVerticalRangeIsScaledToSixteenBits) {
     Send(w, WM_VSCROLL, SB_THUMBPOSITION, c.max);
     EXPECT_EQ(w->o_Top.GetAbsLine(), std::min<uint32_t>(c.total, static_cast<uint32_t>(c.max) * c.step)) << c.total;
     EXPECT_EQ(GetScrollPos(w->HWindow, SB_VERT), static_cast<int>(w->o_Top.GetEstimatedAbsLine() / c.step));
-    SendMessage(frame->HWindow, UM_CLOSEDOC, 0, 0);
+    // The parts borrowed from the other windows go before their texts do.
+    while (w->o_View.Last() != w->o_View.First()) w->o_View.Remove(w->o_View.GetText(w->o_View.Last()));
+    frame->CloseChildren();
     Pump();
   }
 }
@@ -103,8 +108,9 @@ TEST_F(ScrollTest, TheScrollCommandsMoveTopAndBottom) {
   for (const Step& s : steps) {
     Send(w, WM_VSCROLL, s.code, s.thumb);
     EXPECT_EQ(w->o_Top.GetAbsLine(), s.top) << "code " << s.code;
-    if (s.code != SB_BOTTOM)
+    if (s.code != SB_BOTTOM) {
       EXPECT_EQ(w->o_Bottom.GetAbsLine(), std::min<uint32_t>(s.top + rows - 1, 301)) << "code " << s.code;
+    }
   }
 }
 
@@ -330,12 +336,155 @@ TEST_F(WinTextTest, ResizingStoresThePlacementOfTheKind) {
   EXPECT_EQ(place.i_W, 300);
   EXPECT_EQ(place.i_H, 200);
   EXPECT_EQ(place.i_X, 30);
-  EXPECT_EQ(place.i_Y, 40 - (GetSettings().u_ToolBar ? 25 : 0));
+  // Where the window stands in the frame's client, whatever the tool bar.
+  EXPECT_EQ(place.i_Y, 40);
+  // Made again from its placement, a window stands where it stood.
+  ct_WinSet* again = OpenText("PLACE2.TXT", "text\r\n");
+  ASSERT_NE(again, nullptr);
+  RECT r{};
+  GetWindowRect(again->HWindow, &r);
+  POINT origin{r.left, r.top};
+  ScreenToClient(frame->ClientWnd->HWindow, &origin);
+  EXPECT_EQ(origin.y, 40);
   // While an arrangement is applied nothing is stored.
   w->u_PlacementTracking = 0;
   MoveWindow(w->HWindow, 10, 10, 250, 150, TRUE);
   GetSettings().GetWinPlacement(place, wintext::kTxt);
   EXPECT_EQ(place.i_W, 300);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WinTextTest, TheInputMethodServesADoubleByteWindowWhileItHasTheFocus) {
+  ct_WinSet* plain = OpenText("PLAIN.TXT", "abc\r\n");
+  ct_WinSet* japanese = OpenText("IME.JPN", "\x93\xFA\x96\x7B\r\n");
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(japanese, nullptr);
+  ASSERT_EQ(GetFocus(), japanese->HWindow);
+  EXPECT_TRUE(GetIme().IsOpen());
+  EXPECT_EQ(GetIme().GetWindow(), japanese->HWindow);
+  EXPECT_EQ(GetIme().GetFont(),
+            GetFontTable().GetEntry(static_cast<uint16_t>(japanese->CursorText()->i_MainFont))->h_Screen);
+  // The caret's place goes to the input method.
+  japanese->o_Cursor.CharsRight(1);
+  japanese->UpdateAfterCommand(0);
+  EXPECT_EQ(GetIme().GetPos().x, japanese->CursorText()->XOfCol(1, 1, 0) + 3);
+  // Another window takes the focus: the input method closes and forgets.
+  Shown(plain);
+  EXPECT_FALSE(GetIme().IsOpen());
+  EXPECT_EQ(GetIme().GetFont(), 0);
+  EXPECT_EQ(GetIme().GetPos().x, -1);
+  EXPECT_EQ(GetIme().GetPos().y, -1);
+}
+
+}  // namespace
+
+namespace {
+
+// A new document window, made as the frame makes it, ends up with the
+// input method and the caret.
+TEST_F(WinTextTest, ANewDoubleByteWindowHoldsTheInputMethodAndTheCaret) {
+  const std::filesystem::path file = dir / "FRESH.JPN";
+  std::ofstream(file, std::ios::binary) << "\x93\xFA\x96\x7B\r\n";
+  HDC dc = GetDC(frame->HWindow);
+  uint16_t font = GetFontTable().FindFont("JPN");
+  if (font == 0) font = GetFontTable().AddFont("JPN", dc);
+  ReleaseDC(frame->HWindow, dc);
+  auto* doc = new ct_TextDoc(frame, file.string(), static_cast<int16_t>(font), GetLangScript("JPN"), 1);
+  frame->co_TextDocs.AddLast(&doc);
+  Pump();
+  ct_WinSet* w = wintext::GetWinFactory().LastMade();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(GetFocus(), w->HWindow);
+  EXPECT_TRUE(GetIme().IsOpen());
+  EXPECT_EQ(GetIme().GetWindow(), w->HWindow);
+  EXPECT_TRUE(win::GetCaretInfo().shown);
+}
+
+TEST_F(WinTextTest, AJumpOfManyLinesRedrawsTheWholeWindow) {
+  std::string bytes;
+  for (int i = 0; i < 40000; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+  ct_WinSet* w = OpenText("LONG.TXT", bytes);
+  ASSERT_NE(w, nullptr);
+  // 32,768 lines and a few: a count that would wrap in a 15-bit shift.
+  w->o_Cursor.ViewLinesDown(32768 + 3);
+  w->UpdateAfterCommand(0);
+  Pump();
+  auto jumped = Picture(w);
+  w->Redraw();
+  Pump();
+  EXPECT_EQ(DifferingPixels(*jumped, *Picture(w)), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WinTextTest, WhileBusyAMoveNeitherActivatesNorRaises) {
+  ct_WinSet* w = OpenText("POS.TXT", "x\r\n");
+  ASSERT_NE(w, nullptr);
+  WINDOWPOS pos{};
+  pos.hwnd = w->HWindow;
+  pos.flags = SWP_NOSIZE;
+  win::PointerLoan loan(&pos);
+  SetBusyFlag(1);
+  EXPECT_EQ(Send(w, WM_WINDOWPOSCHANGING, 0, loan.Token()), 0);
+  SetBusyFlag(0);
+  EXPECT_EQ(pos.flags, static_cast<UINT>(SWP_NOSIZE | 0x214));
+}
+
+TEST_F(WinTextTest, NewFontsAreMeasuredAndTheRowsFollow) {
+  ct_WinSet* w = OpenText("FONTS.TXT", "some text\r\nmore\r\n");
+  ASSERT_NE(w, nullptr);
+  const uint16_t height = w->u_LineHeight, rows = w->u_Rows;
+  ct_Settings& settings = GetSettings();
+  const LONG saved = settings.lf_Font.lfHeight;
+  settings.lf_Font.lfHeight = saved * 2;
+  settings.MakeFont();
+  HDC dc = GetDC(frame->HWindow);
+  GetFontTable().RebuildFonts(dc);
+  ReleaseDC(frame->HWindow, dc);
+  Send(w, UM_FONTSCHANGED);
+  Pump();
+  EXPECT_GT(w->u_LineHeight, height);
+  EXPECT_LT(w->u_Rows, rows);
+  EXPECT_EQ(w->u_Rows, w->u_ClientH / w->u_LineHeight);
+  auto after = Picture(w);
+  w->Redraw();
+  Pump();
+  EXPECT_EQ(DifferingPixels(*after, *Picture(w)), 0);
+  settings.lf_Font.lfHeight = saved;
+  settings.MakeFont();
+}
+
+}  // namespace
+
+namespace {
+
+// A moved thumb redraws the bars alone: the screen then shows what a
+// redraw of the whole frame shows.
+TEST_F(WinTextTest, AMovedThumbLooksAsAfterAWholeFrameRedraw) {
+  std::string bytes;
+  for (int i = 0; i < 400; ++i) bytes += std::string(200, 'w') + "\r\n";
+  ct_WinSet* w = OpenText("THUMB.TXT", bytes);
+  ASSERT_NE(w, nullptr);
+  w->Rewrap(0, 1, 0, 0);
+  Pump();
+  for (int i = 0; i < 3; ++i) Send(w, WM_VSCROLL, SB_PAGEDOWN, 0);
+  for (int i = 0; i < 2; ++i) Send(w, WM_HSCROLL, SB_PAGERIGHT, 0);
+  Pump();
+  const render::Surface& s = screen->Screen();
+  render::Surface thumbOnly(s.Width(), s.Height());
+  for (int y = 0; y < s.Height(); ++y)
+    for (int x = 0; x < s.Width(); ++x) thumbOnly.SetPixel(x, y, s.Pixel(x, y));
+  SetWindowPos(w->HWindow, 0, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  Pump();
+  EXPECT_EQ(DifferingPixels(thumbOnly, s), 0);
+  EXPECT_GT(GetScrollPos(w->HWindow, SB_VERT), 1);
+  EXPECT_EQ(GetScrollPos(w->HWindow, SB_HORZ), 21);
 }
 
 }  // namespace

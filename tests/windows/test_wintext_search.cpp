@@ -178,6 +178,24 @@ TEST_F(WinTextSearch, ReplaceAllWithRegistersAndUndoIt) {
   EXPECT_EQ(TextBytes(w).substr(0, before.size()), before);
 }
 
+// Marked text without a block: the find reports nothing found, the replace
+// command the count of nothing.
+TEST_F(WinTextSearch, MarkedTextWithoutABlock) {
+  ct_WinSet* w = OpenText("NOBLOCK.TXT", "cat\r\n");
+  ASSERT_NE(w, nullptr);
+  win::ScriptNextDialog(win::DialogScript().Fill(101, "cat").Check(115).Click(IDOK));
+  win::DialogScript message;
+  win::DialogSeen seen;
+  ExpectNotFound(message, seen);
+  win::ScriptNextDialog(message);
+  EXPECT_EQ(Send(w, UM_FINDDIALOG), 0);
+  EXPECT_EQ(Line(seen, 101), "\"cat\" not found");
+  win::ScriptNextDialog(win::DialogScript().Fill(101, "cat").Fill(102, "dog").Check(115).Click(IDOK));
+  EXPECT_EQ(Send(w, UM_REPLACEDIALOG), 0);
+  EXPECT_EQ(Status(), "0 found, 0 replacements made.");
+  EXPECT_EQ(TextBytes(w).substr(0, 3), "cat");
+}
+
 // In a read-only text every match is protected: counted, skipped, never
 // asked about.
 TEST_F(WinTextSearch, AProtectedMatchIsCountedAndSkippedWithoutAQuestion) {

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -112,6 +113,24 @@ class WinTextTest : public ::testing::Test {
   }
 
   void EndFrame() {
+    // The documents go with the frame's close, which asks nothing of texts
+    // left unmodified.
+    if (frame != nullptr && frame->ClientWnd != nullptr) {
+      for (HWND w = GetWindow(frame->ClientWnd->HWindow, GW_CHILD); w != 0; w = GetWindow(w, GW_HWNDNEXT))
+        if (ct_WinSet* set = wintext::WinSetOf(w))
+          for (uint16_t part = set->o_View.First(); part != 0; part = set->o_View.Next(part))
+            set->o_View.GetText(part)->u_Modified = 0;
+      // As the program ends: the documents close, then the frame, which
+      // takes the global views' documents with it (the profile and the
+      // other records are not asked about).
+      const bool closed = frame->CloseChildren() != 0;
+      Pump();
+      if (closed) {
+        frame->ShutDownWindow();
+        frame = nullptr;
+        Pump();
+      }
+    }
     application.reset();
     app::ReleaseTextLists();
     app::SetTextWindowFactory(nullptr);
@@ -184,6 +203,24 @@ class WinTextTest : public ::testing::Test {
   // Runs what the queue holds, paint included.
   int Pump() { return win::RunPending(); }
 
+  // ---- the user at the keyboard ----
+  // Keys and characters go through the queue to the window with the focus,
+  // as the presenter's events do; each call runs the queue afterwards.
+  void Type(const std::string& bytes) {
+    user.Type(bytes);
+    Pump();
+  }
+  void Press(BYTE vk, bool shift = false, bool ctrl = false, bool alt = false) {
+    user.PressWith(vk, shift, ctrl, alt);
+    Pump();
+  }
+
+  // The bytes of a file as they lie on disk.
+  static std::string FileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
   // ---- reading back ----
   // The bytes of every segment of the text, in order, as the rows hold them.
   static std::string TextBytes(const ct_TxtRows& text) {
@@ -229,6 +266,7 @@ class WinTextTest : public ::testing::Test {
   fs::path home;
   fs::path dir;
   QuietLink link;
+  win::ScriptedUser user;
   std::unique_ptr<screentest::HeadlessScreen> screen;
   std::unique_ptr<ct_MainApp> application;
   ct_MainFrame* frame = nullptr;

@@ -32,11 +32,13 @@
 #include "app/startup.h"
 #include "app/termlink_adaptor.h"
 #include "app/textlist.h"
+#include "engine/txtprompt.h"
 #include "platform/present/headless.h"
 #include "platform/present/sdl.h"
 #include "platform/win/desktop.h"
 #include "platform/win/gdi_fonts.h"
 #include "platform/win/script.h"
+#include "translation/winall.h"
 #include "translation/wininstall.h"
 #include "translation/winvesk.h"
 #include "windows/winfactory.h"
@@ -141,6 +143,11 @@ int main(int argc, char** argv) {
   app::SetTermLink(&termLink);
   wintext::InstallTextWindows();
   transwin::InstallTranslationWindows();
+  transwin::InstallGlobalViews();
+  // The texts' own questions (save the changes? take the backup?) go to the
+  // user; without this they fall to the safe policy, which cancels.
+  engine::MessageBoxPrompt textPrompt;
+  engine::SetTextPrompt(&textPrompt);
   app::SetAlignOptionsDialog(RunAlignDialog);
   // The macros and autotext of the profile, for the whole run.
   std::unique_ptr<ct_MacroSet> macros = std::make_unique<ct_MacroSet>();
@@ -155,6 +162,7 @@ int main(int argc, char** argv) {
   SetFrameEndingHook({});
 
   app::ReleaseTextLists();
+  engine::SetTextPrompt(nullptr);
   win::SetInputSource(nullptr);
   win::DetachPresenter();
   present::SetActive(nullptr);

@@ -202,8 +202,10 @@ BOOL ct_ProjectSettings::CanClose(HWND window, const char* caption) {
 }
 
 const ct_ProjectSettings::RegExprList& ct_ProjectSettings::GetTagRegExprs() {
-  if (!b_ExprsValid) {
+  // The patterns are a public field that dialogs fill in place.
+  if (!b_ExprsValid || a_Compiled != a_TagPatterns) {
     co_Exprs.DelAll();
+    a_Compiled = a_TagPatterns;
     for (const ct_TagPattern& p : a_TagPatterns) {
       ct_RegExpr expr(p.s_Pattern.c_str(), p.u_CaseSensitive != 0 ? 1 : 0, 0);
       if (expr.i_Valid != 0) co_Exprs.AddLast(&expr);

@@ -24,6 +24,8 @@ inline constexpr char kProjectFile[] = "project.ini";
 struct ct_TagPattern {
   std::string s_Pattern{};
   uint16_t u_CaseSensitive = 0;
+
+  bool operator==(const ct_TagPattern&) const = default;
 };
 
 class ct_ProjectSettings {
@@ -63,7 +65,8 @@ class ct_ProjectSettings {
   std::string GetImportDir() const;
   const char* GetFormatName() const { return s_Format.c_str(); }
   // The tag patterns compiled, in list order (a pattern that does not
-  // compile is left out).
+  // compile is left out); compiled anew whenever a_TagPatterns differs from
+  // what was compiled last, however it was changed.
   const RegExprList& GetTagRegExprs();
 
   // The dictionary of common terms the terminology program searches beside
@@ -79,6 +82,7 @@ class ct_ProjectSettings {
   int ReadRecord(const char* name, bool tell);
   std::string s_File{};
   RegExprList co_Exprs{};
+  std::vector<ct_TagPattern> a_Compiled{};  // the patterns co_Exprs was made from
   bool b_ExprsValid = false;
 };
 

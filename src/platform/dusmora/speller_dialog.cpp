@@ -111,7 +111,8 @@ int16_t ct_Speller::Correct(dusmora::SpellWord* word) {
       AddUserWord(w.size() > 1 && w.back() == '.' ? w.substr(0, w.size() - 1) : w);
       return dusmora::kSpellIgnoreAll;
     case kChange:
-      if (a.answer == w) return dusmora::kSpellLeave;
+      // A repetition's correction is the word itself, taking the place of both.
+      if (a.answer == w && !a.repeated) return dusmora::kSpellLeave;
       word->Assign(a.answer.c_str());
       return typed ? dusmora::kSpellChangeCheck : dusmora::kSpellChange;
     case kChangeAll:

@@ -152,6 +152,33 @@ void DrawFrame(HWND hwnd) {
   ReleaseDC(0, dc);
 }
 
+// Scroll bars of a window alone (bits 1 vertical, 2 horizontal), clipped
+// as its frame is; the rectangles drawn, empty for a bar not drawn.
+void DrawBars(HWND hwnd, uint8_t bars, RECT* vertical, RECT* horizontal) {
+  Window* w = Find(hwnd);
+  if (!Shown(w) || !IsWindowVisible(hwnd) || (w->frameStyle & WS_MINIMIZE)) return;
+  RECT wr = ScreenRect(hwnd);
+  NonClientLayout l = LayoutNonClient(*w);
+  HDC dc = GetDC(0);
+  if (dc == 0) return;
+  RECT clip = wr;
+  for (HWND p = w->parent; Window* pw = Find(p);) {
+    if (p == S().desktop) break;
+    clip = Intersect(clip, ClientScreenRect(p));
+    p = pw->parent;
+  }
+  IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
+  if (bars & 1) {
+    *vertical = Offset(l.vscroll, wr.left, wr.top);
+    win::ctl::DrawScrollBar(dc, *vertical, true, w->vscroll);
+  }
+  if (bars & 2) {
+    *horizontal = Offset(l.hscroll, wr.left, wr.top);
+    win::ctl::DrawScrollBar(dc, *horizontal, false, w->hscroll);
+  }
+  ReleaseDC(0, dc);
+}
+
 }  // namespace win::detail
 
 namespace {
@@ -162,9 +189,17 @@ void DrawFramesUnder(HWND hwnd) {
   if (w == nullptr || (hwnd != S().desktop && !Shown(w))) return;
   if (hwnd != S().desktop && w->frameDirty) {
     w->frameDirty = false;
+    w->barsDirty = 0;
     SendMessage(hwnd, WM_NCPAINT, 1, 0);  // the default draws it
     if (!IsWindow(hwnd)) return;
     RepaintAbove(hwnd, ScreenRect(hwnd), false);
+  } else if (hwnd != S().desktop && w->barsDirty != 0) {
+    const uint8_t bars = w->barsDirty;
+    w->barsDirty = 0;
+    RECT vertical{}, horizontal{};
+    DrawBars(hwnd, bars, &vertical, &horizontal);
+    for (const RECT& bar : {vertical, horizontal})
+      if (!Empty(bar)) RepaintAbove(hwnd, bar, false);
   }
   std::vector<HWND> kids = w->children;
   for (auto it = kids.rbegin(); it != kids.rend(); ++it) DrawFramesUnder(*it);
@@ -187,6 +222,10 @@ bool Composing() { return g_Composing; }
 
 void FrameChanged(Window& w) {
   if (g_Composing) w.frameDirty = true;
+}
+
+void BarsChanged(Window& w, int bar) {
+  if (g_Composing) w.barsDirty = static_cast<uint8_t>(w.barsDirty | (bar == SB_VERT ? 1 : 2));
 }
 
 void DrawPendingFrames() {

@@ -64,7 +64,10 @@ int SetScrollPos(HWND hwnd, int bar, int pos, BOOL) {
   if (b == nullptr) return 0;
   int old = b->pos;
   b->pos = std::clamp(pos, b->min, b->max);
-  if (b->pos != old) Redraw(hwnd, bar);
+  if (b->pos != old) {
+    if (bar == SB_CTL) Redraw(hwnd, bar);
+    else BarsChanged(*Find(hwnd), bar);
+  }
   return old;
 }
 

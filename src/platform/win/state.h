@@ -69,6 +69,7 @@ struct Window {
   bool painting = false;
   bool hiddenWithOwner = false;  // an owned popup hidden while its owner is minimised
   bool frameDirty = false;  // the non-client area needs drawing (screen composition)
+  uint8_t barsDirty = 0;    // of it, only these bars (1 vertical, 2 horizontal): a thumb moved
   bool frameActive = false;  // the caption shows the active colour (WM_NCACTIVATE)
   ScrollBar vscroll{};
   ScrollBar hscroll{};
@@ -221,6 +222,9 @@ NonClientLayout LayoutNonClient(const Window& w);
 // was drawn.
 bool Composing();
 void FrameChanged(Window& w);
+// Only a thumb of the bar (SB_VERT, SB_HORZ) moved: that bar is drawn
+// again, not the whole frame.
+void BarsChanged(Window& w, int bar);
 void DrawPendingFrames();
 void DrawFrame(HWND hwnd);  // WM_NCPAINT's default
 void RepaintAbove(HWND hwnd, const RECT& screenArea, bool includeChildren);
