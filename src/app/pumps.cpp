@@ -71,13 +71,12 @@ void PumpTimerMessages() {
 
 bool TakeBusyMessage(MSG& msg, HWND window) {
   if (msg.message == WM_QUIT) return false;
-  MSG copy = msg;
-  // Handle dispatches only what the busy filter lets through: let it do
-  // everything else, and report those.
-  if (app::BusyPumpTreatment(msg.message) == app::BusyTreatment::Dispatch && !app::MustDeferClose(msg, app::MainWindowHandle()) &&
-      !(msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F4))
+  // Handle dispatches only what the busy filter lets through and is no
+  // close request: everything else it takes.
+  if (app::BusyPumpTreatment(msg.message) == app::BusyTreatment::Dispatch &&
+      !app::MustDeferClose(msg, app::MainWindowHandle()))
     return false;
-  Handle(copy, true, window);
+  Handle(msg, true, window);
   return true;
 }
 

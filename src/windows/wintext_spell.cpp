@@ -157,11 +157,16 @@ int16_t ct_WinText::SpellSegment(ct_ViewTP* start, int16_t* context) {
           *context = 1;
           goOn = mark.GetTextPos();
           break;
-        case dusmora::kSpellChangeCheck:
+        case dusmora::kSpellChangeCheck: {
+          const uint16_t before = text->GetRow(seg).GetLen();
+          const std::string was(text->GetSegText(seg), before);
           ReplaceSpellRange(mark, rangeStart, wordStart, wordEnd, dot != 0, inPlace, word);
           *context = 1;
-          goOn = rangeStart;
+          // A text that refused the edit would only be asked the same again.
+          const bool changed = text->GetRow(seg).GetLen() != before || was != std::string(text->GetSegText(seg), before);
+          goOn = changed ? rangeStart : end;
           break;
+        }
         case dusmora::kSpellEnd:
           stopped = true;
           break;

@@ -19,7 +19,9 @@ using namespace transwintest;
 
 constexpr int kWord = 102;
 constexpr int kIgnore = 110;
+constexpr int kIgnoreAll = 111;
 constexpr int kChange = 112;
+constexpr int kChangeAll = 113;
 
 // What the user does with one finding, and the word the dialog showed.
 struct Answer {
@@ -84,6 +86,20 @@ TEST_F(SpellCheck, FindingsAreReplacedOrLeftAndTheRunCompletesAtItsStart) {
   EXPECT_NE(w->o_Block.u_State, engine::kSelRange);
   EXPECT_EQ(GetBusyFlag(), 0);
   EXPECT_EQ(win::PendingDialogScripts(), 0u);
+  ExpectEngineHandedBack();
+}
+
+// Ignore All and Change All answer for the later findings of the same
+// word without asking again.
+TEST_F(SpellCheck, IgnoreAllAndChangeAllHoldForTheRestOfTheRun) {
+  ct_WinSet* w = Open("The wrdx and teh cat.\r\nA wrdx for teh dog.\r\n");
+  std::vector<std::string> seen;
+  ScriptFindings(w, {{"", kIgnoreAll}, {"the", kChangeAll}}, &seen);
+  win::ScriptedUser user;
+  user.AnswerNextBox(IDOK);
+  Send(w, UM_SPELLCHECK);
+  EXPECT_EQ(seen, (std::vector<std::string>{"wrdx", "teh"}));
+  EXPECT_EQ(TextBytes(w), "The wrdx and the cat.\nA wrdx for the dog.\n\n");
   ExpectEngineHandedBack();
 }
 
@@ -197,6 +213,25 @@ TEST_F(SpellCheck, ARepeatedWordIsCorrectedOverBoth) {
   Send(w, UM_SPELLCHECK);
   EXPECT_EQ(seen, (std::vector<std::string>{"the the", "to"}));
   EXPECT_EQ(TextBytes(w), "Put it on the desk\nand go to\nto the door.\n\n");
+  ExpectEngineHandedBack();
+}
+
+// A text that refuses the edit keeps the word whole (the correction goes
+// in before the word goes) and the run goes on.
+TEST_F(SpellCheck, ARefusedReplacementKeepsTheWordAndTheRunGoesOn) {
+  ct_WinSet* w = Open("Ths is wrng.\r\n");
+  w->CursorText()->u_ReadOnly = 1;
+  std::vector<std::string> seen;
+  // The first correction is typed: it would be checked again.
+  ScriptFindings(w, {{"Thsx", kChange}, {"wrong", kChange}}, &seen);
+  win::ScriptedUser user;
+  user.ClearRecord();
+  user.AnswerNextBox(IDOK);
+  Send(w, UM_SPELLCHECK);
+  EXPECT_EQ(seen.size(), 2u);
+  EXPECT_EQ(TextBytes(w), "Ths is wrng.\n\n");
+  ASSERT_EQ(user.Boxes().size(), 1u);
+  EXPECT_EQ(user.Boxes()[0].text, "Spellcheck complete");
   ExpectEngineHandedBack();
 }
 

@@ -131,7 +131,6 @@ TEST_F(TermCreate, TheExtractionListsEachWordOnceWithoutKnownTermsShortWordsAndN
   });
   script.Click(IDCANCEL);
   win::ScriptNextDialog(script);
-  win::ScriptedUser user;
   SendMessage(dst->HWindow, WM_COMMAND, CM_CREATETERMINOLOGY, 0);
   ASSERT_FALSE(listed.empty());
   auto has = [&](const std::string& w) { return std::find(listed.begin(), listed.end(), w) != listed.end(); };
@@ -151,6 +150,25 @@ TEST_F(TermCreate, TheExtractionListsEachWordOnceWithoutKnownTermsShortWordsAndN
   EXPECT_EQ(src->o_Runs.o_RunCursor.GetTextPos(), (ct_TextPos{1, 0}));
 }
 
+// A dictionary of common terms chosen is in force while the words are
+// collected and given up afterwards.
+TEST_F(TermCreate, TheCommonDictionaryIsUsedOnlyDuringTheExtraction) {
+  const fs::path common = Dictionary("common.vlq");
+  dusmora::FileDialogAnswer a;
+  a.ok = true;
+  a.names = {common.string()};
+  dusmora::ScriptNextFileDialog(a);
+  std::string during;
+  win::ScriptNextDialog(win::DialogScript()
+                            .Look([&](HWND) { during = GetProjectSettings().s_CommonDict; })
+                            .Click(IDCANCEL));
+  SendMessage(dst->HWindow, WM_COMMAND, CM_CREATETERMINOLOGY, 0);
+  EXPECT_EQ(during, "") << "given up before the dialog";
+  EXPECT_EQ(GetProjectSettings().s_CommonDict, "");
+  EXPECT_EQ(GetBusyFlag(), 0);
+  EXPECT_EQ(dusmora::PendingFileDialogAnswers(), 0u);
+}
+
 TEST_F(TermCreate, BothListsSavedAsTermListFilesAndTheDialogCloses) {
   const TermWords words{"Kabel", "Netzteil", "Stecker"};
   ct_TermCreateDialog dialog(src, &words);
@@ -163,6 +181,34 @@ TEST_F(TermCreate, BothListsSavedAsTermListFilesAndTheDialogCloses) {
   EXPECT_EQ(ReadAll(dir / "common.ans"), TermListFile({"Kabel", "Netzteil"}, project.ac_Source, project.ac_Target, false));
   EXPECT_EQ(ReadAll(dir / "special.ans"), TermListFile({"Stecker"}, project.ac_Source, project.ac_Target, true));
   EXPECT_EQ(dusmora::PendingFileDialogAnswers(), 0u);
+}
+
+// The buttons and the keys of the lists move and delete the selected
+// entries; every entry stays once.
+TEST_F(TermCreate, EntriesMoveAndGoByButtonsAndKeys) {
+  const TermWords words{"Kabel", "Netzteil", "Stecker", "Taste"};
+  ct_TermCreateDialog dialog(src, &words);
+  std::vector<std::string> common;
+  std::vector<std::string> special;
+  win::ScriptNextDialog(win::DialogScript()
+                            .Choose(ct_TermCreateDialog::kCommonList, "Netzteil")
+                            .Click(ct_TermCreateDialog::kToSpecial)
+                            .Choose(ct_TermCreateDialog::kCommonList, "Taste")
+                            .Key(VK_RIGHT)
+                            .Choose(ct_TermCreateDialog::kSpecialList, "Netzteil")
+                            .Key(VK_LEFT)
+                            .Choose(ct_TermCreateDialog::kCommonList, "Kabel")
+                            .Key(VK_DELETE)
+                            .Choose(ct_TermCreateDialog::kSpecialList, "Taste")
+                            .Click(ct_TermCreateDialog::kDeleteSpecial)
+                            .Look([&](HWND) {
+                              common = Items(dialog.p_Common);
+                              special = Items(dialog.p_Special);
+                            })
+                            .Click(IDCANCEL));
+  EXPECT_EQ(dialog.Execute(), IDCANCEL);
+  EXPECT_EQ(common, (std::vector<std::string>{"Netzteil", "Stecker"}));
+  EXPECT_EQ(special, (std::vector<std::string>{}));
 }
 
 TEST_F(TermCreate, ACancelledSaveKeepsItsListAndTheDialogOpen) {
