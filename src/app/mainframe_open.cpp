@@ -273,23 +273,12 @@ void ct_MainFrame::CMCloseDoc(TMessage&) {
     if (TWindowsObject* child = ClientWnd->GetActiveChild()) app::DeferClose(child->HWindow);
     return;
   }
-  // The global views' windows stand on the first text of each list: a
-  // view goes before the document that holds one of those texts closes,
-  // and comes back over the texts that are left.
-  auto* pair = dynamic_cast<ct_PairDoc*>(doc);
-  auto* single = dynamic_cast<ct_TextDoc*>(doc);
-  const bool holdsGlobalPairTexts = pair != nullptr && pair->po_Target != nullptr &&
-                                    (pair->po_Target == co_DstList.First() || pair->po_Source == co_SrcList.First() ||
-                                     (pair->po_Notebook != nullptr && pair->po_Notebook == co_RemList.First()));
-  const bool holdsGlobalText = single != nullptr && single->po_Text != nullptr && single->po_Text == co_TxtList.First();
   bool droppedText = false, droppedPairs = false;
-  if (kind == app::kKindSingleText && (co_TxtList.GetCount() == 1 || holdsGlobalText) && doc != pco_AllTxt &&
-      pco_AllTxt != nullptr) {
+  if (kind == app::kKindSingleText && co_TxtList.GetCount() == 1 && doc != pco_AllTxt && pco_AllTxt != nullptr) {
     delete pco_AllTxt;
     pco_AllTxt = nullptr;
     droppedText = true;
-  } else if (kind != app::kKindSingleText && (co_DstList.GetCount() == 1 || holdsGlobalPairTexts) &&
-             doc != pco_AllSet && pco_AllSet != nullptr) {
+  } else if (kind != app::kKindSingleText && co_DstList.GetCount() == 1 && doc != pco_AllSet && pco_AllSet != nullptr) {
     delete pco_AllSet;
     pco_AllSet = nullptr;
     droppedPairs = true;
@@ -306,9 +295,10 @@ void ct_MainFrame::CMCloseDoc(TMessage&) {
         break;
       }
     delete doc;
+  } else {
+    if (droppedText && pco_AllTxt == nullptr) pco_AllTxt = new ct_AllTextDoc(this);
+    if (droppedPairs && pco_AllSet == nullptr) pco_AllSet = new ct_GlobalDoc(this);
   }
-  if (droppedText && pco_AllTxt == nullptr && co_TxtList.GetCount() > 0) pco_AllTxt = new ct_AllTextDoc(this);
-  if (droppedPairs && pco_AllSet == nullptr && co_DstList.GetCount() > 0) pco_AllSet = new ct_GlobalDoc(this);
   if (pco_AllSet == nullptr && pco_AllTxt == nullptr) SetEmptyMenu(0);
   UpdateNavigation();
 }

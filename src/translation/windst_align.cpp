@@ -185,7 +185,7 @@ void ct_WinDst::UMAlignStart(TMessage& msg) { CMAlignStart(msg); }
 void ct_WinDst::UMAlignNext(TMessage& msg) { CMAlignContinue(msg); }
 
 void ct_WinDst::CMDeleteAlignedSegment(TMessage&) {
-  if (po_AlignDriver) DeleteSegment(CurrentSegmentNumber());
+  if (po_AlignDriver) DeleteSegment(o_Cursor.GetTextPos().u_Seg);
 }
 
 void ct_WinDst::CMAlignUnattended(TMessage&) {

@@ -1,6 +1,6 @@
 // The frame closing language pairs while the global pair view is open: the
-// global view's windows stand on the first pair's texts, so no window may
-// outlive the texts it holds marks in; and a frame that goes with its
+// global view's windows show the pairs' texts, so no window may keep a text
+// that closed (it holds marks in it); and a frame that goes with its
 // documents still open takes them with it.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "app/mainframe.h"
 #include "app/seams.h"
 #include "app/textlist.h"
+#include "translation/winall.h"
 #include "transwin_fixture.h"
 
 namespace {
@@ -20,6 +21,11 @@ namespace fs = std::filesystem;
 
 class FrameClosing : public transwintest::PairTest {
  protected:
+  // The global views as the program makes them.
+  void SetUp() override {
+    PairTest::SetUp();
+    transwin::InstallGlobalViews();
+  }
   // Two pairs of the sample project, the second one changed when asked.
   void OpenTwoPairs(bool changeSecond) {
     ASSERT_EQ(GetProjectSettings().Load((home / "SAMPLE.PRJ").string().c_str()), 1);
@@ -48,7 +54,7 @@ class FrameClosing : public transwintest::PairTest {
   }
 };
 
-TEST_F(FrameClosing, ClosingAllPairsTakesTheGlobalViewBeforeTheFirstPairsTexts) {
+TEST_F(FrameClosing, ClosingAllPairsLeavesNoWindowOnAClosedText) {
   OpenTwoPairs(false);
   SendMessage(frame->HWindow, WM_COMMAND, CM_CLOSEALL, 0);
   Pump();
@@ -58,7 +64,7 @@ TEST_F(FrameClosing, ClosingAllPairsTakesTheGlobalViewBeforeTheFirstPairsTexts) 
   EXPECT_TRUE(WindowsOnOpenTexts());
 }
 
-TEST_F(FrameClosing, ACancelWhileClosingAllBringsTheGlobalViewBackOverThePairThatStays) {
+TEST_F(FrameClosing, ACancelWhileClosingAllKeepsTheGlobalViewOverThePairThatStays) {
   OpenTwoPairs(true);
   // The question about the changed text is answered Cancel (the engine's
   // answer when nobody is asked).
@@ -103,6 +109,7 @@ TEST_F(FrameClosing, AFrameThatGoesWithItsPairsOpenTakesTheDocumentsAlong) {
   for (ct_TxtRows* text : {co_DstList.First(), co_DstList.Last()}) text->u_Modified = 0;
   // The application goes as at the end of a test, without closing first.
   application.reset();
+  frame = nullptr;
   EXPECT_TRUE(gone);
 }
 
