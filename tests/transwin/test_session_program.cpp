@@ -16,12 +16,6 @@ namespace {
 
 using namespace transwintest;
 
-std::string FileBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class Session : public ProgramPairTest {};
 
