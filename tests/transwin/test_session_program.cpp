@@ -16,7 +16,6 @@ namespace {
 
 using namespace transwintest;
 
-
 class Session : public ProgramPairTest {};
 
 TEST_F(Session, TranslateThreeSegmentsTakeATermAddAPairSaveAndReopen) {
