@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/openforedit.h"
 #include "engine/rowitems.h"
 #include "engine/textmark.h"
 #include "engine/txtedit.h"
@@ -12,24 +13,6 @@
 namespace {
 
 ct_TextPos At(uint32_t seg) { return ct_TextPos{static_cast<uint16_t>(seg), 0}; }
-
-// Everything may be edited while the run changes the text's structure:
-// markers and tags included. A read-only text stays editable afterwards,
-// as it does after a delete in its window.
-class OpenForEdit {
- public:
-  explicit OpenForEdit(ct_TxtEdit& text) : r_Text(text), u_Mask(text.u_ProtectedMask) {
-    r_Text.u_ReadOnly = 0;
-    r_Text.u_ProtectedMask = 0;
-  }
-  ~OpenForEdit() { r_Text.u_ProtectedMask = u_Mask; }
-  OpenForEdit(const OpenForEdit&) = delete;
-  OpenForEdit& operator=(const OpenForEdit&) = delete;
-
- private:
-  ct_TxtEdit& r_Text;
-  uint8_t u_Mask = 0;
-};
 
 }  // namespace
 
@@ -99,21 +82,21 @@ void ct_TxtEditAccess::PlaceCursor(uint16_t n) {
 
 void ct_TxtEditAccess::JoinSegmentAt(uint16_t n) {
   KB_REQUIRE(n >= 1 && n < SegmentCount(), kb::mod::AlignAccess, 117);
-  OpenForEdit open(r_Text);
+  ct_OpenForEdit open(r_Text);
   r_Text.RemoveSegMark(n, 0);
   r_Text.EndEditStep();
 }
 
 void ct_TxtEditAccess::SplitSegmentAt(uint16_t n) {
   KB_REQUIRE(n >= 1 && n < SegmentCount(), kb::mod::AlignAccess, 190);
-  OpenForEdit open(r_Text);
+  ct_OpenForEdit open(r_Text);
   r_Text.InsertSegMark(At(n), 0, nullptr);
   r_Text.EndEditStep();
 }
 
 void ct_TxtEditAccess::DeleteSegment(uint16_t n) {
   if (n == 0 || n >= SegmentCount()) return;
-  OpenForEdit open(r_Text);
+  ct_OpenForEdit open(r_Text);
   r_Text.Delete(At(n), At(n + 1u), 0);
   r_Text.RenumberSegMarks(n);
   r_Text.EndEditStep();
@@ -124,7 +107,7 @@ void ct_TxtEditAccess::MoveSegment(uint16_t a, uint16_t b) {
   const uint32_t before = static_cast<uint32_t>(b) + 1;
   KB_REQUIRE(before >= 1 && before <= SegmentCount(), kb::mod::AlignAccess, 159);
   if (before == a || before == a + 1u) return;  // already in that place
-  OpenForEdit open(r_Text);
+  ct_OpenForEdit open(r_Text);
   const ct_Row& row = r_Text.GetRow(a);
   const std::string moved(row.GetText(), row.GetLen());
   r_Text.Delete(At(a), At(a + 1u), 0);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "engine/textpos.h"
 #include "platform/win/gdi.h"
@@ -27,5 +29,12 @@ HFONT PrinterFont(int16_t entry, HDC dc);
 FontMetrics MetricsOf(HDC dc, HFONT font);
 // The last character of the text's last segment (the end of "all").
 ct_TextPos LastCharOf(const ct_TxtRows& text);
+
+// One job on the chosen printer: the cancel box (naming shown, owned by
+// owner), STARTDOC, the pages body prints, NEWFRAME and ENDDOC. An error the
+// job raises is reported in a box owned by window and ends it without the
+// document's end; the box, the DC and the printer fonts go in every case.
+// 0 when there is no printer, else 1.
+int16_t RunPrintJob(HINSTANCE instance, HWND owner, HWND window, const std::string& shown, const std::function<void(HDC)>& body);
 
 }  // namespace printing

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <optional>
 #include <string>
 
 #include "app/documents.h"
@@ -14,7 +13,6 @@
 #include "engine/txtrows.h"
 #include "engine/viewpos.h"
 #include "kelbrin/charstr.h"
-#include "kelbrin/except.h"
 #include "platform/dusmora/paths.h"
 #include "platform/dusmora/printer.h"
 #include "platform/dusmora/settings.h"
@@ -25,8 +23,6 @@
 #include "windows/winset.h"
 
 namespace {
-
-constexpr char kDocName[] = "Corvane";
 
 // The gap after a pair in lines, from the profile; 0 asks for a gap as high
 // as the target segment. A profile code that is not a plain word names no
@@ -71,15 +67,10 @@ PairHeights HeightsOf(const printing::FontMetrics& m, const printing::FontMetric
 
 int16_t ct_WinSet::Print(const ct_ViewTP& from, const ct_ViewTP& to) {
   const int distance = PairDistance();
-  ct_Printer& printer = GetPrinter();
-  HDC dc = printer.GetDC();
-  if (dc == 0) return 0;
-  const std::string shown = CursorText()->o_Name.GetFullName().GetStr();
-  printer.OpenAbortDlg(GetModule() != nullptr ? GetModule()->hInstance : 0, Parent != nullptr ? Parent->HWindow : 0,
-                       dc, "PrintDialog", shown.c_str());
   const ct_PrintSettings& settings = *GetPrintSettings();
-  const std::optional<int> error = kb::CatchInt([&] {
-    printer.Escape(dc, STARTDOC, static_cast<int>(sizeof kDocName - 1), kDocName, nullptr);
+  return printing::RunPrintJob(GetModule() != nullptr ? GetModule()->hInstance : 0, Parent != nullptr ? Parent->HWindow : 0, HWindow,
+                               CursorText()->o_Name.GetFullName().GetStr(), [&](HDC dcGiven) {
+    HDC dc = dcGiven;
     const auto pageW = static_cast<uint16_t>(GetDeviceCaps(dc, HORZRES));
     const auto pageH = static_cast<uint16_t>(GetDeviceCaps(dc, VERTRES));
     uint16_t page = 0;
@@ -144,16 +135,9 @@ int16_t ct_WinSet::Print(const ct_ViewTP& from, const ct_ViewTP& to) {
           gap = (pageH - yBefore) + y - (y < 2 * c ? c : 2 * c);
         PrintLineFeed(&y, &page, static_cast<uint16_t>(std::clamp<int32_t>(gap, 0, pageH)), pageH, &dc, header);
       }
-      more = seg.Next(0) != 0 && printer.Continue() == 0;
+      more = seg.Next(0) != 0 && GetPrinter().Continue() == 0;
     }
-    printer.Escape(dc, NEWFRAME, 0, nullptr, nullptr);
-    printer.Escape(dc, ENDDOC, 0, nullptr, nullptr);
   });
-  if (error.has_value()) printer.ReportError(*error, HWindow);
-  printer.CloseAbortDlg();
-  DeleteDC(dc);
-  GetFontTable().ReleasePrinterFonts();
-  return 1;
 }
 
 int16_t ct_WinSet::PrintSegmentText(uint16_t* y, uint16_t* page, uint16_t lineStep, uint16_t pageW, uint16_t pageH,

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/openforedit.h"
 #include "engine/rowitems.h"
 #include "engine/txtrows.h"
 #include "kelbrin/assert.h"
@@ -27,24 +28,6 @@ std::string& ExtensionBuffer() {
   static std::string buffer;
   return buffer;
 }
-
-// The run changes the text's structure: markers and tags may be edited
-// meanwhile. A read-only text stays editable afterwards, as after a delete
-// in its window.
-class OpenForEdit {
- public:
-  explicit OpenForEdit(ct_TxtEdit& text) : r_Text(text), u_Mask(text.u_ProtectedMask) {
-    r_Text.u_ReadOnly = 0;
-    r_Text.u_ProtectedMask = 0;
-  }
-  ~OpenForEdit() { r_Text.u_ProtectedMask = u_Mask; }
-  OpenForEdit(const OpenForEdit&) = delete;
-  OpenForEdit& operator=(const OpenForEdit&) = delete;
-
- private:
-  ct_TxtEdit& r_Text;
-  uint8_t u_Mask = 0;
-};
 
 }  // namespace
 
@@ -125,7 +108,7 @@ void ct_WinText::JoinSegmentAt(uint16_t n) {
   ct_TxtRows& text = *CursorText();
   KB_REQUIRE(n >= 1 && n < text.GetSegCount(), kb::mod::WinText3, 117);
   {
-    OpenForEdit open(text);
+    ct_OpenForEdit open(text);
     text.RemoveSegMark(n, 0);
   }
   EditDone(*this, text);
@@ -135,7 +118,7 @@ void ct_WinText::SplitSegmentAt(uint16_t n) {
   ct_TxtRows& text = *CursorText();
   KB_REQUIRE(n >= 1 && n < text.GetSegCount(), kb::mod::WinText3, 190);
   {
-    OpenForEdit open(text);
+    ct_OpenForEdit open(text);
     text.InsertSegMark(At(n), 0, nullptr);
   }
   EditDone(*this, text);
@@ -145,7 +128,7 @@ void ct_WinText::DeleteSegment(uint16_t n) {
   ct_TxtRows& text = *CursorText();
   if (n == 0 || n >= text.GetSegCount()) return;
   {
-    OpenForEdit open(text);
+    ct_OpenForEdit open(text);
     text.Delete(At(n), At(n + 1u), 0);
     text.RenumberSegMarks(n);
   }
@@ -163,7 +146,7 @@ void ct_WinText::MoveSegment(uint16_t a, uint16_t b) {
   o_Block.Clear();
   uint32_t at = 0;
   {
-    OpenForEdit open(text);
+    ct_OpenForEdit open(text);
     const ct_Row& row = text.GetRow(a);
     const std::string moved(row.GetText(), row.GetLen());
     text.Delete(At(a), At(a + 1u), 0);

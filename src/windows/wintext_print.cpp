@@ -2,7 +2,6 @@
 // the pages of the chosen printer, each page headed by the file's path and
 // its number, in the glyphs and fonts of the screen.
 #include <algorithm>
-#include <optional>
 #include <string>
 
 #include "app/commands.h"
@@ -13,7 +12,6 @@
 #include "engine/txtrows.h"
 #include "kelbrin/assert.h"
 #include "kelbrin/charstr.h"
-#include "kelbrin/except.h"
 #include "kelbrin/modules.h"
 #include "platform/dusmora/printer.h"
 #include "platform/dusmora/scripts.h"
@@ -24,9 +22,6 @@
 #include "windows/wintext.h"
 
 namespace {
-
-// The document name every job starts with.
-constexpr char kDocName[] = "Corvane";
 
 // One job of PrintText: the walk over one text's visible characters, cut
 // into words that are put on the page's lines.
@@ -183,15 +178,9 @@ class TextJob {
 }  // namespace
 
 int16_t ct_WinText::PrintText(const ct_ViewTP& start, const ct_ViewTP& end) {
-  ct_Printer& printer = GetPrinter();
-  HDC dc = printer.GetDC();
-  if (dc == 0) return 0;
-  const std::string shown = CursorText()->o_Name.GetFullName().GetStr();
-  printer.OpenAbortDlg(GetModule() != nullptr ? GetModule()->hInstance : 0, Parent != nullptr ? Parent->HWindow : 0,
-                       dc, "PrintDialog", shown.c_str());
   const ct_PrintSettings& settings = *GetPrintSettings();
-  const std::optional<int> error = kb::CatchInt([&] {
-    printer.Escape(dc, STARTDOC, static_cast<int>(sizeof kDocName - 1), kDocName, nullptr);
+  return printing::RunPrintJob(GetModule() != nullptr ? GetModule()->hInstance : 0, Parent != nullptr ? Parent->HWindow : 0, HWindow,
+                               CursorText()->o_Name.GetFullName().GetStr(), [&](HDC dc) {
     TextJob job(*this, dc);
     uint16_t page = 0;
     for (uint16_t part = start.u_Part;;) {
@@ -205,14 +194,7 @@ int16_t ct_WinText::PrintText(const ct_ViewTP& start, const ct_ViewTP& end) {
       // The end lies in a later text of the view.
       KB_REQUIRE(part != 0, kb::mod::WinText2, 1028);
     }
-    printer.Escape(dc, NEWFRAME, 0, nullptr, nullptr);
-    printer.Escape(dc, ENDDOC, 0, nullptr, nullptr);
   });
-  if (error.has_value()) printer.ReportError(*error, HWindow);
-  printer.CloseAbortDlg();
-  DeleteDC(dc);
-  GetFontTable().ReleasePrinterFonts();
-  return 1;
 }
 
 void ct_WinText::PrintLine(uint16_t* y, uint16_t* page, HDC* dc, const std::string& header) {
