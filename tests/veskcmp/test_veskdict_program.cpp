@@ -28,7 +28,7 @@
 #include "veskcmp/compare.h"
 #include "veskcmp/veskdict.h"
 
-extern char** environ;
+#include "spawn_program.h"
 
 namespace {
 
@@ -36,25 +36,12 @@ using cmptest::Marks;
 using cmptest::Shown;
 using cmptest::TestRow;
 
-pid_t Spawn(std::vector<std::string> args, const std::string& errFile) {
-  args.insert(args.begin(), VANDELIX_PROGRAM);
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, VANDELIX_PROGRAM, &actions, nullptr, argv.data(), environ) != 0) pid = 0;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
+pid_t Spawn(const std::vector<std::string>& args, const std::string& errFile) {
+  return spawntest::Spawn(VANDELIX_PROGRAM, args, errFile);
 }
 
 int RunToEnd(const std::vector<std::string>& args, const std::string& errFile) {
-  const pid_t pid = Spawn(args, errFile);
-  int status = 0;
-  if (pid == 0 || waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return spawntest::RunToEnd(VANDELIX_PROGRAM, args, errFile);
 }
 
 // A link that does something between the compare's calls.
