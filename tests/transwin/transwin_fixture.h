@@ -48,8 +48,10 @@ class PairTest : public wintexttest::WinTextTest {
     // The documents go with their windows, saving nothing and asking
     // nothing.
     if (frame != nullptr) {
-      if (Find<ct_WinDst>() != nullptr && src != nullptr)
-        for (ct_TxtRows* t : {src->CursorText(), dst->CursorText(), rem->CursorText()}) t->u_Modified = 0;
+      // A test that found only some of the pair's windows leaves the others null.
+      if (Find<ct_WinDst>() != nullptr)
+        for (ct_WinText* w : std::initializer_list<ct_WinText*>{src, dst, rem})
+          if (w != nullptr) w->CursorText()->u_Modified = 0;
       SendMessage(frame->HWindow, WM_COMMAND, CM_CLOSEALL, 0);
       Pump();
     }
