@@ -11,6 +11,7 @@
 
 #include "app/commands.h"
 #include "app/textlist.h"
+#include "engine/rowitems.h"
 #include "internal_error.h"
 #include "platform/carriage/carriage.h"
 #include "platform/carriage/log.h"
@@ -206,6 +207,29 @@ class ClosingAPair : public GlobalViews {
 // text is the first part, else to its start; no mark stays in a gone text.
 TEST_F(ClosingAPair, WhoseTextIsTheFirstPartSendsTheCursorToTheViewsEnd) { Check("MANUAL.DEU", true); }
 TEST_F(ClosingAPair, WhoseTextIsALaterPartSendsTheCursorToTheViewsStart) { Check("OTHER.DEU", false); }
+
+// The restarts of the global source view reach every open source text:
+// all marks and flags, or only the searched flags.
+TEST_F(GlobalViews, TheSourceViewsRestartsClearEveryOpenSourceText) {
+  OpenBothPairs();
+  ct_WinAllSrc* src = Global<ct_WinAllSrc>();
+  ASSERT_NE(src, nullptr);
+  const std::vector<ct_TxtRows*> sources = Texts(co_SrcList);
+  auto mark = [&] {
+    for (ct_TxtRows* t : sources) t->o_Rows[2].u_Flags |= engine::kRowHasHits | engine::kRowSearched;
+  };
+  struct Case {
+    UINT message;
+    uint16_t left;
+  };
+  for (const Case c : {Case{UM_SEARCHRESTARTATCURSOR, engine::kRowHasHits}, Case{UM_SEARCHRESTART, 0}}) {
+    mark();
+    Send(src, c.message);
+    Pump();
+    for (ct_TxtRows* t : sources)
+      EXPECT_EQ(t->o_Rows[2].u_Flags & (engine::kRowHasHits | engine::kRowSearched), c.left) << t->o_Name.GetStr();
+  }
+}
 
 TEST_F(GlobalViews, ClosingAGlobalViewAsksNothing) {
   OpenBothPairs();
