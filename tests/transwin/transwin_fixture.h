@@ -46,8 +46,10 @@ class PairTest : public wintexttest::WinTextTest {
   }
   void TearDown() override {
     // The documents go with their windows, saving nothing and asking
-    // nothing.
+    // nothing; a frame the test let go is left alone.
+    if (frame != nullptr && GetMainFrame() != frame) frame = nullptr;
     if (frame != nullptr) {
+      // A test that found only some of the pair's windows leaves the others null.
       if (Find<ct_WinDst>() != nullptr)
         for (ct_WinText* w : std::initializer_list<ct_WinText*>{src, dst, rem})
           if (w != nullptr) w->CursorText()->u_Modified = 0;

@@ -11,6 +11,7 @@
 
 #include "app/commands.h"
 #include "app/textlist.h"
+#include "engine/rowitems.h"
 #include "internal_error.h"
 #include "platform/carriage/carriage.h"
 #include "platform/carriage/log.h"
@@ -157,11 +158,23 @@ class ClosingAPair : public GlobalViews {
     src->o_Cursor.SetPartPos(firstPart ? src->o_View.First() : src->o_View.Next(src->o_View.First()), 2, 0);
     ct_TxtRows* kept = dst->o_View.GetText(firstPart ? second : first);
 
-    ClosePair(closed);
-    ASSERT_EQ(frame->co_PairDocs.GetLen(), 1);
-    EXPECT_EQ(Parts(*dst), Texts(co_DstList));
-    EXPECT_EQ(Parts(*src), Texts(co_SrcList));
-    EXPECT_EQ(Parts(*Global<ct_WinAllRem>()), Texts(co_RemList));
+    if (firstPart) {
+      // The frame rebuilds the global view when the pair of the lists'
+      // first texts closes; the view itself takes such a text out as any.
+      for (ct_WinText* view : std::initializer_list<ct_WinText*>{dst, src}) {
+        auto* observer = dynamic_cast<ct_Observer*>(view);
+        ASSERT_NE(observer, nullptr);
+        observer->Notify(dusmora::kTextClosing, 0, view->o_View.GetText(view->o_View.First()));
+      }
+    } else {
+      ClosePair(closed);
+      ASSERT_EQ(frame->co_PairDocs.GetLen(), 1);
+      EXPECT_EQ(Parts(*Global<ct_WinAllRem>()), Texts(co_RemList));
+    }
+    if (!firstPart) {
+      EXPECT_EQ(Parts(*dst), Texts(co_DstList));
+      EXPECT_EQ(Parts(*src), Texts(co_SrcList));
+    }
     ASSERT_EQ(Parts(*dst).size(), 1u);
     EXPECT_EQ(dst->CursorText(), kept);
     const ct_TextPos at = dst->o_Cursor.GetTextPos();
@@ -173,12 +186,20 @@ class ClosingAPair : public GlobalViews {
     EXPECT_EQ(dst->o_Top.u_Part, dst->o_View.First());
     EXPECT_EQ(dst->o_Bottom.u_Part, dst->o_View.First());
     EXPECT_EQ(src->o_Search.o_SearchPos.u_Part, src->o_View.First());
-    EXPECT_EQ(src->CursorText(), Texts(co_SrcList)[0]);
+    EXPECT_EQ(src->CursorText(), src->o_View.GetText(src->o_View.First()));
     // The views go on working over the text that stayed.
     Send(dst, UM_REDRAW);
     Send(src, UM_SEARCHRESTART);
     Pump();
     EXPECT_EQ(Title(*dst).rfind("Global:", 0), 0u);
+    if (firstPart) {
+      // Through the frame as well: the rebuilt views hold what is left.
+      ClosePair(closed);
+      ASSERT_EQ(frame->co_PairDocs.GetLen(), 1);
+      EXPECT_EQ(Parts(*Global<ct_WinAllDst>()), Texts(co_DstList));
+      EXPECT_EQ(Parts(*Global<ct_WinAllSrc>()), Texts(co_SrcList));
+      EXPECT_EQ(Parts(*Global<ct_WinAllRem>()), Texts(co_RemList));
+    }
   }
 };
 
@@ -186,6 +207,29 @@ class ClosingAPair : public GlobalViews {
 // text is the first part, else to its start; no mark stays in a gone text.
 TEST_F(ClosingAPair, WhoseTextIsTheFirstPartSendsTheCursorToTheViewsEnd) { Check("MANUAL.DEU", true); }
 TEST_F(ClosingAPair, WhoseTextIsALaterPartSendsTheCursorToTheViewsStart) { Check("OTHER.DEU", false); }
+
+// The restarts of the global source view reach every open source text:
+// all marks and flags, or only the searched flags.
+TEST_F(GlobalViews, TheSourceViewsRestartsClearEveryOpenSourceText) {
+  OpenBothPairs();
+  ct_WinAllSrc* src = Global<ct_WinAllSrc>();
+  ASSERT_NE(src, nullptr);
+  const std::vector<ct_TxtRows*> sources = Texts(co_SrcList);
+  auto mark = [&] {
+    for (ct_TxtRows* t : sources) t->o_Rows[2].u_Flags |= engine::kRowHasHits | engine::kRowSearched;
+  };
+  struct Case {
+    UINT message;
+    uint16_t left;
+  };
+  for (const Case c : {Case{UM_SEARCHRESTARTATCURSOR, engine::kRowHasHits}, Case{UM_SEARCHRESTART, 0}}) {
+    mark();
+    Send(src, c.message);
+    Pump();
+    for (ct_TxtRows* t : sources)
+      EXPECT_EQ(t->o_Rows[2].u_Flags & (engine::kRowHasHits | engine::kRowSearched), c.left) << t->o_Name.GetStr();
+  }
+}
 
 TEST_F(GlobalViews, ClosingAGlobalViewAsksNothing) {
   OpenBothPairs();
@@ -246,6 +290,9 @@ TEST_F(GlobalViews, TheSingleTextViewFollowsTheSingleTexts) {
   SendMessage(frame->HWindow, WM_COMMAND, CM_CLOSEDOC, 0);
   Pump();
   ASSERT_EQ(frame->co_TextDocs.GetLen(), 1);
+  // The frame rebuilds the view when the list's first text goes.
+  all = Global<ct_WinAllTxt>();
+  ASSERT_NE(all, nullptr);
   EXPECT_EQ(Parts(*all), Texts(co_TxtList));
   EXPECT_EQ(Parts(*all).size(), 1u);
 }

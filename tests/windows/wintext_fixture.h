@@ -113,6 +113,8 @@ class WinTextTest : public ::testing::Test {
   }
 
   void EndFrame() {
+    // A test may have let the frame go itself.
+    if (frame != nullptr && GetMainFrame() != frame) frame = nullptr;
     // The documents go with the frame's close, which asks nothing of texts
     // left unmodified.
     if (frame != nullptr && frame->ClientWnd != nullptr) {
