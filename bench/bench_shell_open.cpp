@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <chrono>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -103,11 +102,11 @@ void LoadInEngine(benchmark::State& state, const std::string& stem) {
   }
 }
 
+#ifdef CORVANE_PROGRAM
 double Millis(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
 
-#ifdef CORVANE_PROGRAM
 // The program on the headless screen with a session script that holds
 // nothing: it opens the pair given on its command line, paints, finds no
 // more input and ends.
