@@ -2,15 +2,23 @@
 // registered and loaded, their windows made and painted) against the
 // engine's load and layout of the same source and target alone, for the
 // sample pair and for the largest legal pair (two texts of 65,525
-// segments: 65,524 markers and the text after the last).
+// segments: 65,524 markers and the text after the last); and the program
+// itself, from its start to the first painted frame with the sample pair
+// open, against the engine's load and layout of the pair in the same
+// iteration (the counters give both and their ratio).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/mainapp.h"
 #include "app/mainframe.h"
@@ -93,6 +101,66 @@ void LoadInEngine(benchmark::State& state, const std::string& stem) {
     }
   }
 }
+
+#ifdef CORVANE_PROGRAM
+double Millis(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The program on the headless screen with a session script that holds
+// nothing: it opens the pair given on its command line, paints, finds no
+// more input and ends.
+void RunProgramOnPair(const std::string& home, const std::string& pair) {
+  const std::string script = home + "/empty-session.txt";
+  std::ofstream{script};
+  std::vector<std::string> env = {"CORVANE_HOME=" + home, "CORVANE_DEFAULTS=" + home, "CORVANE_PRESENTER=headless",
+                                  "CORVANE_SCRIPT=" + script, "PATH=/usr/bin:/bin"};
+  std::vector<std::string> args = {CORVANE_PROGRAM, "-o" + pair};
+  std::vector<char*> envp, argv;
+  for (std::string& e : env) envp.push_back(e.data());
+  for (std::string& a : args) argv.push_back(a.data());
+  envp.push_back(nullptr);
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, CORVANE_PROGRAM, &actions, nullptr, argv.data(), envp.data()) != 0) std::abort();
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+}
+
+void BM_Program_StartToFirstFrame(benchmark::State& state) {
+  Shell& shell = TheShell();
+  const std::string source = shell.project + "MANUAL.ENG", target = shell.project + "MANUAL.DEU";
+  // A home of its own, so that the profile the program writes stays out of the shell's.
+  bench::TempDir home("corvane-bench-start");
+  fs::copy(CORVANE_SAMPLE_SETUP, home.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  const std::string pair = home.Path() + "/SAMPLE.PRJ/MANUAL.ENG";
+  double programMs = 0, engineMs = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    RunProgramOnPair(home.Path(), pair);
+    programMs += Millis(start);
+    start = std::chrono::steady_clock::now();
+    for (const std::string& name : {source, target}) {
+      ct_TxtRows text(name.c_str(), 1, 1, 1, 0, 0);
+      text.po_MarkerExpr = &engine::SharedMarkerExpr(engine::MarkerKind::kPair);
+      text.Load();
+      text.SetWidth(380, 0);
+      benchmark::DoNotOptimize(text.GetLineCount());
+    }
+    engineMs += Millis(start);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["program_ms"] = programMs / n;
+  state.counters["engine_ms"] = engineMs / n;
+  state.counters["program/engine"] = programMs / engineMs;
+}
+BENCHMARK(BM_Program_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
 
 void BM_Shell_OpenSamplePair(benchmark::State& state) { OpenInShell(state, "MANUAL.ENG"); }
 BENCHMARK(BM_Shell_OpenSamplePair)->Unit(benchmark::kMillisecond);

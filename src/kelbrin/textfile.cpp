@@ -198,30 +198,78 @@ void ct_TextFile::Read(Text& s, int32_t max, char delim) {
   KB_REQUIRE(max >= -1, kb::mod::TextFile, 316);
 }
 
+namespace {
+
+// Hands a string read's runs to the string with as few resizes as it can:
+// every resize reallocates the string's exact buffer, which is what a read
+// of many short lines costs most. A run waits in the window until the next
+// run, the end of the read or the move to another window, so a line that is
+// one run of the window goes in with one resize and one copy; empty runs
+// cost nothing.
+class RunGatherer {
+ public:
+  explicit RunGatherer(ct_TextFile::Text& s) : r_Str(s) {}
+  RunGatherer(const RunGatherer&) = delete;
+  RunGatherer& operator=(const RunGatherer&) = delete;
+
+  void Add(const char* p, size_t n) {
+    if (n == 0) return;
+    Spill();
+    pc_Pending = p;
+    u_PendingLen = n;
+  }
+  // Before the window moves: a run still pointing into it goes in.
+  void Spill() {
+    if (pc_Pending == nullptr) return;
+    Commit(pc_Pending, u_PendingLen);
+    pc_Pending = nullptr;
+  }
+  // The string gets what is left; a read that took nothing leaves it empty.
+  void Finish() {
+    Spill();
+    if (!b_Committed) Commit(nullptr, 0);
+  }
+
+ private:
+  // The first commit replaces the old content in one resize.
+  void Commit(const char* p, size_t n) {
+    const unsigned len = b_Committed ? r_Str.GetLen() : 0u;
+    // A string that would grow too long fails the check of Append.
+    if (len + n > ct_TextFile::Text::kMaxLen) r_Str.Append(p, static_cast<unsigned>(n));
+    r_Str.Repl(len, b_Committed ? 0u : r_Str.GetLen(), nullptr, static_cast<unsigned>(n));
+    b_Committed = true;
+    if (n != 0) std::memcpy(r_Str.GetBuf() + len, p, n);
+  }
+
+  ct_TextFile::Text& r_Str;
+  const char* pc_Pending = nullptr;  // a run in the window, not yet in the string
+  size_t u_PendingLen = 0;
+  bool b_Committed = false;  // the string holds the read's first bytes
+};
+
+}  // namespace
+
 void ct_TextFile::ReadTextInto(Text& s, int32_t max, char delim) {
   KB_REQUIRE(GetStatus() == 1 && IsOpen() && max > 0, kb::mod::TextFile, 138);
   s_DelimFound = 0;
   int32_t room = max;  // file bytes still to take, carriage returns counted
   bool atDelim = false;
-  bool first = true;
-  // The first run replaces the old content in one resize.
-  auto append = [&](const char* p, size_t n) {
-    const unsigned len = first ? 0u : s.GetLen();
-    // A string that would grow too long fails the check of Append.
-    if (len + n > Text::kMaxLen) s.Append(p, static_cast<unsigned>(n));
-    s.Repl(len, first ? s.GetLen() : 0u, nullptr, static_cast<unsigned>(n));
-    first = false;
-    std::memcpy(s.GetBuf() + len, p, n);
-  };
   bool full = false;
+  RunGatherer line(s);
   while (GetStatus() == 1 && room > 0 && GetPos() < GetSize()) {
     const char* p = WindowAtPos();
     const size_t avail = static_cast<size_t>(WindowRest());
     size_t taken = 0;
+    // The delimiter is looked for once per window, the carriage returns only
+    // up to it: a line costs two short scans, a window of carriage returns
+    // one pass.
+    const void* stopAt = std::memchr(p, delim, avail);
+    const size_t stop = stopAt ? static_cast<size_t>(static_cast<const char*>(stopAt) - p) : avail;
     while (taken < avail) {
-      const size_t limit = std::min(avail - taken, static_cast<size_t>(room));
-      const size_t run = RunLength(p + taken, limit, delim);
-      append(p + taken, run);
+      const size_t limit = std::min({avail - taken, static_cast<size_t>(room), stop - taken});
+      const void* cr = std::memchr(p + taken, '\r', limit);
+      const size_t run = cr ? static_cast<size_t>(static_cast<const char*>(cr) - (p + taken)) : limit;
+      line.Add(p + taken, run);
       taken += run;
       room -= static_cast<int32_t>(run);
       if (taken == avail) break;
@@ -237,10 +285,11 @@ void ct_TextFile::ReadTextInto(Text& s, int32_t max, char delim) {
       --room;  // a dropped carriage return still counts
       ++taken;
     }
+    if (taken == avail) line.Spill();  // the next window replaces this one
     Seek(GetPos() + static_cast<int64_t>(taken));
     if (atDelim || full) break;
   }
-  if (first) s.Repl(0, s.GetLen(), nullptr, 0);
+  line.Finish();
   if (GetStatus() == 1 && atDelim) {
     s_DelimFound = 1;
     --room;

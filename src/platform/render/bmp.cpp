@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace render {
 
@@ -50,6 +51,7 @@ std::unique_ptr<Surface> DecodeBmp(const std::string& b) {
   if (bitsAt > b.size() || stride * height > b.size() - bitsAt) return nullptr;
 
   auto s = std::make_unique<Surface>(width, static_cast<int>(height));
+  std::vector<uint32_t> pixels(static_cast<size_t>(width));
   for (int64_t row = 0; row < height; ++row) {
     const size_t at = bitsAt + (topDown ? row : height - 1 - row) * stride;
     for (int x = 0; x < width; ++x) {
@@ -58,11 +60,17 @@ std::unique_ptr<Surface> DecodeBmp(const std::string& b) {
         case 1: rgb = palette[(static_cast<uint8_t>(b[at + x / 8]) >> (7 - x % 8)) & 1]; break;
         case 4: rgb = palette[(static_cast<uint8_t>(b[at + x / 2]) >> (x % 2 ? 0 : 4)) & 15]; break;
         case 8: rgb = palette[static_cast<uint8_t>(b[at + x])]; break;
-        case 24: rgb = U32(b.substr(at + 3 * x, 3) + '\0', 0); break;
+        case 24: {
+          const size_t p = at + 3 * static_cast<size_t>(x);
+          rgb = static_cast<uint32_t>(static_cast<uint8_t>(b[p]) | static_cast<uint8_t>(b[p + 1]) << 8 |
+                                      static_cast<uint8_t>(b[p + 2]) << 16);
+          break;
+        }
         case 32: rgb = U32(b, at + 4 * x) & 0xFFFFFF; break;
       }
-      s->SetPixel(x, static_cast<int>(row), rgb);
+      pixels[static_cast<size_t>(x)] = rgb;
     }
+    s->SetRow(static_cast<int>(row), pixels.data(), width);
   }
   s->TakeDirty();
   return s;

@@ -1,6 +1,7 @@
 #include "platform/render/surface.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace render {
@@ -65,6 +66,17 @@ void Surface::Fill(const Box& box, uint32_t rgb) {
   const Box b = box.Intersect(Bounds());
   FillImage(p_Surface, b, rgb);
   MarkDirty(b);
+}
+
+void Surface::SetRow(int y, const uint32_t* rgb, int n) {
+  n = std::min(n, i_Width);
+  if (y < 0 || y >= i_Height || n <= 0) return;
+  cairo_surface_flush(p_Surface);
+  unsigned char* data = cairo_image_surface_get_data(p_Surface);
+  auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(p_Surface));
+  for (int x = 0; x < n; ++x) row[x] = rgb[x] & 0xFFFFFF;
+  cairo_surface_mark_dirty_rectangle(p_Surface, 0, y, n, 1);
+  MarkDirty({0, y, n, y + 1});
 }
 
 void Surface::MarkDirty(const Box& box) {

@@ -32,6 +32,10 @@ class Surface {
   uint32_t Pixel(int x, int y) const;  // outside the surface: 0
   void SetPixel(int x, int y, uint32_t rgb);
   void Fill(const Box& box, uint32_t rgb);
+  // The first n pixels of row y (cut to the width), as SetPixel would set
+  // them one by one: for decoders, which would pay a flush and a dirty box
+  // per pixel.
+  void SetRow(int y, const uint32_t* rgb, int n);
 
   // Dirty bookkeeping for the presenter: boxes are clipped to the surface.
   void MarkDirty(const Box& box);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/render/bmp.h"
 #include "platform/win/gdi_objects.h"
@@ -61,13 +62,15 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
   if (bits && bitsPerPixel == 1) {  // rows of whole words, set bits white
     const auto* b = static_cast<const uint8_t*>(bits);
     const int rowBytes = ((width + 15) / 16) * 2;
-    for (int y = 0; y < height; ++y)
+    std::vector<uint32_t> row(static_cast<size_t>(width));
+    for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x)
-        if ((b[y * rowBytes + x / 8] >> (7 - x % 8)) & 1) s->SetPixel(x, y, 0xFFFFFF);
+        row[static_cast<size_t>(x)] = ((b[y * rowBytes + x / 8] >> (7 - x % 8)) & 1) ? 0xFFFFFF : 0x000000;
+      s->SetRow(y, row.data(), width);
+    }
   } else if (bits && bitsPerPixel == 32) {
     const auto* p = static_cast<const uint32_t*>(bits);
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) s->SetPixel(x, y, p[y * width + x] & 0xFFFFFF);
+    for (int y = 0; y < height; ++y) s->SetRow(y, p + static_cast<size_t>(y) * width, width);
   }
   s->TakeDirty();
   return AddBitmap(std::move(s));

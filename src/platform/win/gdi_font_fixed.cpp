@@ -54,6 +54,15 @@ class FixedFont : public RealFont {
     cairo_fill(cr);
   }
 
+  bool SolidBoxes(const std::vector<PlacedGlyph>& glyphs, int baseline, std::vector<render::Box>& out) const override {
+    const int top = baseline - m_Metrics.tmAscent;
+    for (const PlacedGlyph& g : glyphs) {
+      if (!g.pair && g.lead <= 0x20) continue;
+      out.push_back(render::Box{g.x, top, g.x + std::max(0, g.advance - 1), baseline});
+    }
+    return true;
+  }
+
  private:
   int i_Width = 8;
 };

@@ -26,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/render/geometry.h"
 #include "platform/win/gdi.h"
 
 namespace gdi {
@@ -62,6 +63,9 @@ class RealFont {
   int TextWidth(const char* text, int count) const;
   // Draws in the context's current source colour, baseline at y.
   virtual void Draw(cairo_t* cr, const std::vector<PlacedGlyph>& glyphs, int baseline) const = 0;
+  // A device whose glyphs are solid boxes gives them (what Draw fills), so
+  // that they can be written without a Cairo context; false otherwise.
+  virtual bool SolidBoxes(const std::vector<PlacedGlyph>&, int, std::vector<render::Box>&) const { return false; }
 
  protected:
   TEXTMETRIC m_Metrics{};

@@ -1,5 +1,8 @@
 // The GDI handle table, stock objects, object creation and deletion.
 #include <cstring>
+#include <map>
+#include <memory>
+#include <string>
 
 #include "platform/present/presenter.h"
 #include "platform/win/gdi_objects.h"
@@ -95,13 +98,43 @@ void DropState(const DcState& st) {
   Drop(st.pen);
 }
 
+namespace {
+
+// Realising a font measures all 256 bytes of its face, and a program makes
+// the same font many times (once per language at the start, once per
+// window): a realisation depends only on the description, the device and
+// the resolution, so it is made once for them. The cache is never
+// destroyed, so that no font outlives the font library's own statics; when
+// it grows large, the realisations no font object holds go.
+constexpr size_t kKeptRealisations = 256;
+
+std::shared_ptr<gdi::RealFont> SharedRealisation(gdi::FontDevice device, const LOGFONT& lf, int logPixelsY) {
+  static auto* const cache = new std::map<std::string, std::shared_ptr<gdi::RealFont>>();
+  LOGFONT described = lf;  // the face name's bytes after its end mean nothing
+  const size_t face = strnlen(described.lfFaceName, LF_FACESIZE);
+  std::memset(described.lfFaceName + face, 0, LF_FACESIZE - face);
+  std::string key(reinterpret_cast<const char*>(&described), sizeof described);
+  key += static_cast<char>(device);
+  key.append(reinterpret_cast<const char*>(&logPixelsY), sizeof logPixelsY);
+  if (cache->size() >= kKeptRealisations && cache->find(key) == cache->end())
+    std::erase_if(*cache, [](const auto& entry) { return entry.second.use_count() == 1; });
+  std::shared_ptr<gdi::RealFont>& slot = (*cache)[key];
+  if (!slot) {
+    std::unique_ptr<gdi::RealFont> made = gdi::RealiseFont(device, lf, logPixelsY);
+    if (!made) made = gdi::RealiseFont(gdi::FontDevice::FixedMetric, lf, logPixelsY);  // no face at all
+    slot = std::move(made);
+  }
+  return slot;
+}
+
+}  // namespace
+
 gdi::RealFont& FontOf(DcObj& dc) {
   FontObj* f = GetSelected<FontObj>(dc.st.font);
   if (!f) f = Get<FontObj>(GetStockObject(SYSTEM_FONT));
   auto key = std::make_pair(dc.device, dc.logPixelsY);
   auto& slot = f->realised[key];
-  if (!slot) slot = gdi::RealiseFont(dc.device, f->lf, dc.logPixelsY);
-  if (!slot) slot = gdi::RealiseFont(gdi::FontDevice::FixedMetric, f->lf, dc.logPixelsY);  // no face at all
+  if (!slot) slot = SharedRealisation(dc.device, f->lf, dc.logPixelsY);
   return *slot;
 }
 

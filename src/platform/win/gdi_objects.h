@@ -22,8 +22,9 @@ using render::Box;
 
 struct FontObj {
   LOGFONT lf{};
-  // One realisation per device and resolution, made on first selection.
-  std::map<std::pair<gdi::FontDevice, int>, std::unique_ptr<gdi::RealFont>> realised{};
+  // One realisation per device and resolution, found on first selection;
+  // font objects of the same description share it.
+  std::map<std::pair<gdi::FontDevice, int>, std::shared_ptr<gdi::RealFont>> realised{};
 };
 struct BrushObj {
   COLORREF colour = 0;

@@ -1,5 +1,7 @@
 // Measuring and text output. Glyphs go where the width table says, so what
 // GetTextExtent measures is exactly what TextOut advances.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -12,8 +14,37 @@ using namespace gdi_internal;
 
 namespace gdi_internal {
 
+namespace {
+
+// A solid box on pixels needs no Cairo context: written straight, with the
+// opaque alpha byte that Cairo's own fill of the box leaves. The caller marks
+// what it drew dirty.
+void FillPixels(render::Surface& s, const Box& box, COLORREF colour) {
+  if (box.Empty()) return;
+  cairo_surface_t* image = s.Cairo();
+  cairo_surface_flush(image);
+  unsigned char* data = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  const uint32_t pixel = 0xFF000000u | (uint32_t{GetRValue(colour)} << 16) | (uint32_t{GetGValue(colour)} << 8) |
+                         uint32_t{GetBValue(colour)};
+  for (int y = box.top; y < box.bottom; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+    std::fill(row + box.left, row + box.right, pixel);
+  }
+  cairo_surface_mark_dirty_rectangle(image, box.left, box.top, box.Width(), box.Height());
+}
+
+}  // namespace
+
 void FillBox(DcObj& dc, const Box& box, COLORREF colour) {
-  Canvas c(dc, box.Intersect(ClipOf(dc)));
+  const Box clip = box.Intersect(ClipOf(dc));
+  if (clip.Empty()) return;
+  if (render::Surface* s = PixelsOf(dc)) {
+    FillPixels(*s, clip, colour);
+    s->MarkDirty(clip);
+    return;
+  }
+  Canvas c(dc, clip);
   if (!c.cr) return;
   c.SetColour(colour);
   cairo_set_antialias(c.cr, CAIRO_ANTIALIAS_NONE);
@@ -153,12 +184,31 @@ BOOL ExtTextOut(HDC h, int x, int y, UINT options, const RECT* rect, LPCSTR text
     g.x = pen;
     pen += g.advance;
   }
-  Canvas c(*dc, cell.Union(cell.Offset(-tm.tmMaxCharWidth, 0)).Union(cell.Offset(tm.tmMaxCharWidth, 0)).Intersect(textClip));
+  const Box textArea =
+      cell.Union(cell.Offset(-tm.tmMaxCharWidth, 0)).Union(cell.Offset(tm.tmMaxCharWidth, 0)).Intersect(textClip);
+  const int thick = std::max(1, tm.tmHeight / 16);
+  // Glyphs that are solid boxes go straight onto the pixels; a band running
+  // leftwards (negative distances) is left to Cairo's winding rule.
+  render::Surface* pixels = PixelsOf(*dc);
+  std::vector<Box> boxes;
+  if (pixels != nullptr && !textArea.Empty() && width >= 0 && f.SolidBoxes(glyphs, devBase, boxes)) {
+    if (tm.tmUnderlined) {
+      const int top = devBase + std::min(1, tm.tmDescent - thick);
+      boxes.push_back(Box{devLeft, top, devLeft + width, top + thick});
+    }
+    if (tm.tmStruckOut) {
+      const int top = devBase - tm.tmAscent / 3;
+      boxes.push_back(Box{devLeft, top, devLeft + width, top + thick});
+    }
+    for (const Box& b : boxes) FillPixels(*pixels, b.Intersect(textArea), dc->st.text);
+    pixels->MarkDirty(textArea);
+    return TRUE;
+  }
+  Canvas c(*dc, textArea);
   if (!c.cr) return TRUE;
   c.SetColour(dc->st.text);
   f.Draw(c.cr, glyphs, devBase);
   // Underline and strike-out as bands one pixel per 16 of height.
-  const int thick = std::max(1, tm.tmHeight / 16);
   cairo_set_antialias(c.cr, CAIRO_ANTIALIAS_NONE);
   if (tm.tmUnderlined) cairo_rectangle(c.cr, devLeft, devBase + std::min(1, tm.tmDescent - thick), width, thick);
   if (tm.tmStruckOut) cairo_rectangle(c.cr, devLeft, devBase - tm.tmAscent / 3, width, thick);
