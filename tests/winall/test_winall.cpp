@@ -158,23 +158,12 @@ class ClosingAPair : public GlobalViews {
     src->o_Cursor.SetPartPos(firstPart ? src->o_View.First() : src->o_View.Next(src->o_View.First()), 2, 0);
     ct_TxtRows* kept = dst->o_View.GetText(firstPart ? second : first);
 
-    if (firstPart) {
-      // The frame rebuilds the global view when the pair of the lists'
-      // first texts closes; the view itself takes such a text out as any.
-      for (ct_WinText* view : std::initializer_list<ct_WinText*>{dst, src}) {
-        auto* observer = dynamic_cast<ct_Observer*>(view);
-        ASSERT_NE(observer, nullptr);
-        observer->Notify(dusmora::kTextClosing, 0, view->o_View.GetText(view->o_View.First()));
-      }
-    } else {
-      ClosePair(closed);
-      ASSERT_EQ(frame->co_PairDocs.GetLen(), 1);
-      EXPECT_EQ(Parts(*Global<ct_WinAllRem>()), Texts(co_RemList));
-    }
-    if (!firstPart) {
-      EXPECT_EQ(Parts(*dst), Texts(co_DstList));
-      EXPECT_EQ(Parts(*src), Texts(co_SrcList));
-    }
+    // The views follow their lists: the closing pair's texts leave them.
+    ClosePair(closed);
+    ASSERT_EQ(frame->co_PairDocs.GetLen(), 1);
+    EXPECT_EQ(Parts(*Global<ct_WinAllRem>()), Texts(co_RemList));
+    EXPECT_EQ(Parts(*dst), Texts(co_DstList));
+    EXPECT_EQ(Parts(*src), Texts(co_SrcList));
     ASSERT_EQ(Parts(*dst).size(), 1u);
     EXPECT_EQ(dst->CursorText(), kept);
     const ct_TextPos at = dst->o_Cursor.GetTextPos();
@@ -192,14 +181,6 @@ class ClosingAPair : public GlobalViews {
     Send(src, UM_SEARCHRESTART);
     Pump();
     EXPECT_EQ(Title(*dst).rfind("Global:", 0), 0u);
-    if (firstPart) {
-      // Through the frame as well: the rebuilt views hold what is left.
-      ClosePair(closed);
-      ASSERT_EQ(frame->co_PairDocs.GetLen(), 1);
-      EXPECT_EQ(Parts(*Global<ct_WinAllDst>()), Texts(co_DstList));
-      EXPECT_EQ(Parts(*Global<ct_WinAllSrc>()), Texts(co_SrcList));
-      EXPECT_EQ(Parts(*Global<ct_WinAllRem>()), Texts(co_RemList));
-    }
   }
 };
 
