@@ -88,19 +88,7 @@ ct_MainFrame::~ct_MainFrame() {
   // Documents still open (the frame went without closing them) go with
   // their windows, as at the end of a session; their texts stay with the
   // registry, which the program releases last.
-  while (co_TextDocs.GetLen() > 0) {
-    ct_TextDoc* doc = co_TextDocs[co_TextDocs.First()];
-    co_TextDocs.Delete(co_TextDocs.First());
-    doc->Send(0xFFFFFFFFu, UM_SHUTDOWN, 0, 0);
-    doc->po_Text = nullptr;
-    delete doc;
-  }
-  while (co_PairDocs.GetLen() > 0) {
-    ct_PairDoc* doc = co_PairDocs[co_PairDocs.First()];
-    co_PairDocs.Delete(co_PairDocs.First());
-    doc->Send(0xFFFFFFFFu, UM_SHUTDOWN, 0, 0);
-    delete doc;
-  }
+  DropDocuments();
   // The global views too (a shut-down took them already); their windows
   // go before the view's own texts.
   delete pco_AllTxt;
@@ -287,6 +275,11 @@ void ct_MainFrame::WMEndSession(TMessage& msg) {
   if (g_EndingHook) g_EndingHook();
   // The texts stay registered (the program releases them at its end); the
   // documents and their windows go without asking again.
+  DropDocuments();
+  ShutDownWindow();
+}
+
+void ct_MainFrame::DropDocuments() {
   while (co_TextDocs.GetLen() > 0) {
     ct_TextDoc* doc = co_TextDocs[co_TextDocs.First()];
     co_TextDocs.Delete(co_TextDocs.First());
@@ -300,7 +293,6 @@ void ct_MainFrame::WMEndSession(TMessage& msg) {
     doc->Send(0xFFFFFFFFu, UM_SHUTDOWN, 0, 0);
     delete doc;
   }
-  ShutDownWindow();
 }
 
 void ct_MainFrame::WriteEndOfSessionBackups() {

@@ -217,6 +217,9 @@ class ct_MainFrame : public TMDIFrame {
   uint16_t u_SessionEnding = 0;  // the end of the session is under way
 
  private:
+  // The documents and their windows go without a question; their texts
+  // stay with the registry, which the program releases last.
+  void DropDocuments();
   void SwitchPair(int step);
   void SwitchText(int step);
   void BringKindToTop(uint32_t mask);
