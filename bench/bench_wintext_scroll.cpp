@@ -17,6 +17,7 @@
 #include "app/mainapp.h"
 #include "app/mainframe.h"
 #include "app/startup.h"
+#include "bench_editor.h"
 #include "bench_support.h"
 #include "engine/fonttable.h"
 #include "engine/txtrows.h"
@@ -37,50 +38,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Editor {
-  Editor() : dir("corvane-bench-wintext"), screen(800, 600) {
-    fs::copy(CORVANE_SAMPLE_SETUP, dir.Path(), fs::copy_options::recursive);
-    const std::string project = dir.Path() + "/SAMPLE.PRJ/";
-    const std::string bytes = bench::LargestTextBytes();
-    std::ofstream(project + "BIG.ENG", std::ios::binary) << bytes;
-    std::ofstream(project + "BIG.DEU", std::ios::binary) << bytes;
-    setenv("CORVANE_HOME", dir.Path().c_str(), 1);
-    setenv("CORVANE_DEFAULTS", dir.Path().c_str(), 1);
-    GetPaths().Init();
-    if (chdir(project.c_str()) != 0) std::abort();
-    present::SetActive(&screen);
-    win::AttachPresenter(1252);
-    win::UseRealClock(false);
-    gdi::SetScreenFontDevice(gdi::FontDevice::FreeType);
-    wintext::InstallTextWindows();
-    app::SetProgramArguments({"corvane"});
-    app::ParseCommandLine();
-    application = std::make_unique<ct_MainApp>("Corvane", 1, 0, "", SW_SHOWNORMAL);
-    app::StartupSequence();
-    application->InitInstance();
-    win::RunPending();
-    GetMainFrame()->OpenFile((project + "BIG.DEU").c_str(), 1, 0);
-    win::RunPending();
-    for (HWND w = GetWindow(GetMainFrame()->ClientWnd->HWindow, GW_CHILD); w != 0; w = GetWindow(w, GW_HWNDNEXT))
-      if (ct_WinSet* set = wintext::WinSetOf(w); set != nullptr && set->GetWinType() == wintext::kDst &&
-                                                 !(set->Attr.Style & WS_MINIMIZE) && window == nullptr)
-        window = set;
-    if (window == nullptr) std::abort();
-    SendMessage(GetMainFrame()->ClientWnd->HWindow, WM_MDIACTIVATE, window->HWindow, 0);
-    MoveWindow(window->HWindow, 0, 0, 760, 440, TRUE);
-    win::RunPending();
-  }
-  ~Editor() {
-    application.reset();
-    app::SetTextWindowFactory(nullptr);
-    win::DetachPresenter();
-    present::SetActive(nullptr);
-  }
-
-  bench::TempDir dir;
-  present::HeadlessPresenter screen;
-  std::unique_ptr<ct_MainApp> application{};
-  ct_WinSet* window = nullptr;
+struct Editor : bench::ct_BenchEditor {
+  Editor() : ct_BenchEditor("corvane-bench-wintext", "BIG", bench::LargestTextBytes(), bench::LargestTextBytes()) {}
 };
 
 Editor& TheEditor() {

@@ -23,6 +23,7 @@
 #include "app/mainframe.h"
 #include "app/messages.h"
 #include "app/startup.h"
+#include "bench_editor.h"
 #include "bench_support.h"
 #include "engine/fonttable.h"
 #include "engine/txtrows.h"
@@ -68,54 +69,13 @@ std::string PairText(bool translated) {
          (translated ? "Ende." : "End.") + "\xAB" "3\xBB\r\n";
 }
 
-struct Editor {
-  Editor() : dir("corvane-bench-typing"), screen(800, 600) {
-    fs::copy(CORVANE_SAMPLE_SETUP, dir.Path(), fs::copy_options::recursive);
-    const std::string project = dir.Path() + "/SAMPLE.PRJ/";
-    std::ofstream(project + "LONG.ENG", std::ios::binary) << PairText(false);
-    std::ofstream(project + "LONG.DEU", std::ios::binary) << PairText(true);
-    setenv("CORVANE_HOME", dir.Path().c_str(), 1);
-    setenv("CORVANE_DEFAULTS", dir.Path().c_str(), 1);
-    GetPaths().Init();
-    if (chdir(project.c_str()) != 0) std::abort();
-    present::SetActive(&screen);
-    win::AttachPresenter(1252);
-    win::UseRealClock(false);
-    gdi::SetScreenFontDevice(gdi::FontDevice::FreeType);
-    wintext::InstallTextWindows();
-    app::SetProgramArguments({"corvane"});
-    app::ParseCommandLine();
-    application = std::make_unique<ct_MainApp>("Corvane", 1, 0, "", SW_SHOWNORMAL);
-    app::StartupSequence();
-    application->InitInstance();
-    win::RunPending();
-    GetMainFrame()->OpenFile((project + "LONG.DEU").c_str(), 1, 0);
-    win::RunPending();
-    for (HWND w = GetWindow(GetMainFrame()->ClientWnd->HWindow, GW_CHILD); w != 0; w = GetWindow(w, GW_HWNDNEXT))
-      if (ct_WinSet* set = wintext::WinSetOf(w); set != nullptr && set->GetWinType() == wintext::kDst &&
-                                                 !(set->Attr.Style & WS_MINIMIZE) && window == nullptr)
-        window = set;
-    if (window == nullptr) std::abort();
-    SendMessage(GetMainFrame()->ClientWnd->HWindow, WM_MDIACTIVATE, window->HWindow, 0);
-    MoveWindow(window->HWindow, 0, 0, 760, 440, TRUE);
-    SetFocus(window->HWindow);
-    win::RunPending();
+struct Editor : bench::ct_BenchEditor {
+  Editor() : ct_BenchEditor("corvane-bench-typing", "LONG", PairText(false), PairText(true)) {
     window->o_Cursor.SetPos(ct_TextPos{kLongSegment, kTypedAt});
     window->EnsureCursorVisible();
     window->UpdateAfterCommand(0);
     win::RunPending();
   }
-  ~Editor() {
-    application.reset();
-    app::SetTextWindowFactory(nullptr);
-    win::DetachPresenter();
-    present::SetActive(nullptr);
-  }
-
-  bench::TempDir dir;
-  present::HeadlessPresenter screen;
-  std::unique_ptr<ct_MainApp> application{};
-  ct_WinSet* window = nullptr;
   double windowNs = 0;  // one typed character through the window, mean
 };
 
