@@ -55,12 +55,6 @@ int RecentItems(HWND frame) {
   return n;
 }
 
-const win::ControlSeen* Control(const win::DialogSeen& seen, int id) {
-  for (const win::ControlSeen& c : seen.controls)
-    if (c.id == id) return &c;
-  return nullptr;
-}
-
 // A tag as the status line names it under the tag classes in force.
 std::string Classified(const char* tag) {
   ct_TagClassTable::Text text(tag);
@@ -295,8 +289,8 @@ TEST_F(FirstIdleProject, ACancelledDialogKeepsTheDefaultProject) {
   EXPECT_EQ(GetProjectSettings().s_Name, "default");
   EXPECT_EQ(GetSettings().s_Project, "SAMPLE");
   EXPECT_EQ(Classified("\\par"), "Paragraph end");  // the default project's format
-  ASSERT_NE(Control(seen, 101), nullptr);
-  EXPECT_EQ(Control(seen, 101)->text, "SAMPLE");  // the profile's project proposed
+  ASSERT_NE(win::FindControl(seen, 101), nullptr);
+  EXPECT_EQ(win::FindControl(seen, 101)->text, "SAMPLE");  // the profile's project proposed
   EXPECT_EQ(win::PendingDialogScripts(), 0u);
 }
 
@@ -308,8 +302,8 @@ TEST_F(FirstIdleProject, AProfileProjectLongerThanItsFieldIsRefusedWithAMessage)
   FirstIdle();
   ASSERT_EQ(user.Boxes().size(), 1u);
   EXPECT_NE(user.Boxes()[0].text.find("1 to 9 characters"), std::string::npos);
-  ASSERT_NE(Control(seen, 101), nullptr);
-  EXPECT_EQ(Control(seen, 101)->text, "");
+  ASSERT_NE(win::FindControl(seen, 101), nullptr);
+  EXPECT_EQ(win::FindControl(seen, 101)->text, "");
   EXPECT_EQ(GetProjectSettings().s_Name, "default");
 }
 
@@ -482,9 +476,9 @@ TEST_F(FrameReactions, TheListOfPairsBringsTheChosenOneToTheTop) {
   Command(CM_LISTPAIRS);
   win::RunPending();
   EXPECT_EQ(seen.caption, "Select Language Pair");
-  ASSERT_NE(Control(seen, 101), nullptr);
-  ASSERT_EQ(Control(seen, 101)->items.size(), 2u);
-  EXPECT_EQ(Control(seen, 101)->selected, 1);  // the active pair
+  ASSERT_NE(win::FindControl(seen, 101), nullptr);
+  ASSERT_EQ(win::FindControl(seen, 101)->items.size(), 2u);
+  EXPECT_EQ(win::FindControl(seen, 101)->selected, 1);  // the active pair
   EXPECT_EQ(frame->ActiveDoc(), first);
 }
 

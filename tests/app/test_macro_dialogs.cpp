@@ -8,38 +8,18 @@
 #include "app/macro_dialogs.h"
 #include "internal_error.h"
 #include "platform/dusmora/settings.h"
-#include "platform/owl/owl_test_support.h"
 #include "platform/win/constants.h"
 #include "platform/win/dlg.h"
 #include "platform/win/dlg_script.h"
 #include "platform/win/res_load.h"
 #include "platform/win/script.h"
 
+#include "program_dialogs.h"
+
 namespace {
 
-const win::ControlSeen* Control(const win::DialogSeen& seen, int id) {
-  for (const win::ControlSeen& c : seen.controls)
-    if (c.id == id) return &c;
-  return nullptr;
-}
-
-class MacroDialogs : public owltest::OwlFrameTest {
+class MacroDialogs : public dialogtest::ProgramDialogs {
  protected:
-  void SetUp() override {
-    OwlFrameTest::SetUp();
-    win::ResetDialogScripts();
-    win::UseProgramResources();
-    GetSettings() = ct_Settings();  // English
-    MakeFrame();
-  }
-  void TearDown() override {
-    OwlFrameTest::TearDown();
-    win::ResetDialogScripts();
-  }
-  // What the dialog shows now, through a Look step.
-  static win::DialogScript& Seen(win::DialogScript& script, win::DialogSeen& out) {
-    return script.Look([&out](HWND d) { out = win::ReadDialog(d); });
-  }
   win::ScriptedUser user{};
 };
 
@@ -55,10 +35,10 @@ TEST_F(MacroDialogs, RecordProposesAFreeNameAndTakesTheHotKey) {
   ct_MacroDialog dialog(frame, 1, nullptr, &record, set);
   EXPECT_EQ(dialog.Execute(), IDOK);
   EXPECT_EQ(first.caption, "Record Macro");
-  EXPECT_EQ(Control(first, 101)->text, "macro2");
-  EXPECT_EQ(Control(first, 102)->check, 1);
-  EXPECT_EQ(Control(first, 103)->check, 1);
-  const std::vector<std::string>& keys = Control(first, 104)->items;
+  EXPECT_EQ(win::FindControl(first, 101)->text, "macro2");
+  EXPECT_EQ(win::FindControl(first, 102)->check, 1);
+  EXPECT_EQ(win::FindControl(first, 103)->check, 1);
+  const std::vector<std::string>& keys = win::FindControl(first, 104)->items;
   ASSERT_EQ(keys.size(), 52u);
   EXPECT_EQ(keys.front(), "A");
   EXPECT_EQ(keys[26], "0");
@@ -96,14 +76,14 @@ TEST_F(MacroDialogs, ListEditsHotKeysOnACopyUntilOkOrRun) {
   int index = -1;
   ct_MacroDialog dialog(frame, 0, &index, nullptr, set);
   EXPECT_EQ(dialog.Execute(), kRunMacro);
-  EXPECT_EQ(Control(none, 110)->items, (std::vector<std::string>{"m1", "m2", "m3"}));
-  EXPECT_FALSE(Control(none, 200)->enabled);
-  EXPECT_FALSE(Control(none, 205)->enabled);
-  EXPECT_EQ(Control(m1, 104)->text, "A");
-  EXPECT_EQ(Control(m1, 102)->check, 1);
-  EXPECT_TRUE(Control(m1, 201)->enabled);
-  EXPECT_EQ(Control(back, 104)->text, "F7");  // the copy kept what was typed
-  EXPECT_EQ(Control(back, 102)->check, 0);
+  EXPECT_EQ(win::FindControl(none, 110)->items, (std::vector<std::string>{"m1", "m2", "m3"}));
+  EXPECT_FALSE(win::FindControl(none, 200)->enabled);
+  EXPECT_FALSE(win::FindControl(none, 205)->enabled);
+  EXPECT_EQ(win::FindControl(m1, 104)->text, "A");
+  EXPECT_EQ(win::FindControl(m1, 102)->check, 1);
+  EXPECT_TRUE(win::FindControl(m1, 201)->enabled);
+  EXPECT_EQ(win::FindControl(back, 104)->text, "F7");  // the copy kept what was typed
+  EXPECT_EQ(win::FindControl(back, 102)->check, 0);
   EXPECT_EQ(index, 2);
   EXPECT_EQ(set.GetMacro(1).hotKey, 118);
   EXPECT_EQ(set.GetMacro(1).modifiers, 2);
@@ -133,7 +113,7 @@ TEST_F(MacroDialogs, EditorTurnsLineBreaksIntoTheReturnKey) {
   ct_MacroDialog dialog(frame, 0, &index, nullptr, set);
   EXPECT_EQ(dialog.Execute(), IDOK);
   EXPECT_EQ(shown.caption, "Edit Macro");
-  EXPECT_EQ(Control(shown, 101)->text, "Dear");
+  EXPECT_EQ(win::FindControl(shown, 101)->text, "Dear");
   EXPECT_EQ(set.GetMacro(1).keys, "Dear<RETURN>Sir");
   EXPECT_TRUE(set.IsModified());
 
@@ -173,20 +153,20 @@ TEST_F(AutoTextDialogs, InsertTakesTheWholeNameThatWasChosen) {
   Seen(script, unmatched).Choose(110, "ab").Click(205);
   EXPECT_EQ(Run(text, script), IDOK);
   EXPECT_EQ(text, "ab");
-  EXPECT_EQ(Control(start, 110)->items, (std::vector<std::string>{"ab", "abc", "addr"}));
-  EXPECT_EQ(Control(start, 111)->text, "Kind regards");
-  EXPECT_EQ(Control(start, 200)->text, "Kind regards");
-  EXPECT_TRUE(Control(start, 206)->enabled);
-  EXPECT_FALSE(Control(start, 205)->enabled);
-  EXPECT_FALSE(Control(start, 201)->enabled);
-  EXPECT_EQ(Control(chosen, 200)->text, "text of ab");
-  EXPECT_EQ(Control(chosen, 111)->text, "ab");
-  EXPECT_TRUE(Control(chosen, 205)->enabled);
-  EXPECT_EQ(Control(typed, 200)->text, "Main Street 1");  // typing selects, the edit keeps what was typed
-  EXPECT_EQ(Control(typed, 111)->text, "AD");
-  EXPECT_EQ(Control(unmatched, 110)->selected, -1);
-  EXPECT_EQ(Control(unmatched, 200)->text, "Kind regards");
-  EXPECT_FALSE(Control(unmatched, 205)->enabled);
+  EXPECT_EQ(win::FindControl(start, 110)->items, (std::vector<std::string>{"ab", "abc", "addr"}));
+  EXPECT_EQ(win::FindControl(start, 111)->text, "Kind regards");
+  EXPECT_EQ(win::FindControl(start, 200)->text, "Kind regards");
+  EXPECT_TRUE(win::FindControl(start, 206)->enabled);
+  EXPECT_FALSE(win::FindControl(start, 205)->enabled);
+  EXPECT_FALSE(win::FindControl(start, 201)->enabled);
+  EXPECT_EQ(win::FindControl(chosen, 200)->text, "text of ab");
+  EXPECT_EQ(win::FindControl(chosen, 111)->text, "ab");
+  EXPECT_TRUE(win::FindControl(chosen, 205)->enabled);
+  EXPECT_EQ(win::FindControl(typed, 200)->text, "Main Street 1");  // typing selects, the edit keeps what was typed
+  EXPECT_EQ(win::FindControl(typed, 111)->text, "AD");
+  EXPECT_EQ(win::FindControl(unmatched, 110)->selected, -1);
+  EXPECT_EQ(win::FindControl(unmatched, 200)->text, "Kind regards");
+  EXPECT_FALSE(win::FindControl(unmatched, 205)->enabled);
   EXPECT_FALSE(list.IsModified());
 }
 
@@ -202,7 +182,7 @@ TEST_F(AutoTextDialogs, AddAsksBeforeReplacingTheChosenEntry) {
   ASSERT_EQ(user.Boxes().size(), 2u);
   EXPECT_EQ(user.Boxes()[0].text, "Save changes?");
   EXPECT_EQ(after.caption, "AutoText");  // No kept the dialog open
-  EXPECT_EQ(Control(after, 200)->text, "text of ab");
+  EXPECT_EQ(win::FindControl(after, 200)->text, "text of ab");
   EXPECT_EQ(list.Get(list.FindName("ab")).text, "new text");
   EXPECT_EQ(list.Count(), 3);
   EXPECT_TRUE(list.IsModified());
@@ -223,10 +203,10 @@ TEST_F(AutoTextDialogs, DeleteRemovesTheWholeNameAndCancelBecomesClose) {
   Seen(script, start).Choose(110, "ab").Click(201);
   Seen(script, after).Click(IDCANCEL);
   EXPECT_EQ(Run(text, script), IDCANCEL);
-  EXPECT_FALSE(Control(start, 206)->enabled);  // nothing marked: nothing to add
-  EXPECT_EQ(Control(after, 110)->items, (std::vector<std::string>{"abc", "addr"}));
-  EXPECT_EQ(Control(after, IDCANCEL)->text, "Close");
-  EXPECT_EQ(Control(after, 200)->text, "");
+  EXPECT_FALSE(win::FindControl(start, 206)->enabled);  // nothing marked: nothing to add
+  EXPECT_EQ(win::FindControl(after, 110)->items, (std::vector<std::string>{"abc", "addr"}));
+  EXPECT_EQ(win::FindControl(after, IDCANCEL)->text, "Close");
+  EXPECT_EQ(win::FindControl(after, 200)->text, "");
   EXPECT_EQ(list.FindName("ab"), 0);
   EXPECT_NE(list.FindName("abc"), 0);
   EXPECT_TRUE(list.IsModified());

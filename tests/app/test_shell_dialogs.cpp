@@ -30,12 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const win::ControlSeen* Control(const win::DialogSeen& seen, int id) {
-  for (const win::ControlSeen& c : seen.controls)
-    if (c.id == id) return &c;
-  return nullptr;
-}
-
 TEST(PrinterLine, DeviceAtPortWhenTheDriverStandsBetween) {
   struct Case {
     const char* device;
@@ -194,17 +188,17 @@ TEST_F(PrintOptions, SetUpShowsTheSettingsAndEnablesWhatApplies) {
     Seen(script, seen).Click(IDCANCEL);
     EXPECT_EQ(Run(script, c.block, c.pair, c.several), IDCANCEL);
     EXPECT_EQ(seen.caption, "Print");
-    EXPECT_EQ(Control(seen, 120)->text, "laser at CUPS");
-    EXPECT_EQ(Control(seen, 101)->check, 1);
-    EXPECT_EQ(Control(seen, 101)->enabled, c.pair != 0);
-    EXPECT_EQ(Control(seen, 102)->check, 0);
-    EXPECT_EQ(Control(seen, 102)->enabled, c.several != 0);
-    EXPECT_EQ(Control(seen, 112)->enabled, c.block != 0);
-    EXPECT_EQ(Control(seen, 111 + c.range)->check, 1);
-    EXPECT_EQ(Control(seen, 116)->text, "7");
-    EXPECT_EQ(Control(seen, 117)->text, "12");
-    EXPECT_EQ(Control(seen, 116)->enabled, c.range == 2);
-    EXPECT_EQ(Control(seen, 117)->enabled, c.range == 2);
+    EXPECT_EQ(win::FindControl(seen, 120)->text, "laser at CUPS");
+    EXPECT_EQ(win::FindControl(seen, 101)->check, 1);
+    EXPECT_EQ(win::FindControl(seen, 101)->enabled, c.pair != 0);
+    EXPECT_EQ(win::FindControl(seen, 102)->check, 0);
+    EXPECT_EQ(win::FindControl(seen, 102)->enabled, c.several != 0);
+    EXPECT_EQ(win::FindControl(seen, 112)->enabled, c.block != 0);
+    EXPECT_EQ(win::FindControl(seen, 111 + c.range)->check, 1);
+    EXPECT_EQ(win::FindControl(seen, 116)->text, "7");
+    EXPECT_EQ(win::FindControl(seen, 117)->text, "12");
+    EXPECT_EQ(win::FindControl(seen, 116)->enabled, c.range == 2);
+    EXPECT_EQ(win::FindControl(seen, 117)->enabled, c.range == 2);
   }
 }
 
@@ -215,7 +209,7 @@ TEST_F(PrintOptions, TheSegmentsRangeEnablesItsEditsAndOkStoresIt) {
   Seen(script, chosen).Fill(116, "5").Fill(117, "40").Check(102, true);
   Picture(script, "print_options").Click(IDOK);
   EXPECT_EQ(Run(script, 1, 1, 1), IDOK);
-  EXPECT_TRUE(Control(chosen, 116)->enabled);
+  EXPECT_TRUE(win::FindControl(chosen, 116)->enabled);
   EXPECT_EQ(settings.u_Range, 2);
   EXPECT_EQ(settings.u_From, 5);
   EXPECT_EQ(settings.u_To, 40);
@@ -228,7 +222,7 @@ TEST_F(PrintOptions, TheSegmentsRangeEnablesItsEditsAndOkStoresIt) {
   back.Check(111);
   Seen(back, all).Check(101, true).Click(IDOK);
   EXPECT_EQ(Run(back, 1, 1, 1), IDOK);
-  EXPECT_FALSE(Control(all, 116)->enabled);
+  EXPECT_FALSE(win::FindControl(all, 116)->enabled);
   EXPECT_EQ(settings.u_Range, 0);
   EXPECT_EQ(settings.u_From, 5);
   EXPECT_EQ(settings.u_SegmentPairs, 1);
@@ -242,7 +236,7 @@ TEST_F(PrintOptions, OkStaysWhileARangeNumberIsNotASegment) {
     win::DialogSeen still;
     Seen(script, still).Click(IDCANCEL);  // OK was refused: the dialog still shows
     EXPECT_EQ(Run(script, 0, 1, 0), IDCANCEL) << to;
-    EXPECT_EQ(Control(still, 117)->text, to);
+    EXPECT_EQ(win::FindControl(still, 117)->text, to);
     EXPECT_EQ(settings.u_Range, 0) << to;
     EXPECT_EQ(settings.u_From, 1) << to;
     EXPECT_EQ(settings.u_To, 1) << to;
@@ -256,7 +250,7 @@ TEST_F(PrintOptions, ThePrinterLineSpeaksTheInterfaceLanguage) {
   Seen(script, seen).Click(IDCANCEL);
   EXPECT_EQ(Run(script, 0, 0, 0), IDCANCEL);
   EXPECT_EQ(seen.caption, "Drucken");
-  EXPECT_EQ(Control(seen, 120)->text, "laser an CUPS");
+  EXPECT_EQ(win::FindControl(seen, 120)->text, "laser an CUPS");
 }
 
 // ---- word count ----
@@ -285,8 +279,8 @@ class WordCount : public ShellDialogs {
     if (counts != nullptr) *counts = dialog.Counts();
     std::vector<std::string> shown;
     for (int id : {110, 111, 112, 113, 114, 115, 116, 117, 120, 121, 122, 123, 124, 125, 126, 127})
-      shown.push_back(Control(seen, id)->text);
-    EXPECT_TRUE(Control(seen, 102)->enabled);
+      shown.push_back(win::FindControl(seen, id)->text);
+    EXPECT_TRUE(win::FindControl(seen, 102)->enabled);
     return shown;
   }
 };
@@ -354,8 +348,8 @@ TEST_F(SelectDocs, ListsTheNamesWithTheCurrentSelectedAndReturnsTheChoice) {
   ct_SelectPairDialog dialog(frame, Docs(), &current);
   EXPECT_EQ(dialog.Execute(), IDOK);
   EXPECT_EQ(seen.caption, "Select Language Pair");
-  EXPECT_EQ(Control(seen, 101)->items, (std::vector<std::string>{a.name, b.name, c.name}));
-  EXPECT_EQ(Control(seen, 101)->selected, 1);
+  EXPECT_EQ(win::FindControl(seen, 101)->items, (std::vector<std::string>{a.name, b.name, c.name}));
+  EXPECT_EQ(win::FindControl(seen, 101)->selected, 1);
   // The widest name and room beside it.
   EXPECT_GT(extent, 10);
   EXPECT_EQ(current, &c);
@@ -371,7 +365,7 @@ TEST_F(SelectDocs, OkWithoutASelectionStaysAndCancelKeepsTheCurrent) {
   ct_SelectTextDialog dialog(frame, Docs(), &current);
   EXPECT_EQ(dialog.Execute(), IDCANCEL);
   EXPECT_EQ(seen.caption, "Select Text");
-  EXPECT_EQ(Control(seen, 101)->selected, -1);
+  EXPECT_EQ(win::FindControl(seen, 101)->selected, -1);
   EXPECT_EQ(current, &other);
 }
 

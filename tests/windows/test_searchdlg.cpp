@@ -8,7 +8,6 @@
 #include "platform/dusmora/errorbox.h"
 #include "platform/dusmora/history.h"
 #include "platform/dusmora/settings.h"
-#include "platform/owl/owl_test_support.h"
 #include "platform/win/constants.h"
 #include "platform/win/dlg.h"
 #include "platform/win/dlg_script.h"
@@ -18,32 +17,22 @@
 #include "windows/replacewalk.h"
 #include "windows/searchdlg.h"
 
+#include "program_dialogs.h"
+
 namespace {
 
 const win::ControlSeen& Control(const win::DialogSeen& seen, int id) {
   static const win::ControlSeen none{};
-  for (const win::ControlSeen& c : seen.controls)
-    if (c.id == id) return c;
+  if (const win::ControlSeen* c = win::FindControl(seen, id)) return *c;
   ADD_FAILURE() << "no control " << id;
   return none;
 }
 
-class SearchDialogs : public owltest::OwlFrameTest {
+class SearchDialogs : public dialogtest::ProgramDialogs {
  protected:
   void SetUp() override {
-    OwlFrameTest::SetUp();
-    win::ResetDialogScripts();
-    win::UseProgramResources();
-    GetSettings() = ct_Settings();  // English
     GetHistory().Clear();
-    MakeFrame();
-  }
-  void TearDown() override {
-    OwlFrameTest::TearDown();
-    win::ResetDialogScripts();
-  }
-  static win::DialogScript& Seen(win::DialogScript& script, win::DialogSeen& out) {
-    return script.Look([&out](HWND d) { out = win::ReadDialog(d); });
+    ProgramDialogs::SetUp();
   }
   WORD Find() const { return static_cast<WORD>(search::kSearchDialog + 1000); }
   dusmora::RecordingFileErrors errors{};

@@ -6,37 +6,18 @@
 #include <vector>
 
 #include "platform/dusmora/settings.h"
-#include "platform/owl/owl_test_support.h"
 #include "platform/win/constants.h"
 #include "platform/win/dlg.h"
 #include "platform/win/dlg_script.h"
 #include "platform/win/res_load.h"
 #include "windows/windialogs.h"
 
+#include "program_dialogs.h"
+
 namespace {
 
-const win::ControlSeen* Control(const win::DialogSeen& seen, int id) {
-  for (const win::ControlSeen& c : seen.controls)
-    if (c.id == id) return &c;
-  return nullptr;
-}
-
-class TextWindowDialogs : public owltest::OwlFrameTest {
+class TextWindowDialogs : public dialogtest::ProgramDialogs {
  protected:
-  void SetUp() override {
-    OwlFrameTest::SetUp();
-    win::ResetDialogScripts();
-    win::UseProgramResources();
-    GetSettings() = ct_Settings();  // English
-    MakeFrame();
-  }
-  void TearDown() override {
-    OwlFrameTest::TearDown();
-    win::ResetDialogScripts();
-  }
-  static win::DialogScript& Seen(win::DialogScript& script, win::DialogSeen& out) {
-    return script.Look([&out](HWND d) { out = win::ReadDialog(d); });
-  }
   // Runs Go To with these presses after filling in `typed`; the last press
   // must close it (Cancel stands behind as the way out when none does).
   int GoTo(const std::string& typed, std::vector<int> presses, int16_t* number) {
@@ -59,7 +40,7 @@ TEST_F(TextWindowDialogs, GoToStartsEmptyAndEndsWithTheButtonPressed) {
   ct_GoToDialog dialog(frame, &number);
   EXPECT_EQ(dialog.Execute(), kGoToLine);
   EXPECT_EQ(first.caption, "Go To");
-  EXPECT_EQ(Control(first, 103)->text, "");  // the number passed in is not shown
+  EXPECT_EQ(win::FindControl(first, 103)->text, "");  // the number passed in is not shown
   EXPECT_EQ(number, 12);
 }
 
@@ -106,7 +87,7 @@ TEST_F(TextWindowDialogs, GoToKeepsTheTextWhenRefusedAndEnterMeansSegment) {
   win::ScriptNextDialog(script);
   ct_GoToDialog dialog(frame, &number);
   EXPECT_EQ(dialog.Execute(), kGoToSegment);
-  EXPECT_EQ(Control(after, 103)->text, "4000");
+  EXPECT_EQ(win::FindControl(after, 103)->text, "4000");
   EXPECT_EQ(number, 40);
 }
 
@@ -120,8 +101,8 @@ TEST_F(TextWindowDialogs, BookmarkProposesTheNumberAndTakesOneTo999) {
   ct_BookmarkDialog dialog(frame, &number);
   EXPECT_EQ(dialog.Execute(), IDOK);
   EXPECT_EQ(first.caption, "Insert Bookmark");
-  EXPECT_EQ(Control(first, 103)->text, "8");
-  EXPECT_EQ(Control(refused, 103)->text, "65537");
+  EXPECT_EQ(win::FindControl(first, 103)->text, "8");
+  EXPECT_EQ(win::FindControl(refused, 103)->text, "65537");
   EXPECT_EQ(number, 999);
 
   win::ScriptNextDialog(win::DialogScript().Fill(103, "5").Click(IDCANCEL));
@@ -158,8 +139,8 @@ TEST_F(TextWindowDialogs, FoldAttributesShowAndTakeTheDisplayBytes) {
     ct_FoldAttrDialog dialog(frame, &limits, &tags);
     EXPECT_EQ(dialog.Execute(), IDOK);
     EXPECT_EQ(first.caption, "Fold Attributes");
-    for (int id = 115; id <= 117; ++id) EXPECT_EQ(Control(first, id)->check, id == c.checkedLimit ? 1 : 0) << id;
-    for (int id = 110; id <= 112; ++id) EXPECT_EQ(Control(first, id)->check, id == c.checkedTag ? 1 : 0) << id;
+    for (int id = 115; id <= 117; ++id) EXPECT_EQ(win::FindControl(first, id)->check, id == c.checkedLimit ? 1 : 0) << id;
+    for (int id = 110; id <= 112; ++id) EXPECT_EQ(win::FindControl(first, id)->check, id == c.checkedTag ? 1 : 0) << id;
     EXPECT_EQ(limits, c.limitsAfter);
     EXPECT_EQ(tags, c.tagsAfter);
   }

@@ -122,6 +122,12 @@ DialogScript& DialogScript::Look(std::function<void(HWND dialog)> look) {
 void ScriptNextDialog(DialogScript script) { Waiting().push_back(std::move(script)); }
 size_t PendingDialogScripts() { return Waiting().size(); }
 
+const ControlSeen* FindControl(const DialogSeen& seen, int id) {
+  for (const ControlSeen& c : seen.controls)
+    if (c.id == id) return &c;
+  return nullptr;
+}
+
 DialogSeen ReadDialog(HWND dialog) {
   DialogSeen seen;
   if (!IsWindow(dialog)) return seen;

@@ -82,6 +82,8 @@ struct DialogSeen {
 // What the dialog shows now, controls in creation order; the controls of a
 // page (a child dialog, as in a tabbed dialog) stand in the page's place.
 DialogSeen ReadDialog(HWND dialog);
+// The control of that id as the dialog showed it; null when it had none.
+const ControlSeen* FindControl(const DialogSeen& seen, int id);
 // The modal dialogs that ended, as they looked when EndDialog ended them.
 const std::vector<DialogSeen>& DialogsSeen();
 void ClearDialogsSeen();
