@@ -38,13 +38,7 @@ namespace {
 constexpr int kTerms = 100000;
 constexpr int kSegments = 10000;
 
-std::string Word(std::mt19937& rng) {
-  static const char letters[] = "abcdefghijklmnopqrstuvwxyz";
-  std::uniform_int_distribution<int> len(4, 10), letter(0, 25);
-  std::string w;
-  for (int i = len(rng); i > 0; --i) w += letters[letter(rng)];
-  return w;
-}
+std::string Word(std::mt19937& rng) { return bench::RandomWord(rng); }
 
 // The term base, the text's segments (about 80 characters each, one word in
 // four a known term) and the program's home.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <system_error>
 
@@ -93,6 +94,15 @@ inline std::string LargestTextBytes() {
   }
   s += "\r\n";
   return s;
+}
+
+// A lower-case word of four to ten letters, for generated term bases.
+inline std::string RandomWord(std::mt19937& rng) {
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyz";
+  std::uniform_int_distribution<int> len(4, 10), letter(0, 25);
+  std::string w;
+  for (int i = len(rng); i > 0; --i) w += letters[letter(rng)];
+  return w;
 }
 
 }  // namespace bench

@@ -43,13 +43,7 @@ using namespace vandelix;
 constexpr int kTerms = 100000;
 constexpr std::size_t kSegmentChars = 200;
 
-std::string Word(std::mt19937& rng) {
-  static const char letters[] = "abcdefghijklmnopqrstuvwxyz";
-  std::uniform_int_distribution<int> len(4, 10), letter(0, 25);
-  std::string w;
-  for (int i = len(rng); i > 0; --i) w += letters[letter(rng)];
-  return w;
-}
+std::string Word(std::mt19937& rng) { return bench::RandomWord(rng); }
 
 struct ct_Setup {
   bench::TempDir dir{"bench-vandelix"};
