@@ -37,43 +37,15 @@ namespace {
 constexpr unsigned kProgressFormat = 50;
 constexpr unsigned kCaption = 51;
 constexpr unsigned kComplete = 52;
-constexpr unsigned kSpellCaption = 70;
-constexpr unsigned kSpellCannotStart = 123;
 
-// The window's own spelling steps, once the text windows have them; until
-// then the speller cannot be opened and says so.
-template <class W>
-int16_t BeginOf(W& w) {
-  if constexpr (requires { w.BeginSpelling(); }) {
-    return w.BeginSpelling();
-  } else {
-    MessageBox(w.HWindow, transwin::LoadText(kSpellCannotStart).c_str(), transwin::LoadText(kSpellCaption).c_str(),
-               MB_OK | MB_ICONINFORMATION);
-    return 0;
-  }
-}
-template <class W>
-int16_t SegmentOf(W& w, ct_ViewTP* start, int16_t* context) {
-  if constexpr (requires { w.SpellSegment(start, context); })
-    return w.SpellSegment(start, context);
-  else
-    return 1;
-}
-template <class W>
-int16_t EndOf(W& w) {
-  if constexpr (requires { w.EndSpelling(); })
-    return w.EndSpelling();
-  else
-    return 1;
-}
-
+// The window's own steps of its spell-check run.
 class ct_WindowSpelling : public ct_CheckSpelling {
  public:
-  int16_t Begin(ct_WinText& window) override { return BeginOf(window); }
+  int16_t Begin(ct_WinText& window) override { return window.BeginSpelling(); }
   int16_t Segment(ct_WinText& window, ct_ViewTP* start, int16_t* context) override {
-    return SegmentOf(window, start, context);
+    return window.SpellSegment(start, context);
   }
-  int16_t End(ct_WinText& window) override { return EndOf(window); }
+  int16_t End(ct_WinText& window) override { return window.EndSpelling(); }
 };
 
 ct_CheckSpelling* g_Spelling = nullptr;

@@ -1,7 +1,7 @@
 // The spelling steps of the formatting-code check: open the speller (the
 // engine borrowed over the terminology link), check one segment, close it.
-// They are the text window's own steps of the spell-check run; a test can
-// put scripted ones in their place.
+// By default they are the text window's own steps of its spell-check run; a
+// test can put scripted ones in their place.
 #pragma once
 
 #include <cstdint>
