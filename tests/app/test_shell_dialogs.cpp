@@ -334,7 +334,7 @@ TEST_F(WordCount, SaveWritesTheLogAndTheDialogStays) {
 class SelectDocs : public ShellDialogs {
  protected:
   std::vector<ct_DocBase*> Docs() { return {&a, &b, &c}; }
-  NamedDoc a{"/work/REPORT.DEU"}, b{"/work/a/much/longer/path/to/the/MANUAL.DEU"}, c{"/work/LETTER.DEU"};
+  NamedDoc a{"/texts/REPORT.DEU"}, b{"/texts/a/much/longer/path/to/the/MANUAL.DEU"}, c{"/texts/LETTER.DEU"};
 };
 
 TEST_F(SelectDocs, ListsTheNamesWithTheCurrentSelectedAndReturnsTheChoice) {
@@ -343,7 +343,7 @@ TEST_F(SelectDocs, ListsTheNamesWithTheCurrentSelectedAndReturnsTheChoice) {
   LRESULT extent = 0;
   win::DialogScript script;
   Seen(script, seen).Look([&](HWND d) { extent = SendDlgItemMessage(d, 101, LB_GETHORIZONTALEXTENT, 0, 0); });
-  Picture(script, "select_pair").Choose(101, "/work/LETTER.DEU").Click(IDOK);
+  Picture(script, "select_pair").Choose(101, "/texts/LETTER.DEU").Click(IDOK);
   win::ScriptNextDialog(script);
   ct_SelectPairDialog dialog(frame, Docs(), &current);
   EXPECT_EQ(dialog.Execute(), IDOK);

@@ -19,7 +19,7 @@ using engine::kAttrHit;
 std::string M(int n) { return "\xAB" + std::to_string(n) + "\xBB"; }
 
 std::unique_ptr<ct_TxtRows> Pair(const std::string& bytes, uint16_t ctrlMode = 0) {
-  auto t = std::make_unique<ct_TxtRows>("/work/MANUAL.DEU", 1, 1, 1, 0, 0);
+  auto t = std::make_unique<ct_TxtRows>("/texts/MANUAL.DEU", 1, 1, 1, 0, 0);
   txttest::Prepare(*t, engine::MarkerKind::kPair, ctrlMode);
   t->AddTagRegExpr(ct_RegExpr("<[!>]*>", 0, 0));
   txttest::Fill(*t, bytes);
@@ -151,7 +151,7 @@ TEST(TermText, TrimmedOneLineAndReference) {
   EXPECT_EQ(OneLine("two\n\nlines"), "two lines");
   EXPECT_EQ(Trimmed("\r\n\t x \t"), "x");
   EXPECT_EQ(Trimmed(" \t "), "");
-  EXPECT_EQ(Reference("/work/MANUAL.DEU", 17), "MANUAL.17");
+  EXPECT_EQ(Reference("/texts/MANUAL.DEU", 17), "MANUAL.17");
   EXPECT_EQ(Reference("MANUAL.DEU", 12), "MANUAL.12");
 }
 
