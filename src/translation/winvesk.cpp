@@ -12,6 +12,7 @@
 #include "engine/txtrows.h"
 #include "platform/dusmora/langservices.h"
 #include "platform/dusmora/project.h"
+#include "platform/dusmora/settings.h"
 #include "platform/owl/module.h"
 #include "platform/win/farptr.h"
 #include "platform/win/res_load.h"
@@ -107,6 +108,11 @@ void ct_WinVesk::PaintRow(uint16_t part, uint16_t line, int16_t offset, uint16_t
     label.right = l.u_Width;
     const ct_FontData* font = GetFontTable().GetEntry(1);
     HGDIOBJ old = SelectObject(h_PaintDC, font != nullptr ? font->h_Screen : HFONT{0});
+    // The label in the markers' colour over the plain background, whatever
+    // the row's last run left set.
+    const ct_Settings& settings = GetSettings();
+    SetTextColor(h_PaintDC, settings.GetTextColor(1));
+    SetBkColor(h_PaintDC, settings.GetBackColor(1, 0));
     ExtTextOut(h_PaintDC, 0, top + u_Ascent, ETO_CLIPPED, &label, l.ac_Text, l.u_Length, nullptr);
     SelectObject(h_PaintDC, old);
   }
@@ -133,7 +139,7 @@ void ct_WinAllVesk::GetWindowClass(WNDCLASS& wc) {
 }
 
 void ct_WinAllVesk::UMResetView(TMessage& msg) {
-  EmptyText();
+  ResetView();
   const ct_TxtRows* from = win::FarPointer<ct_TxtRows>(msg.LParam);
   ct_TxtRows* text = CursorText();
   // Without a requesting text the window keeps its fonts and scripts.

@@ -51,8 +51,6 @@ class ct_WinVesk : public ct_WinSet {
   bool FetchResults();
   void FormatResults();
   void NothingFound();
-  // Empties the window's text down to its last segment.
-  void EmptyText();
 
   void UMReferenceProposal(TMessage& msg);
   void CMSegmentTranslated(TMessage& msg);

@@ -70,17 +70,6 @@ void ct_WinVesk::ConnectCompare() {
 
 uint16_t ct_WinVesk::CursorSeg() const { return o_Cursor.GetTextPos().u_Seg; }
 
-void ct_WinVesk::EmptyText() {
-  ct_TxtRows* text = CursorText();
-  if (text == nullptr) return;
-  o_Cursor.SetSegCol(text->GetSegCount(), 0);
-  const uint16_t undo = text->u_UndoOn;
-  text->u_UndoOn = 0;
-  if (text->GetSegCount() > 1) text->Delete({1, 0}, {text->GetSegCount(), 0}, 1);
-  text->u_UndoOn = undo;
-  o_Cursor.SetSegCol(1, 0);
-}
-
 // *A lookup is requested.*
 void ct_WinVesk::UMReferenceProposal(TMessage& msg) {
   std::string lookup = ExchangeText();
@@ -88,8 +77,9 @@ void ct_WinVesk::UMReferenceProposal(TMessage& msg) {
   o_LookupText.Assign(lookup.c_str());
   po_RequestingText = win::FarPointer<ct_TxtRows>(msg.LParam);
   u_RequestingSeg = static_cast<uint16_t>(msg.WParam);
-  EmptyText();
-  UpdateAfterCommand(0);
+  // The window's own answer to a reset: the global window also takes the
+  // asking pair's fonts and scripts.
+  SendMessage(HWindow, UM_RESETVIEW, msg.WParam, msg.LParam);
   if (Lookup()) FormatResults();
   else MessageBeep(MB_ICONEXCLAMATION);
   UpdateAfterCommand(0);
@@ -228,19 +218,18 @@ void ct_WinVesk::FormatResults() {
 }
 
 void ct_WinVesk::ShowTriple(uint16_t oldSeg, uint16_t dstSeg) {
-  o_Cursor.SetSegCol(oldSeg, 0);
-  ResetViewToCursor(1);
-  o_Cursor.SetSegCol(dstSeg, 0);
-  o_Cursor.GoSegEnd();
+  GotoSegment(oldSeg);
+  CursorRowToTop();
+  GotoSegment(dstSeg);
+  SegmentEnd(0);
   EnsureCursorVisible();
-  o_Cursor.SetSegCol(dstSeg, 0);
-  CursorMoved();
+  SegmentStart(0);
 }
 
 // *Taking a proposal.*
 void ct_WinVesk::WMLButtonDblClk(TMessage& msg) {
   if (msg.Message == WM_LBUTTONDBLCLK && (msg.WParam & MK_CONTROL)) {
-    DefWndProc(msg);
+    ct_WinText::WMLButtonDblClk(msg);  // the word under the mouse is selected
     return;
   }
   ct_TxtRows* text = CursorText();

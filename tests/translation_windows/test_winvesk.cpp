@@ -12,6 +12,8 @@
 #include "platform/win/farptr.h"
 #include "translation/winvesk.h"
 #include "veskcmp/compare.h"
+#include "golden_compare.h"
+#include "headless_screen.h"
 #include "wintext_fixture.h"
 
 namespace {
@@ -25,10 +27,7 @@ class WinVeskTest : public WinTextTest {
     RegisterVeskWindows();
     // The network of the sample project, loaded as the frame loads it.
     net = GetVeskNet();
-    net->Reset();
-    net->SetPairDirectory((home / "SAMPLE.PRJ").string());
-    net->SetTagPatterns({"<[!>]*>"}, 0);
-    net->Load((home / "SAMPLE.PRJ" / "sample.net").c_str(), "ENG", "DEU");
+    LoadNet();
     ASSERT_EQ(net->i_State, ct_VeskNet::kLoaded);
     ASSERT_NE(OpenPair(SamplePair()), nullptr);
     // The pair's network window, and the global one over all pairs.
@@ -49,6 +48,12 @@ class WinVeskTest : public WinTextTest {
     Pump();
     WinTextTest::TearDown();
   }
+  void LoadNet() {
+    net->Reset();
+    net->SetPairDirectory((home / "SAMPLE.PRJ").string());
+    net->SetTagPatterns({"<[!>]*>"}, 0);
+    net->Load((home / "SAMPLE.PRJ" / "sample.net").c_str(), "ENG", "DEU");
+  }
   // What the target window asks for its segment.
   void Request(uint16_t segment, const std::string& text) {
     ExchangeText() = text;
@@ -56,6 +61,8 @@ class WinVeskTest : public WinTextTest {
     Send(vesk, UM_REFERENCEPROPOSAL, segment, loan.Token());
     Pump();
   }
+  // The segment of the window's top display line.
+  uint16_t TopSeg() const { return vesk->CursorText()->o_LineStarts[vesk->o_Top.u_Line].tp_Start.u_Seg; }
   std::string Row(uint16_t s) const {
     const ct_Row& row = vesk->CursorText()->GetRow(s);
     return std::string(row.GetText(), row.GetLen());
@@ -124,6 +131,38 @@ TEST_F(WinVeskTest, ALookupWritesTheBestProposalAsATripleAndPagesOn) {
   EXPECT_EQ(ExchangeText(), "Reinigen Sie den Druckkopf alle \x10" "3\x11 Monate mit dem beiliegenden Stift.");
 }
 
+// Paging puts the triple's Old row on top and the cursor at its Dst row's
+// start; a double click with Ctrl selects the word under the mouse and hands
+// nothing to the target window.
+TEST_F(WinVeskTest, PagingPlacesTheTripleAndACtrlDoubleClickOnlySelects) {
+  Request(36, "Clean the print head with the enclosed pen every 3 months.");
+  Send(vesk, WM_COMMAND, 403, 0);
+  Pump();
+  ASSERT_EQ(vesk->CursorText()->GetSegCount(), 7);
+  EXPECT_EQ(vesk->o_Cursor.GetTextPos().u_Seg, 6);
+  EXPECT_EQ(vesk->o_Cursor.GetTextPos().i_Col, 0);
+  // The earlier triple scrolled away (the Dst row's end may scroll the Old
+  // row off too in a small window).
+  EXPECT_GE(TopSeg(), 4);
+  Send(vesk, WM_COMMAND, 404, 0);
+  Pump();
+  EXPECT_EQ(vesk->o_Cursor.GetTextPos().u_Seg, 3);
+  EXPECT_EQ(vesk->o_Cursor.GetTextPos().i_Col, 0);
+  EXPECT_LE(TopSeg(), 3);
+
+  const std::string before = TextBytes(target);
+  ExchangeText() = "kept";
+  const LPARAM at = MAKELPARAM(vesk->u_LeftMargin + 3 * vesk->u_CharWidth, vesk->u_LineHeight / 2);
+  Send(vesk, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, at);
+  Send(vesk, WM_LBUTTONUP, MK_CONTROL, at);
+  Send(vesk, WM_LBUTTONDBLCLK, MK_LBUTTON | MK_CONTROL, at);
+  Send(vesk, WM_LBUTTONUP, MK_CONTROL, at);
+  Pump();
+  EXPECT_EQ(vesk->o_Block.u_State, engine::kSelRange);
+  EXPECT_EQ(ExchangeText(), "kept");
+  EXPECT_EQ(TextBytes(target), before);
+}
+
 TEST_F(WinVeskTest, NothingFoundSaysSoOnce) {
   Request(40, "Zzzq wxyv qqq.");
   ASSERT_EQ(vesk->CursorText()->GetSegCount(), 1);
@@ -175,6 +214,47 @@ TEST_F(WinVeskTest, ANetworkNotLoadedIsLoadedOnlyWhenTheUserSaysYes) {
   EXPECT_EQ(Row(3).substr(Row(3).find('\x1E')), "\x1E" "97 TK100\x1F");
   // The compare got its link to the terminology program (none runs here).
   EXPECT_NE(ct_WinVesk::Compare().po_Link, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The network window as the translator sees it, drawn in a real face.
+class WinVeskPicture : public WinVeskTest {
+ protected:
+  void SetUp() override {
+    fontDevice = gdi::FontDevice::FreeType;
+    WinVeskTest::SetUp();
+  }
+};
+
+// Three proposals for one segment: each triple labelled in the margin, the
+// differences marked, an empty line between the triples.
+TEST_F(WinVeskPicture, ThreeProposalsForTheSampleSegment) {
+  if (!screentest::HaveDejaVu()) GTEST_SKIP() << "the kept picture is drawn in DejaVu Sans";
+  Shown(vesk);
+  MoveWindow(vesk->HWindow, 0, 0, 760, 340, TRUE);
+  // Each row on its own lines, as the translator sets up the window
+  // ("Each Segment on New Line").
+  if (vesk->u_SegPerLine == 0) Send(vesk, WM_COMMAND, 462, 0);
+  Pump();
+  // Beside the two earlier guides, a unit the translator stored by hand.
+  ASSERT_TRUE(net->StoreUnit("Clean the print head with a soft cloth every 3 months.",
+                             "Reinigen Sie den Druckkopf alle 3 Monate mit einem weichen Tuch.", 8));
+  LoadNet();
+  Request(36, "Clean the print head with the enclosed pen every 3 months.");
+  for (int more = 0; more < 2; ++more) {
+    Send(vesk, WM_COMMAND, 403, 0);
+    Pump();
+  }
+  ASSERT_EQ(vesk->CursorText()->GetSegCount(), 10);
+  // The first triple on top, as the translator pages back to it.
+  Send(vesk, WM_COMMAND, 404, 0);
+  Send(vesk, WM_COMMAND, 404, 0);
+  Pump();
+  EXPECT_TRUE(goldentest::MatchesGolden(*Picture(vesk), goldentest::GoldenPath(__FILE__, "three_proposals.png"),
+                                        goldentest::Tolerance{24, 200}));
 }
 
 }  // namespace
