@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "bench_termbase.h"
 #include "engine/rowitems.h"
 #include "engine/segmarker.h"
 #include "engine/txtrows.h"
@@ -31,14 +32,11 @@
 #include "translation/bgsearch.h"
 #include "translation/termlink.h"
 #include "vandelix/matcher.h"
-#include "vandelix/termbase.h"
 
 namespace {
 
 constexpr int kTerms = 100000;
 constexpr int kSegments = 10000;
-
-std::string Word(std::mt19937& rng) { return bench::RandomWord(rng); }
 
 // The term base, the text's segments (about 80 characters each, one word in
 // four a known term) and the program's home.
@@ -54,22 +52,12 @@ struct ct_Setup {
     std::filesystem::create_directories(dir.Path() + "/run");
     ::chmod((dir.Path() + "/run").c_str(), 0700);
     std::mt19937 rng(23);
-    std::vector<std::string> terms;
-    vandelix::ct_TermBase base;
-    if (!base.Open(home + "/big.vlq", true) || !base.Begin()) abort();
-    std::uniform_int_distribution<int> words(1, 3);
-    for (int i = 0; i < kTerms; ++i) {
-      std::string t = Word(rng);
-      for (int k = words(rng); k > 1; --k) t += ' ' + Word(rng);
-      const int64_t id = base.AddEntry(t, {}, true);
-      if (id == 0 || !base.AddTarget(id, "Ziel " + std::to_string(i))) abort();
-      terms.push_back(t);
-    }
-    if (!base.Commit()) abort();
+    const std::vector<std::string> terms = bench::FillTermBase(home + "/big.vlq", kTerms, rng);
     std::uniform_int_distribution<int> pick(0, kTerms - 1), kind(0, 3);
     for (int s = 1; s <= kSegments; ++s) {
       std::string seg;
-      while (seg.size() < 80) seg += (seg.empty() ? "" : " ") + (kind(rng) == 0 ? terms[pick(rng)] : Word(rng));
+      while (seg.size() < 80)
+        seg += (seg.empty() ? "" : " ") + (kind(rng) == 0 ? terms[pick(rng)] : bench::RandomWord(rng));
       segments.push_back(seg + ".\xAB" + std::to_string(s) + "\xBB\n");
     }
     std::ofstream(home + "/vandelix.ini") << "[Dictionaries]\nCount=1\nMain1=big.vlq\n";

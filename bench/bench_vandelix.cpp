@@ -23,6 +23,7 @@
 
 #include "app/messages.h"
 #include "bench_support.h"
+#include "bench_termbase.h"
 #include "engine/row.h"
 #include "engine/rowitems.h"
 #include "platform/carriage/carriage.h"
@@ -43,8 +44,6 @@ using namespace vandelix;
 constexpr int kTerms = 100000;
 constexpr std::size_t kSegmentChars = 200;
 
-std::string Word(std::mt19937& rng) { return bench::RandomWord(rng); }
-
 struct ct_Setup {
   bench::TempDir dir{"bench-vandelix"};
   std::string path = dir.Path() + "/big.vlq";
@@ -54,22 +53,12 @@ struct ct_Setup {
 
   ct_Setup() {
     std::mt19937 rng(17);
-    ct_TermBase base;
-    if (!base.Open(path, true) || !base.Begin()) abort();
-    std::uniform_int_distribution<int> words(1, 3);
-    for (int i = 0; i < kTerms; ++i) {
-      std::string t = Word(rng);
-      for (int k = words(rng); k > 1; --k) t += ' ' + Word(rng);
-      const int64_t id = base.AddEntry(t, {}, true);
-      if (id == 0 || !base.AddTarget(id, "Ziel " + std::to_string(i))) abort();
-      terms.push_back(t);
-    }
-    if (!base.Commit()) abort();
+    terms = bench::FillTermBase(path, kTerms, rng);
     // A segment of known terms (one in four words) among other words, some
     // with an ending.
     std::uniform_int_distribution<int> pick(0, kTerms - 1), kind(0, 3);
     while (segment.size() < kSegmentChars) {
-      std::string w = kind(rng) == 0 ? terms[pick(rng)] : Word(rng);
+      std::string w = kind(rng) == 0 ? terms[pick(rng)] : bench::RandomWord(rng);
       if (kind(rng) == 0) w += "es";
       segment += (segment.empty() ? "" : " ") + w;
     }
