@@ -72,8 +72,9 @@ TEST_F(Runs, TheTransferPutsTheFirstTranslationInPlaceOfTheTerm) {
   EXPECT_EQ(GetBusyFlag(), 0);
 }
 
-// Closes every connection of the carriage at the first tick while the run
-// waits: the program is gone for the editor.
+// Closes every connection of the carriage when the run's first pump hands
+// it the message posted before the run: the program is gone for the editor
+// before the first segment was searched, whatever the machine's speed.
 struct ct_LinkBreaker {
   HWND window = 0;
   ct_WinSrc* source = nullptr;
@@ -90,18 +91,17 @@ TEST_F(Runs, TheLinkLostWhileARunWaitsEndsTheRun) {
   g_Breaker.source = src;
   g_Breaker.window = carriagetest::CreatePlainWindow("LinkBreaker", WS_POPUP, 0, 10);
   SetWindowProc(g_Breaker.window, [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
-    if (m == WM_TIMER && !g_Breaker.broken) {
+    if (m == WM_USER + 1 && !g_Breaker.broken) {
       g_Breaker.broken = true;
       for (carriage::ConnectionId c = 1; c < 16; ++c)
         if (carriage::IsOpen(c)) carriage::Close(c);
     }
     return DefWindowProc(h, m, w, l);
   });
-  SetTimer(g_Breaker.window, 1, 1, nullptr);
+  PostMessage(g_Breaker.window, WM_USER + 1, 0, 0);
   win::ScriptedUser user;
   for (int i = 0; i < 400; ++i) user.AnswerNextBox(IDYES);
   const LRESULT done = SendMessage(src->HWindow, UM_CHECKTERM, 0, 0);
-  KillTimer(g_Breaker.window, 1);
   ASSERT_TRUE(g_Breaker.broken);
   EXPECT_EQ(done, 0);
   EXPECT_TRUE(src->o_Runs.b_LinkLost);
