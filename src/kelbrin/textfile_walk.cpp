@@ -43,10 +43,41 @@ struct Sse2Scan {
     const unsigned hits = Hits16(p + n - 16, cr, st);
     return hits != 0 ? n - 16 + static_cast<size_t>(__builtin_ctz(hits)) : n;
   }
+  // The same, storing every vector it tests at the same offset of out.
+  [[gnu::always_inline]] static size_t RunCopy(const char* p, size_t n, char stop, char* out) {
+    if (n < 16) {
+      size_t i = 0;
+      for (; i < n && p[i] != '\r' && p[i] != stop; ++i) out[i] = p[i];
+      return i;
+    }
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i st = _mm_set1_epi8(stop);
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
+      const unsigned hits =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, st))));
+      if (hits != 0) return i + static_cast<size_t>(__builtin_ctz(hits));
+    }
+    if (i == n) return n;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - 16), v);
+    const unsigned hits =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, st))));
+    return hits != 0 ? n - 16 + static_cast<size_t>(__builtin_ctz(hits)) : n;
+  }
 };
 
 [[gnu::target("avx2")]] inline unsigned Hits32(const char* p, __m256i cr, __m256i st) {
   const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  return static_cast<unsigned>(
+      _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(v, cr), _mm256_cmpeq_epi8(v, st))));
+}
+
+[[gnu::target("avx2")]] inline unsigned CopyHits32(const char* p, char* out, __m256i cr, __m256i st) {
+  const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);
   return static_cast<unsigned>(
       _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(v, cr), _mm256_cmpeq_epi8(v, st))));
 }
@@ -66,27 +97,47 @@ struct Avx2Scan {
     const unsigned hits = Hits32(p + n - 32, cr, st);
     return hits != 0 ? n - 32 + static_cast<size_t>(__builtin_ctz(hits)) : n;
   }
+  [[gnu::target("avx2")]] static size_t RunCopy(const char* p, size_t n, char stop, char* out) {
+    if (n < 32) return Sse2Scan::RunCopy(p, n, stop, out);
+    const __m256i cr = _mm256_set1_epi8('\r');
+    const __m256i st = _mm256_set1_epi8(stop);
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+      const unsigned hits = CopyHits32(p + i, out + i, cr, st);
+      if (hits != 0) return i + static_cast<size_t>(__builtin_ctz(hits));
+    }
+    if (i == n) return n;
+    const unsigned hits = CopyHits32(p + n - 32, out + n - 32, cr, st);
+    return hits != 0 ? n - 32 + static_cast<size_t>(__builtin_ctz(hits)) : n;
+  }
 };
 
 #else
 
 struct Sse2Scan {
   static size_t Run(const char* p, size_t n, char stop) { return ScanBytes(p, 0, n, stop); }
+  static size_t RunCopy(const char* p, size_t n, char stop, char* out) {
+    const size_t run = ScanBytes(p, 0, n, stop);
+    std::memcpy(out, p, run);
+    return run;
+  }
 };
 
 #endif
 
-// The sink of a buffer read: the runs are copied one behind the other.
+// The sink of a buffer read: the search copies each run in place, and the
+// sink counts what it holds.
 struct BufferSink {
+  static constexpr bool kCopies = true;  // the search stores the run itself
   char* pc_Out = nullptr;
   size_t u_Stored = 0;
-  [[gnu::always_inline]] void Take(const char* p, size_t n) {
-    std::memcpy(pc_Out + u_Stored, p, n);
-    u_Stored += n;
-  }
+  char* Next() const { return pc_Out + u_Stored; }
+  [[gnu::always_inline]] void Take(const char*, size_t n) { u_Stored += n; }
 };
 
 struct VirtualSink {
+  static constexpr bool kCopies = false;
+  char* Next() const { return nullptr; }
   RunSink* po_Sink = nullptr;
   [[gnu::always_inline]] void Take(const char* p, size_t n) {
     if (n != 0) po_Sink->Take(p, n);
@@ -100,7 +151,8 @@ inline Step WalkWith(const char* p, size_t avail, int32_t& room, bool crCounts, 
   size_t taken = 0;
   while (taken < avail) {
     const size_t limit = std::min(avail - taken, static_cast<size_t>(room));
-    const size_t run = Scan::Run(p + taken, limit, delim);
+    const size_t run =
+        Sink::kCopies ? Scan::RunCopy(p + taken, limit, delim, sink.Next()) : Scan::Run(p + taken, limit, delim);
     sink.Take(p + taken, run);
     taken += run;
     room -= static_cast<int32_t>(run);

@@ -34,6 +34,9 @@ class RunSink {
 // as full; so does any other byte beyond the room. The delimiter is looked
 // at before the room: a delimiter right behind the last byte the room
 // allows still stops the walk at it.
+//
+// Into a buffer, the search stores the bytes it tests as it goes, so the
+// room's bytes of out behind the characters stored may be overwritten.
 Step Walk(const char* p, size_t avail, int32_t& room, bool crCounts, char delim, char* out, size_t& stored);
 Step Walk(const char* p, size_t avail, int32_t& room, bool crCounts, char delim, RunSink& sink);
 

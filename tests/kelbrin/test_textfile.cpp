@@ -440,7 +440,11 @@ TEST_F(TextFileTest, ReadsFollowTheRulesAcrossTheWindowsOfLargeTexts) {
       } else {
         const bool countAll = rng() % 2 != 0;
         want = ReadByTheRules(bytes, pos, w, true, len, delim, countAll);
+        // The buffer holds len + 1 bytes when all are counted, else len.
+        const size_t end = static_cast<size_t>(len) + (countAll ? 1 : 0);
+        buf[end] = '#';
         f.Read(buf.data(), len, delim, countAll);
+        ASSERT_EQ(buf[end], '#') << "round " << round << " at " << pos;
       }
       const std::string got = asString ? std::string(s.GetStr()) : std::string(buf.c_str());
       const std::string where = "round " + std::to_string(round) + " at " + std::to_string(pos);
