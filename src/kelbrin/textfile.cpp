@@ -82,13 +82,13 @@ int32_t ct_TextFile::ReadDelimited(char* buf, int32_t len, char delim, int count
   // countAll: len counts the file bytes taken; else the characters stored.
   int32_t room = countAll ? len : len - 1;
   char* out = buf;
-  bool atDelim = false;
-  bool full = false;
   // The status goes first: a window that failed to load leaves no position.
   while (GetStatus() == 1 && room > 0 && GetPos() < GetSize()) {
     const char* p = WindowAtPos();
     const size_t avail = static_cast<size_t>(WindowRest());
     size_t taken = 0;
+    bool atDelim = false;
+    bool full = false;
     if (IsTextMode()) {
       size_t stored = 0;
       const kb::textwalk::Step step = kb::textwalk::Walk(p, avail, room, countAll != 0, delim, out, stored);
@@ -107,12 +107,14 @@ int32_t ct_TextFile::ReadDelimited(char* buf, int32_t len, char delim, int count
       atDelim = taken == piece && d != nullptr;
       full = taken < piece;
     }
+    // A delimiter lies inside the window: the position moves past it at once.
+    if (atDelim) {
+      s_DelimFound = 1;
+      Seek(GetPos() + static_cast<int64_t>(taken) + 1);
+      break;
+    }
     Seek(GetPos() + static_cast<int64_t>(taken));
-    if (atDelim || full) break;
-  }
-  if (GetStatus() == 1 && atDelim) {
-    s_DelimFound = 1;
-    Seek(GetPos() + 1);
+    if (full) break;
   }
   *out = '\0';
   return static_cast<int32_t>(out - buf);
@@ -202,26 +204,26 @@ void ct_TextFile::ReadTextInto(Text& s, int32_t max, char delim) {
   KB_REQUIRE(GetStatus() == 1 && IsOpen() && max > 0, kb::mod::TextFile, 138);
   s_DelimFound = 0;
   int32_t room = max;  // file bytes still to take, carriage returns counted
-  bool atDelim = false;
-  bool full = false;
   RunGatherer line(s);
   while (GetStatus() == 1 && room > 0 && GetPos() < GetSize()) {
     const char* p = WindowAtPos();
     const size_t avail = static_cast<size_t>(WindowRest());
     const kb::textwalk::Step step = kb::textwalk::Walk(p, avail, room, true, delim, line);
     const size_t taken = step.u_Taken;
-    atDelim = step.b_AtDelim;
-    full = step.b_Full;
+    if (step.b_AtDelim) {
+      // The string takes its bytes before the move past the delimiter can
+      // load the next window.
+      line.Finish();
+      s_DelimFound = 1;
+      --room;
+      Seek(GetPos() + static_cast<int64_t>(taken) + 1);
+      break;
+    }
     if (taken == avail) line.Spill();  // the next window replaces this one
     Seek(GetPos() + static_cast<int64_t>(taken));
-    if (atDelim || full) break;
+    if (step.b_Full) break;
   }
   line.Finish();
-  if (GetStatus() == 1 && atDelim) {
-    s_DelimFound = 1;
-    --room;
-    Seek(GetPos() + 1);
-  }
   KB_REQUIRE(room >= -1, kb::mod::TextFile, 316);
 }
 
