@@ -201,6 +201,7 @@ template <class Sink>
 template <class Sink>
 WalkFn<Sink> ChooseWalk() {
 #if KB_TEXTWALK_X86
+  __builtin_cpu_init();  // a read may come before the library's constructors ran
   if (__builtin_cpu_supports("avx2")) return &WalkAvx2<Sink>;
 #endif
   return &WalkSse2<Sink>;
