@@ -1,6 +1,7 @@
 #include "kelbrin/textfile_walk.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -207,10 +208,12 @@ WalkFn<Sink> ChooseWalk() {
   return &WalkSse2<Sink>;
 }
 
+std::atomic<bool> b_BaseVectors{false};
+
 template <class Sink>
 WalkFn<Sink> TheWalk() {
   static const WalkFn<Sink> walk = ChooseWalk<Sink>();
-  return walk;
+  return b_BaseVectors.load(std::memory_order_relaxed) ? &WalkSse2<Sink> : walk;
 }
 
 }  // namespace
@@ -226,5 +229,7 @@ Step Walk(const char* p, size_t avail, int32_t& room, bool crCounts, char delim,
   VirtualSink to{&sink};
   return TheWalk<VirtualSink>()(p, avail, room, crCounts, delim, to);
 }
+
+bool UseBaseVectors(bool on) { return b_BaseVectors.exchange(on); }
 
 }  // namespace kb::textwalk

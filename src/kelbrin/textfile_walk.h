@@ -40,4 +40,8 @@ class RunSink {
 Step Walk(const char* p, size_t avail, int32_t& room, bool crCounts, char delim, char* out, size_t& stored);
 Step Walk(const char* p, size_t avail, int32_t& room, bool crCounts, char delim, RunSink& sink);
 
+// Test seam: on, every walk uses the vectors that every processor of the
+// target has, whatever this one offers; returns the setting before.
+bool UseBaseVectors(bool on);
+
 }  // namespace kb::textwalk

@@ -10,6 +10,7 @@
 
 #include "file_fixture.h"
 #include "internal_error.h"
+#include "kelbrin/textfile_walk.h"
 
 namespace {
 
@@ -412,56 +413,73 @@ std::string WindowEdgeText(std::mt19937& rng) {
       f[edge] = '\n';
     }
   }
-  if (rng() % 6 == 0) f[4096 + rng() % (f.size() > 4096 ? f.size() - 4096 : 1) % f.size()] = '\0';
+  if (f.size() > 4096 && rng() % 6 == 0) f[4096 + rng() % (f.size() - 4096)] = '\0';  // a later window
   return f;
 }
 
+// The search of the reads for every processor, and the one for the widest
+// vectors this processor has.
+class BaseVectorsScope {
+ public:
+  explicit BaseVectorsScope(bool on) : b_Saved(kb::textwalk::UseBaseVectors(on)) {}
+  ~BaseVectorsScope() { kb::textwalk::UseBaseVectors(b_Saved); }
+  BaseVectorsScope(const BaseVectorsScope&) = delete;
+  BaseVectorsScope& operator=(const BaseVectorsScope&) = delete;
+
+ private:
+  bool b_Saved = false;
+};
+
 TEST_F(TextFileTest, ReadsFollowTheRulesAcrossTheWindowsOfLargeTexts) {
-  const size_t w = ct_BinFile::GetBufferSize();
-  std::mt19937 rng(4096);
-  const int32_t lengths[] = {1, 2, 31, 33, 100, 1024, 4097, 65536};
-  const char delims[] = {'\n', '\n', ',', '\r', '\0'};
-  for (int round = 0; round < 60; ++round) {
-    const std::string bytes = WindowEdgeText(rng);
-    const size_t fails = FirstNulWindow(bytes, w);
-    ct_TextFile f;
-    OpenWith(f, bytes, 1);
-    std::string buf(65537 + 1, '#');
-    Text s("old");
-    size_t pos = 0;
-    while (f.GetStatus() == 1 && pos < bytes.size()) {
-      const int32_t len = lengths[rng() % 8];
-      const char delim = delims[rng() % 5];
-      Taken want;
-      const bool asString = rng() % 2 == 0;
-      if (asString) {
-        want = StringByTheRules(bytes, pos, w, len, delim);
-        f.Read(s, len, delim);
-      } else {
-        const bool countAll = rng() % 2 != 0;
-        want = ReadByTheRules(bytes, pos, w, true, len, delim, countAll);
-        // The buffer holds len + 1 bytes when all are counted, else len.
-        const size_t end = static_cast<size_t>(len) + (countAll ? 1 : 0);
-        buf[end] = '#';
-        f.Read(buf.data(), len, delim, countAll);
-        ASSERT_EQ(buf[end], '#') << "round " << round << " at " << pos;
+  for (const bool base : {false, true}) {
+    SCOPED_TRACE(base ? "base vectors" : "widest vectors");
+    const BaseVectorsScope vectors(base);
+    const size_t w = ct_BinFile::GetBufferSize();
+    std::mt19937 rng(4096);
+    const int32_t lengths[] = {1, 2, 31, 33, 100, 1024, 4097, 65536};
+    const char delims[] = {'\n', '\n', ',', '\r', '\0'};
+    for (int round = 0; round < 60; ++round) {
+      const std::string bytes = WindowEdgeText(rng);
+      const size_t fails = FirstNulWindow(bytes, w);
+      ct_TextFile f;
+      OpenWith(f, bytes, 1);
+      std::string buf(65537 + 1, '#');
+      Text s("old");
+      size_t pos = 0;
+      while (f.GetStatus() == 1 && pos < bytes.size()) {
+        const int32_t len = lengths[rng() % 8];
+        const char delim = delims[rng() % 5];
+        Taken want;
+        const bool asString = rng() % 2 == 0;
+        if (asString) {
+          want = StringByTheRules(bytes, pos, w, len, delim);
+          f.Read(s, len, delim);
+        } else {
+          const bool countAll = rng() % 2 != 0;
+          want = ReadByTheRules(bytes, pos, w, true, len, delim, countAll);
+          // The buffer holds len + 1 bytes when all are counted, else len.
+          const size_t end = static_cast<size_t>(len) + (countAll ? 1 : 0);
+          buf[end] = '#';
+          f.Read(buf.data(), len, delim, countAll);
+          ASSERT_EQ(buf[end], '#') << "round " << round << " at " << pos;
+        }
+        const std::string got = asString ? std::string(s.GetStr()) : std::string(buf.c_str());
+        const std::string where = "round " + std::to_string(round) + " at " + std::to_string(pos);
+        // Reaching the window with the NUL fails the read there, with what was
+        // read before it.
+        if (want.pos >= fails) {
+          ASSERT_EQ(f.GetStatus(), 0) << where;
+          ASSERT_EQ(got, want.stored.substr(0, got.size())) << where;
+          break;
+        }
+        ASSERT_EQ(f.GetStatus(), 1) << where;
+        ASSERT_EQ(got, want.stored) << where;
+        ASSERT_EQ(f.DelimFound(), want.found) << where;
+        ASSERT_EQ(f.GetPos(), static_cast<int64_t>(want.pos)) << where;
+        pos = want.pos;
       }
-      const std::string got = asString ? std::string(s.GetStr()) : std::string(buf.c_str());
-      const std::string where = "round " + std::to_string(round) + " at " + std::to_string(pos);
-      // Reaching the window with the NUL fails the read there, with what was
-      // read before it.
-      if (want.pos >= fails) {
-        ASSERT_EQ(f.GetStatus(), 0) << where;
-        ASSERT_EQ(got, want.stored.substr(0, got.size())) << where;
-        break;
-      }
-      ASSERT_EQ(f.GetStatus(), 1) << where;
-      ASSERT_EQ(got, want.stored) << where;
-      ASSERT_EQ(f.DelimFound(), want.found) << where;
-      ASSERT_EQ(f.GetPos(), static_cast<int64_t>(want.pos)) << where;
-      pos = want.pos;
+      f.ClearError();
     }
-    f.ClearError();
   }
 }
 
