@@ -44,6 +44,8 @@ void PrintRatios() {
   ratio("string read, best", "plain loop, best");
   ratio("string read, best", "plain lines, best");
   ratio("long lines string read, best", "long lines plain, best");
+  ratio("buffer lines, best", "plain loop 2, best");
+  ratio("blocks, best", "plain loop 2, best");
 }
 
 // Times the loop of a benchmark under its name.
@@ -168,6 +170,23 @@ size_t StringReadOnce(const std::string& path, ct_TextFile::Text& line, bool* fa
   if (failed != nullptr) *failed = f.GetStatus() != 1;
   f.ClearError();
   return lines;
+}
+
+// The whole file through ct_TextFile in pieces of at most len bytes, each
+// up to delim; the number of pieces.
+size_t PiecesReadOnce(const std::string& path, char* buf, int32_t len, char delim, int count_all,
+                      bool* failed = nullptr) {
+  ct_TextFile f;
+  f.Assign(path.c_str());
+  f.Open(1);
+  size_t pieces = 0;
+  while (f.GetStatus() == 1 && !f.Eof()) {
+    f.Read(buf, len, delim, count_all);
+    ++pieces;
+  }
+  if (failed != nullptr) *failed = f.GetStatus() != 1;
+  f.ClearError();
+  return pieces;
 }
 
 size_t PlainLinesOnce(const std::string& path, std::string& line) {
@@ -296,24 +315,14 @@ void ReadLongLinesInterleaved(benchmark::State& state) {
   Times()["long lines plain, best"] = lines;
 }
 
-// Reads the whole file through ct_TextFile in pieces of at most len bytes,
-// each up to delim, and counts the pieces.
 void ReadThroughTextFile(benchmark::State& state, const char* name, char* buf, int32_t len, char delim, int count_all) {
   PutReadFile();
   const std::string path = FilePath("read.txt");
   const Timed timed(name, state);
   for (auto _ : state) {
-    ct_TextFile f;
-    f.Assign(path.c_str());
-    f.Open(1);
-    size_t pieces = 0;
-    while (f.GetStatus() == 1 && !f.Eof()) {
-      f.Read(buf, len, delim, count_all);
-      ++pieces;
-    }
-    benchmark::DoNotOptimize(pieces);
-    if (f.GetStatus() != 1) state.SkipWithError("read failed");
-    f.Close();
+    bool failed = false;
+    benchmark::DoNotOptimize(PiecesReadOnce(path, buf, len, delim, count_all, &failed));
+    if (failed) state.SkipWithError("read failed");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DiskBytes().size()));
 }
@@ -331,6 +340,32 @@ void ReadBlocksThroughTextFile(benchmark::State& state) {
   ReadThroughTextFile(state, "ReadBlocksThroughTextFile", block, 65536, '\0', 1);
 }
 
+// The buffer and block reads and the plain loop one after the other, the
+// best of each kept, as for the string read.
+void ReadPiecesInterleaved(benchmark::State& state) {
+  PutReadFile();
+  const std::string path = FilePath("read.txt");
+  static char line[1024];
+  static char block[65536 + 1];
+  double lines = 1e9, blocks = 1e9, loop = 1e9;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    benchmark::DoNotOptimize(PiecesReadOnce(path, line, sizeof line, '\n', 0));
+    const auto t1 = Clock::now();
+    benchmark::DoNotOptimize(PiecesReadOnce(path, block, 65536, '\0', 1));
+    const auto t2 = Clock::now();
+    benchmark::DoNotOptimize(PlainLoopOnce(path));
+    const auto t3 = Clock::now();
+    lines = std::min(lines, std::chrono::duration<double>(t1 - t0).count());
+    blocks = std::min(blocks, std::chrono::duration<double>(t2 - t1).count());
+    loop = std::min(loop, std::chrono::duration<double>(t3 - t2).count());
+  }
+  const Timed timed("pieces interleaved", state);
+  Times()["buffer lines, best"] = lines;
+  Times()["blocks, best"] = blocks;
+  Times()["plain loop 2, best"] = loop;
+}
+
 BENCHMARK(WriteLinesThroughTextFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(WritePlainLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadLinesIntoString)->Unit(benchmark::kMillisecond);
@@ -340,5 +375,6 @@ BENCHMARK(ReadPlainLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadPlainLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadLinesInterleaved)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadLongLinesInterleaved)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadPiecesInterleaved)->Unit(benchmark::kMillisecond);
 
 }  // namespace

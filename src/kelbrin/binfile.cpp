@@ -84,6 +84,7 @@ int ct_BinFile::GetErrNo() { return i_LastErrNo; }
 bool ct_BinFile::AllocBuffer() {
   u_Capacity = u_BufferSize;
   pc_Buffer = new (std::nothrow) char[u_Capacity];
+  pc_Window = pc_Buffer;
   return pc_Buffer != nullptr;
 }
 
@@ -284,7 +285,9 @@ int ct_BinFile::Erase() {
 }
 
 // Windows read one after the other come out of one read of several: the
-// window is still loaded, and checked, one at a time.
+// window is still loaded, and checked, one at a time, in place among the
+// bytes read ahead. Its capacity fits there too: the read ahead begins at a
+// window and holds whole windows but for the file's last.
 bool ct_BinFile::WindowFromAhead(int64_t window, size_t n) {
   if (n == 0 || u_Capacity >= kAheadBytes) return false;
   const bool held =
@@ -301,7 +304,7 @@ bool ct_BinFile::WindowFromAhead(int64_t window, size_t n) {
     i_AheadStart = window;
     i_AheadLen = static_cast<int64_t>(want);
   }
-  std::memcpy(pc_Buffer, pc_Ahead + (window - i_AheadStart), n);
+  pc_Window = pc_Ahead + (window - i_AheadStart);
   return true;
 }
 
@@ -311,13 +314,16 @@ void ct_BinFile::LoadWindow(int64_t window) {
   i_Window = window;
   const int64_t rest = i_Size - window;
   const size_t n = static_cast<size_t>(rest < u_Capacity ? rest : u_Capacity);
-  if (!WindowFromAhead(window, n) && !ReadAt(i_Handle, pc_Buffer, n, window)) {
-    KeepErrNo();
-    s_Status = 0;
-    return;
+  if (!WindowFromAhead(window, n)) {
+    pc_Window = pc_Buffer;
+    if (!ReadAt(i_Handle, pc_Buffer, n, window)) {
+      KeepErrNo();
+      s_Status = 0;
+      return;
+    }
   }
   // A NUL byte means the file is no text file.
-  if (s_TextMode && std::memchr(pc_Buffer, '\0', n) != nullptr) s_Status = 0;
+  if (s_TextMode && std::memchr(pc_Window, '\0', n) != nullptr) s_Status = 0;
 }
 
 void ct_BinFile::Flush() {
@@ -326,7 +332,7 @@ void ct_BinFile::Flush() {
   i_AheadStart = -1;  // the bytes read ahead may be older than these
   const int64_t rest = i_Size - i_Window;
   const size_t n = static_cast<size_t>(rest < u_Capacity ? rest : u_Capacity);
-  if (!WriteAt(i_Handle, pc_Buffer, n, i_Window)) {
+  if (!WriteAt(i_Handle, pc_Window, n, i_Window)) {
     KeepErrNo();
     s_Status = 0;
   }
@@ -351,19 +357,19 @@ void ct_BinFile::ChangeSize(int64_t size) {
 
 void ct_BinFile::Get(char& c) {
   KB_REQUIRE(s_Status == 1 && IsOpen() && i_Pos < i_Size, kb::mod::BinFile, 360);
-  c = pc_Buffer[i_Pos - i_Window];
+  c = pc_Window[i_Pos - i_Window];
   Seek(i_Pos + 1);
 }
 
 void ct_BinFile::Get(unsigned char& c) {
   KB_REQUIRE(s_Status == 1 && IsOpen() && i_Pos < i_Size, kb::mod::BinFile, 387);
-  c = static_cast<unsigned char>(pc_Buffer[i_Pos - i_Window]);
+  c = static_cast<unsigned char>(pc_Window[i_Pos - i_Window]);
   Seek(i_Pos + 1);
 }
 
 void ct_BinFile::Put(const char c) {
   KB_REQUIRE(s_Status == 1 && IsOpen(), kb::mod::BinFile, 371);
-  pc_Buffer[i_Pos - i_Window] = c;
+  pc_Window[i_Pos - i_Window] = c;
   if (i_Pos == i_Size) ++i_Size;
   s_Dirty = 1;
   Seek(i_Pos + 1);
@@ -371,7 +377,7 @@ void ct_BinFile::Put(const char c) {
 
 void ct_BinFile::Put(const unsigned char c) {
   KB_REQUIRE(s_Status == 1 && IsOpen(), kb::mod::BinFile, 398);
-  pc_Buffer[i_Pos - i_Window] = static_cast<char>(c);
+  pc_Window[i_Pos - i_Window] = static_cast<char>(c);
   if (i_Pos == i_Size) ++i_Size;
   s_Dirty = 1;
   Seek(i_Pos + 1);
@@ -383,7 +389,7 @@ void ct_BinFile::Get(void* dest, int64_t n) {
   int64_t piece = i_Window + u_Capacity - i_Pos;
   while (n > 0 && s_Status == 1) {
     if (piece > n) piece = n;
-    std::memcpy(out, pc_Buffer + (i_Pos - i_Window), static_cast<size_t>(piece));
+    std::memcpy(out, pc_Window + (i_Pos - i_Window), static_cast<size_t>(piece));
     Seek(i_Pos + piece);
     n -= piece;
     out += piece;
@@ -397,7 +403,7 @@ void ct_BinFile::Put(const void* src, int64_t n) {
   int64_t piece = i_Window + u_Capacity - i_Pos;
   while (n > 0 && s_Status == 1) {
     if (piece > n) piece = n;
-    std::memcpy(pc_Buffer + (i_Pos - i_Window), in, static_cast<size_t>(piece));
+    std::memcpy(pc_Window + (i_Pos - i_Window), in, static_cast<size_t>(piece));
     if (i_Pos + piece > i_Size) i_Size = i_Pos + piece;
     s_Dirty = 1;
     Seek(i_Pos + piece);

@@ -93,7 +93,7 @@ class ct_BinFile {
 
   char GetNextChar() const {
     KB_REQUIRE(s_Status == 1 && IsOpen() && i_Pos < i_Size, kb::mod::BinFile, 350);
-    return pc_Buffer[i_Pos - i_Window];
+    return pc_Window[i_Pos - i_Window];
   }
   void Get(char& c);
   void Get(unsigned char& c);
@@ -114,7 +114,7 @@ class ct_BinFile {
   void SetTextModeFlag(int on) { s_TextMode = on ? 1 : 0; }
   // The window for readers that scan it in place: the bytes from the
   // position to the end of the window, cut at the end of the file.
-  const char* WindowAtPos() const { return pc_Buffer + (i_Pos - i_Window); }
+  const char* WindowAtPos() const { return pc_Window + (i_Pos - i_Window); }
   int64_t WindowRest() const {
     const int64_t end = i_Window + u_Capacity;
     return (end < i_Size ? end : i_Size) - i_Pos;
@@ -132,6 +132,9 @@ class ct_BinFile {
   void TakeHandle(int fd, bool opened, int64_t size);
 
   char* pc_Buffer = nullptr;
+  // Where the loaded window's bytes lie: the buffer, or its place among the
+  // bytes read ahead, which then hold the window's changes too.
+  char* pc_Window = nullptr;
   uint32_t u_Capacity = 0;  // the size the buffer was made with
   std::string co_Name;
   int i_Handle = -1;

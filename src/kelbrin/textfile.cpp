@@ -3,52 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "kelbrin/assert.h"
 #include "kelbrin/charstr.h"
 #include "kelbrin/modules.h"
+#include "kelbrin/textfile_walk.h"
 
 namespace {
 
-
 constexpr int32_t kPieceBuffer = 1024;  // a string read takes at most 1023 bytes at a time
-
-// The length of the run of n bytes at src up to the first carriage return
-// or stop byte.
-size_t RunLength(const char* src, size_t n, char stop) {
-  size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i st = _mm_set1_epi8(stop);
-  auto hitsAt = [&](size_t at) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at));
-    return _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, st));
-  };
-  // Four blocks tested together; the block with the hit is found after.
-  for (; i + 64 <= n; i += 64) {
-    const __m128i any =
-        _mm_or_si128(_mm_or_si128(hitsAt(i), hitsAt(i + 16)), _mm_or_si128(hitsAt(i + 32), hitsAt(i + 48)));
-    if (_mm_movemask_epi8(any) != 0) break;
-  }
-  for (; i + 16 <= n; i += 16) {
-    const int hits = _mm_movemask_epi8(hitsAt(i));
-    if (hits != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
-  }
-#endif
-  while (i < n && src[i] != '\r' && src[i] != stop) ++i;
-  return i;
-}
-
-// Copies at most n bytes from src to dst up to the first carriage return or
-// stop byte; returns how many were copied.
-size_t CopyRun(char* dst, const char* src, size_t n, char stop) {
-  const size_t run = RunLength(src, n, stop);
-  std::memcpy(dst, src, run);
-  return run;
-}
 
 }  // namespace
 
@@ -120,34 +82,21 @@ int32_t ct_TextFile::ReadDelimited(char* buf, int32_t len, char delim, int count
   // countAll: len counts the file bytes taken; else the characters stored.
   int32_t room = countAll ? len : len - 1;
   char* out = buf;
-  bool atDelim = false;
-  bool full = false;
   // The status goes first: a window that failed to load leaves no position.
   while (GetStatus() == 1 && room > 0 && GetPos() < GetSize()) {
     const char* p = WindowAtPos();
     const size_t avail = static_cast<size_t>(WindowRest());
     size_t taken = 0;
+    bool atDelim = false;
+    bool full = false;
     if (IsTextMode()) {
-      while (taken < avail) {
-        const size_t limit = std::min(avail - taken, static_cast<size_t>(room));
-        const size_t run = CopyRun(out, p + taken, limit, delim);
-        out += run;
-        taken += run;
-        room -= static_cast<int32_t>(run);
-        KB_REQUIRE(room >= 0, kb::mod::TextFile, 206);
-        if (taken == avail) break;
-        const char c = p[taken];
-        if (c == delim) {
-          atDelim = true;
-          break;
-        }
-        if (c != '\r' || (countAll && room == 0)) {
-          full = true;
-          break;
-        }
-        if (countAll) --room;  // a dropped carriage return still counts
-        ++taken;
-      }
+      size_t stored = 0;
+      const kb::textwalk::Step step = kb::textwalk::Walk(p, avail, room, countAll != 0, delim, out, stored);
+      KB_REQUIRE(room >= 0, kb::mod::TextFile, 206);
+      out += stored;
+      taken = step.u_Taken;
+      atDelim = step.b_AtDelim;
+      full = step.b_Full;
     } else {
       const void* d = std::memchr(p, delim, avail);
       const size_t piece = d ? static_cast<size_t>(static_cast<const char*>(d) - p) : avail;
@@ -158,12 +107,14 @@ int32_t ct_TextFile::ReadDelimited(char* buf, int32_t len, char delim, int count
       atDelim = taken == piece && d != nullptr;
       full = taken < piece;
     }
+    // A delimiter lies inside the window: the position moves past it at once.
+    if (atDelim) {
+      s_DelimFound = 1;
+      Seek(GetPos() + static_cast<int64_t>(taken) + 1);
+      break;
+    }
     Seek(GetPos() + static_cast<int64_t>(taken));
-    if (atDelim || full) break;
-  }
-  if (GetStatus() == 1 && atDelim) {
-    s_DelimFound = 1;
-    Seek(GetPos() + 1);
+    if (full) break;
   }
   *out = '\0';
   return static_cast<int32_t>(out - buf);
@@ -206,14 +157,14 @@ namespace {
 // run, the end of the read or the move to another window, so a line that is
 // one run of the window goes in with one resize and one copy; empty runs
 // cost nothing.
-class RunGatherer {
+class RunGatherer final : public kb::textwalk::RunSink {
  public:
   explicit RunGatherer(ct_TextFile::Text& s) : r_Str(s) {}
   RunGatherer(const RunGatherer&) = delete;
   RunGatherer& operator=(const RunGatherer&) = delete;
 
-  void Add(const char* p, size_t n) {
-    if (n == 0) return;
+  // The walk hands only runs that are not empty.
+  void Take(const char* p, size_t n) override {
     Spill();
     pc_Pending = p;
     u_PendingLen = n;
@@ -253,48 +204,26 @@ void ct_TextFile::ReadTextInto(Text& s, int32_t max, char delim) {
   KB_REQUIRE(GetStatus() == 1 && IsOpen() && max > 0, kb::mod::TextFile, 138);
   s_DelimFound = 0;
   int32_t room = max;  // file bytes still to take, carriage returns counted
-  bool atDelim = false;
-  bool full = false;
   RunGatherer line(s);
   while (GetStatus() == 1 && room > 0 && GetPos() < GetSize()) {
     const char* p = WindowAtPos();
     const size_t avail = static_cast<size_t>(WindowRest());
-    size_t taken = 0;
-    // The delimiter is looked for once per window, the carriage returns only
-    // up to it: a line costs two short scans, a window of carriage returns
-    // one pass.
-    const void* stopAt = std::memchr(p, delim, avail);
-    const size_t stop = stopAt ? static_cast<size_t>(static_cast<const char*>(stopAt) - p) : avail;
-    while (taken < avail) {
-      const size_t limit = std::min({avail - taken, static_cast<size_t>(room), stop - taken});
-      const void* cr = std::memchr(p + taken, '\r', limit);
-      const size_t run = cr ? static_cast<size_t>(static_cast<const char*>(cr) - (p + taken)) : limit;
-      line.Add(p + taken, run);
-      taken += run;
-      room -= static_cast<int32_t>(run);
-      if (taken == avail) break;
-      const char c = p[taken];
-      if (c == delim) {
-        atDelim = true;
-        break;
-      }
-      if (c != '\r' || room == 0) {
-        full = true;
-        break;
-      }
-      --room;  // a dropped carriage return still counts
-      ++taken;
+    const kb::textwalk::Step step = kb::textwalk::Walk(p, avail, room, true, delim, line);
+    const size_t taken = step.u_Taken;
+    if (step.b_AtDelim) {
+      // The string takes its bytes before the move past the delimiter can
+      // load the next window.
+      line.Finish();
+      s_DelimFound = 1;
+      --room;
+      Seek(GetPos() + static_cast<int64_t>(taken) + 1);
+      break;
     }
     if (taken == avail) line.Spill();  // the next window replaces this one
     Seek(GetPos() + static_cast<int64_t>(taken));
-    if (atDelim || full) break;
+    if (step.b_Full) break;
   }
   line.Finish();
-  if (GetStatus() == 1 && atDelim) {
-    s_DelimFound = 1;
-    --room;
-    Seek(GetPos() + 1);
-  }
   KB_REQUIRE(room >= -1, kb::mod::TextFile, 316);
 }
 

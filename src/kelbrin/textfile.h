@@ -37,7 +37,8 @@ class ct_TextFile : public ct_BinFile {
   // Reads up to delim, the end of the file or the limit, and ends buf with
   // NUL. countAll != 0: at most len bytes of the file are taken (carriage
   // returns included) and buf holds len + 1 bytes; countAll == 0: buf holds
-  // len bytes, so at most len - 1 characters are stored.
+  // len bytes, so at most len - 1 characters are stored. In text mode the
+  // bytes of buf behind the NUL may change too, never beyond what len allows.
   void Read(char* buf, int32_t len, char delim, int countAll);
   // Reads up to delim into s, taking at most max bytes of the file, in
   // pieces of at most 1023 bytes.

@@ -218,6 +218,59 @@ TEST_F(BinFileTest, MatchesAModelUnderRandomOperations) {
   EXPECT_EQ(FileBytes(Path("m.bin")), model);
 }
 
+// Windows of the usual size over a file that spans several reads ahead:
+// a window read ahead holds its changes in place, and every move, write
+// back and change of size must leave the bytes a plain model has.
+TEST_F(BinFileTest, MatchesAModelAcrossTheReadsAhead) {
+  std::mt19937 rng(32768);
+  std::string model = Pattern(100000);
+  PutFile(Path("big.bin"), model);
+  {
+    ct_BinFile f;
+    f.Assign(Path("big.bin").c_str());
+    f.Open(0);
+    ASSERT_EQ(f.GetStatus(), 1);
+    int64_t pos = 0;
+    for (int step = 0; step < 3000; ++step) {
+      const int op = static_cast<int>(rng() % 6);
+      const auto size = static_cast<int64_t>(model.size());
+      if (op == 0) {
+        std::string block(rng() % 9000, '\0');
+        for (char& c : block) c = static_cast<char>('A' + rng() % 26);
+        f.Put(block.data(), static_cast<int64_t>(block.size()));
+        if (pos + static_cast<int64_t>(block.size()) > size) model.resize(pos + block.size());
+        model.replace(static_cast<size_t>(pos), block.size(), block);
+        pos += static_cast<int64_t>(block.size());
+      } else if (op == 1) {
+        const int64_t n = static_cast<int64_t>(rng() % 9000) % (size - pos + 1);
+        std::string got(static_cast<size_t>(n), '\0');
+        f.Get(got.data(), n);
+        ASSERT_EQ(got, model.substr(static_cast<size_t>(pos), static_cast<size_t>(n))) << "step " << step;
+        pos += n;
+      } else if (op == 2) {
+        // Mostly near: the next windows of the same read ahead.
+        pos = rng() % 2 ? std::min<int64_t>(size, pos + static_cast<int64_t>(rng() % 12000))
+                        : static_cast<int64_t>(rng() % (model.size() + 1));
+        f.Seek(pos);
+      } else if (op == 3 && rng() % 8 == 0) {
+        const auto n = static_cast<int64_t>(rng() % 120000);
+        f.ChangeSize(n);
+        model.resize(static_cast<size_t>(n));
+        pos = std::min(pos, n);
+      } else if (op == 4 && rng() % 4 == 0) {
+        f.Flush();
+      } else if (pos < size) {
+        ASSERT_EQ(f.GetNextChar(), model[static_cast<size_t>(pos)]) << "step " << step;
+      }
+      ASSERT_EQ(f.GetStatus(), 1);
+      ASSERT_EQ(f.GetPos(), pos);
+      ASSERT_EQ(f.GetSize(), static_cast<int64_t>(model.size()));
+    }
+    f.Close();
+  }
+  EXPECT_EQ(FileBytes(Path("big.bin")), model);
+}
+
 TEST_F(BinFileTest, WritesToAReadOnlyOpenFailAtWriteBack) {
   PutFile(Path("r.bin"), "same");
   ct_BinFile f;

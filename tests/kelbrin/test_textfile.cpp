@@ -10,6 +10,7 @@
 
 #include "file_fixture.h"
 #include "internal_error.h"
+#include "kelbrin/textfile_walk.h"
 
 namespace {
 
@@ -361,6 +362,160 @@ TEST_F(TextFileTest, StringReadsLeaveWhatReadsInPiecesOf1023Leave) {
       f.ClearError();
       model.ClearError();
     }
+  }
+}
+
+// The string read as its rules state it: delimited reads of at most 1023
+// file bytes, counting returns, appended until the delimiter, the end or
+// the maximum.
+Taken StringByTheRules(const std::string& f, size_t pos, size_t w, int32_t max, char delim) {
+  Taken r;
+  r.pos = pos;
+  for (;;) {
+    const Taken piece = ReadByTheRules(f, r.pos, w, true, std::min<int32_t>(max, 1023), delim, true);
+    r.stored += piece.stored;
+    max -= static_cast<int32_t>(piece.pos - r.pos);
+    r.pos = piece.pos;
+    r.found = piece.found;
+    if (r.found || r.pos == f.size() || max <= 0) return r;
+  }
+}
+
+// Where a text-mode read of the bytes fails: the start of the first window
+// that holds a NUL (the end of the bytes when none does).
+size_t FirstNulWindow(const std::string& f, size_t w) {
+  const size_t nul = f.find('\0');
+  return nul == std::string::npos ? f.size() + 1 : nul / w * w;
+}
+
+// Texts of the shapes that meet the window's edges: lines across the
+// boundaries of the 4096-byte window and of the larger reads behind it, a
+// carriage return as a window's last byte with its line feed in the next,
+// lines longer than a window, runs of returns, a last line without its end.
+std::string WindowEdgeText(std::mt19937& rng) {
+  std::string f;
+  const size_t size = rng() % 3 == 0 ? 70000 : 1 + rng() % 40000;
+  while (f.size() < size) {
+    const unsigned shape = rng() % 10;
+    size_t len = rng() % 200;
+    if (shape == 0) len = 4000 + rng() % 9000;
+    for (size_t i = 0; i < len; ++i) f += static_cast<char>('a' + rng() % 26);
+    if (shape == 1) f += ",";
+    if (shape == 2) f += "\r\r\r";
+    if (shape == 3) f += "\rx";
+    f += shape == 4 ? "\n" : "\r\n";
+  }
+  f.resize(size);
+  // Line ends astride the boundaries.
+  for (const size_t edge : {4096u, 8192u, 32768u, 65536u}) {
+    if (edge + 1 < f.size() && rng() % 2 == 0) {
+      f[edge - 1] = '\r';
+      f[edge] = '\n';
+    }
+  }
+  if (f.size() > 4096 && rng() % 6 == 0) f[4096 + rng() % (f.size() - 4096)] = '\0';  // a later window
+  return f;
+}
+
+// The search of the reads for every processor, and the one for the widest
+// vectors this processor has.
+class BaseVectorsScope {
+ public:
+  explicit BaseVectorsScope(bool on) : b_Saved(kb::textwalk::UseBaseVectors(on)) {}
+  ~BaseVectorsScope() { kb::textwalk::UseBaseVectors(b_Saved); }
+  BaseVectorsScope(const BaseVectorsScope&) = delete;
+  BaseVectorsScope& operator=(const BaseVectorsScope&) = delete;
+
+ private:
+  bool b_Saved = false;
+};
+
+TEST_F(TextFileTest, ReadsFollowTheRulesAcrossTheWindowsOfLargeTexts) {
+  for (const bool base : {false, true}) {
+    SCOPED_TRACE(base ? "base vectors" : "widest vectors");
+    const BaseVectorsScope vectors(base);
+    const size_t w = ct_BinFile::GetBufferSize();
+    std::mt19937 rng(4096);
+    const int32_t lengths[] = {1, 2, 31, 33, 100, 1024, 4097, 65536};
+    const char delims[] = {'\n', '\n', ',', '\r', '\0'};
+    for (int round = 0; round < 60; ++round) {
+      const std::string bytes = WindowEdgeText(rng);
+      const size_t fails = FirstNulWindow(bytes, w);
+      ct_TextFile f;
+      OpenWith(f, bytes, 1);
+      std::string buf(65537 + 1, '#');
+      Text s("old");
+      size_t pos = 0;
+      while (f.GetStatus() == 1 && pos < bytes.size()) {
+        const int32_t len = lengths[rng() % 8];
+        const char delim = delims[rng() % 5];
+        Taken want;
+        const bool asString = rng() % 2 == 0;
+        if (asString) {
+          want = StringByTheRules(bytes, pos, w, len, delim);
+          f.Read(s, len, delim);
+        } else {
+          const bool countAll = rng() % 2 != 0;
+          want = ReadByTheRules(bytes, pos, w, true, len, delim, countAll);
+          // The buffer holds len + 1 bytes when all are counted, else len.
+          const size_t end = static_cast<size_t>(len) + (countAll ? 1 : 0);
+          buf[end] = '#';
+          f.Read(buf.data(), len, delim, countAll);
+          ASSERT_EQ(buf[end], '#') << "round " << round << " at " << pos;
+        }
+        const std::string got = asString ? std::string(s.GetStr()) : std::string(buf.c_str());
+        const std::string where = "round " + std::to_string(round) + " at " + std::to_string(pos);
+        // Reaching the window with the NUL fails the read there, with what was
+        // read before it.
+        if (want.pos >= fails) {
+          ASSERT_EQ(f.GetStatus(), 0) << where;
+          ASSERT_EQ(got, want.stored.substr(0, got.size())) << where;
+          break;
+        }
+        ASSERT_EQ(f.GetStatus(), 1) << where;
+        ASSERT_EQ(got, want.stored) << where;
+        ASSERT_EQ(f.DelimFound(), want.found) << where;
+        ASSERT_EQ(f.GetPos(), static_cast<int64_t>(want.pos)) << where;
+        pos = want.pos;
+      }
+      f.ClearError();
+    }
+  }
+}
+
+TEST_F(TextFileTest, LinesAtTheWindowsEdgesReadWhole) {
+  const std::string a4095(4095, 'a');
+  const std::string x4000(4000, 'x');
+  const std::string y136(136, 'y');
+  const std::string q32764(32764, 'q');
+  const std::string long9000 = Pattern(9000);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> lines;  // every line but the last ends with its line feed
+    int lastFound;
+  };
+  const std::vector<Case> cases = {
+      {"CR ends a window, LF begins the next", a4095 + "\r\nb", {a4095, "b"}, 0},
+      {"a line across the window's end", x4000 + y136 + "\r\nz\r\n", {x4000 + y136, "z"}, 1},
+      {"CR and LF astride the larger reads", "p\r\n" + q32764 + "\r\nr", {"p", q32764, "r"}, 0},
+      {"a line longer than a window, returns inside", long9000 + "\r" + long9000 + "\r\n", {long9000 + long9000}, 1},
+      {"the last line without its end", "one\r\ntwo", {"one", "two"}, 0},
+      {"a return without its line feed at the end", "one\r\ntwo\r", {"one", "two"}, 0},
+      {"line feeds only", "one\n\ntwo\n", {"one", "", "two"}, 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    ct_TextFile f;
+    OpenWith(f, k.bytes, 1);
+    for (size_t i = 0; i < k.lines.size(); ++i) {
+      Text s;
+      f.Read(s, 0x7FFF, '\n');
+      ASSERT_EQ(f.GetStatus(), 1);
+      EXPECT_EQ(std::string(s.GetStr()), k.lines[i]) << "line " << i;
+      EXPECT_EQ(f.DelimFound(), i + 1 < k.lines.size() ? 1 : k.lastFound) << "line " << i;
+    }
+    EXPECT_TRUE(f.Eof());
   }
 }
 
