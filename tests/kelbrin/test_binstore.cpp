@@ -15,6 +15,7 @@
 namespace {
 
 constexpr size_t kUnit = 0x8000;
+constexpr size_t kRegion = 64 * kUnit;  // units are taken from the system this many at a time
 
 // A store of its own, set up as the process-wide one is after start-up
 // (zero-filled blocks), and emptied when the test ends.
@@ -337,7 +338,7 @@ TEST(BuddyStore, AUnitGivenBackStaysMappedForTheNextUnit) {
   std::memset(first, 0x77, 20000);
   store->Free(first);
   EXPECT_EQ(store->UnitCount(), 0u);  // given back, as far as the store's callers can tell
-  EXPECT_EQ(store->MappedBytes(), kUnit);
+  EXPECT_EQ(store->MappedBytes(), kRegion);  // its region stays, as the spare
   auto* again = static_cast<char*>(store->Alloc(30000));
   EXPECT_EQ(again, first);
   EXPECT_TRUE(AllBytesAre(again, 30000, 0));

@@ -43,7 +43,7 @@ BnSto::~BnSto() {
   if (u_Users != 0 || pco_Units == nullptr || pco_Units->u_Count != 0) return;
   ReleaseSpares();
   std::free(pco_Units->pa_Slots);  // empty slots: nothing to destroy
-  std::free(pco_Units->o_Keys.pa_Keys);
+  std::free(pco_Units->o_Regions.pa_Keys);
   std::free(pco_Units);
   pco_Units = nullptr;
   i_Init = 0;
@@ -78,6 +78,7 @@ void BnSto::InitLocked(unsigned unitSize, int merge) {
   if (list == nullptr) UnlockAndAssertFail(kb::mod::BinStore, 454);
   pco_Units = new (list) ct_UnitList();
   pco_Units->u_Shift = static_cast<unsigned>(std::countr_zero(unitSize));
+  pco_Units->u_RegionShift = pco_Units->u_Shift + static_cast<unsigned>(std::countr_zero(ct_Region::kUnits));
   u_CurUnit = 0;
   pv_CurEntry = nullptr;
 }
@@ -353,14 +354,12 @@ void BnSto::FreeAll() {
 void BnSto::FreeAllLocked() {
   for (ct_FreeBlock*& head : pv_Free) head = nullptr;
   ct_UnitList& list = *pco_Units;
-  list.o_Keys.Clear();
   for (uint32_t index = 1; index <= list.u_High; ++index) {
     ct_UnitSlot& slot = list.pa_Slots[index];
-    std::free(slot.po_Map);
-    slot.po_Map = nullptr;
+    slot.po_Map = nullptr;  // the maps go with their regions
     if (slot.co_Unit.pv_Data != nullptr) slot.co_Unit.FreeData();
   }
-  ReleaseSpares();
+  ReleaseSpares();  // the last region emptied
   for (uint32_t index = 0; index < list.u_Capacity; ++index) list.pa_Slots[index].u_NextFree = 0;
   list.u_High = 0;
   list.u_FreeSlot = 0;

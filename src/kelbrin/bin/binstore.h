@@ -15,6 +15,8 @@ class BnSto;
 struct ct_UnitList;
 struct ct_UnitMap;
 struct ct_BlockPlace;
+struct ct_Region;
+struct ct_UnitPlace;
 
 #define KB_BIN_LOCAL [[gnu::visibility("hidden")]]
 
@@ -48,7 +50,8 @@ struct [[gnu::may_alias]] ct_FreeBlock {
 };
 
 // An allocation unit: one piece of memory, from the C heap or, for a unit
-// that blocks are cut from and that spans a page or more, mapped on its own.
+// that blocks are cut from, a place in one of its store's regions (a unit
+// without a store is mapped on its own when it spans a page or more).
 class ct_AU {
  public:
   ct_AU() = default;
@@ -73,6 +76,7 @@ class ct_AU {
   void* pv_Data = nullptr;  // null while the unit has no memory
   BnSto* po_Store = nullptr;  // the store whose lock and heap gate apply
   bool b_Aligned = false;     // taken by AllocAligned
+  bool b_InRegion = false;    // lies in a region of po_Store
 
  private:
   KB_BIN_LOCAL bool Allowed(size_t size) const;
@@ -130,9 +134,11 @@ class BnSto {
   void* SearchData(void* address);  // the block that holds the address
   void Print() {}
   size_t UnitCount();
-  // The bytes of the units mapped outside the C heap (units of a page or
-  // more that blocks are cut from); everything else the store holds, the
-  // order maps and units of their own among it, comes from the C heap.
+  // The bytes the store holds mapped outside the C heap: every region of a
+  // page or more, whole, whether its units are in use, free or never
+  // touched (the kernel may back a region with one huge page). Everything
+  // else the store holds, the order maps and units of their own among it,
+  // comes from the C heap.
   size_t MappedBytes();
 
   // Diagnostics and test seam over the order maps. BlockOrder: the order of
@@ -188,7 +194,9 @@ class BnSto {
   KB_BIN_LOCAL void Append(ct_UnitMap& map, char* block, unsigned granule, unsigned order);
   KB_BIN_LOCAL void Concat(uint32_t unit, unsigned granule, unsigned order);
   KB_BIN_LOCAL void ReleaseBlock(uint32_t unit, unsigned granule, unsigned order);
+  KB_BIN_LOCAL const ct_UnitPlace* PlaceOf(const void* address) const;
   KB_BIN_LOCAL uint32_t UnitOfAddress(const void* address) const;
+  KB_BIN_LOCAL char* UnitBase(const void* block) const;
   KB_BIN_LOCAL ct_Entry* OwnUnitEntry(const void* block) const;
   KB_BIN_LOCAL ct_BlockPlace Resolve(const void* pointer) const;
   KB_BIN_LOCAL int FindBlock(uint32_t unit, unsigned granule, unsigned* start) const;
@@ -198,8 +206,13 @@ class BnSto {
   KB_BIN_LOCAL uint32_t NewUnit(size_t size, bool zeroed);
   KB_BIN_LOCAL uint32_t NewBuddyUnit();
   KB_BIN_LOCAL void DeleteUnit(uint32_t index);
-  KB_BIN_LOCAL bool KeepSpare(ct_AU& unit);
+  KB_BIN_LOCAL size_t RegionSize() const;
+  KB_BIN_LOCAL void* TakeRegionUnit();
+  KB_BIN_LOCAL void GiveRegionUnit(void* data);
+  KB_BIN_LOCAL ct_Region* MapRegion();
+  KB_BIN_LOCAL void ReleaseRegion(ct_Region* region);
   KB_BIN_LOCAL void ReleaseSpares();
+  KB_BIN_LOCAL int RegionsOK(size_t buddyUnits);
   KB_BIN_LOCAL uint32_t TakeSlot();
   KB_BIN_LOCAL void GrowUnitList();
   KB_BIN_LOCAL void FreeAllLocked();

@@ -20,6 +20,14 @@ inline constexpr unsigned kGranuleShift = 4;
 // Larger requests cannot be served at all (the header would overflow).
 inline constexpr size_t kMaxRequest = static_cast<size_t>(PTRDIFF_MAX) - 4096;
 
+// Regions (and units without a store) of a page or more are mapped; smaller
+// ones come from the C heap. Regions that are a multiple of the huge page
+// are advised to the kernel as huge-page memory.
+inline constexpr size_t kMapFrom = 4096;
+inline constexpr size_t kHugePage = size_t{2} << 20;
+void* TakeAligned(size_t size);  // aligned to its size; null when refused
+void GiveAligned(void* data, size_t size);
+
 inline ct_FreeBlock& Links(void* block) { return *static_cast<ct_FreeBlock*>(block); }
 inline char* At(void* base, size_t offset) { return static_cast<char*>(base) + offset; }
 inline size_t OffsetIn(const void* base, const void* p) {
@@ -74,29 +82,54 @@ struct ct_UnitSlot {
   ct_UnitMap* po_Map = nullptr;  // null for a unit of its own
 };
 
-// Finds the slot of the unit that blocks are cut from by the unit's address
-// shifted right by the unit size's bits: open addressing, linear probing,
-// at most half full, deletion by moving later entries back.
-struct ct_UnitKeys {
+// The place of one unit in its region.
+struct ct_UnitPlace {
+  // Kept while the region lives and cleared for each unit laid here, so
+  // that a unit taken again costs no allocation.
+  ct_UnitMap* po_Map = nullptr;
+  uint32_t u_Slot = 0;  // the unit lying here; 0 while the place is free
+};
+
+// A region: kUnits units side by side, taken from the system at once and
+// aligned to its own size (mapped when it spans a page or more, from the C
+// heap below). Units are handed out from regions and a region goes back
+// when its last unit does, so the system is asked once for many units: one
+// mapping, and for the 32,768-byte unit a 2 MB region that the kernel may
+// back with one huge page instead of faulting in every page of every unit.
+struct ct_Region {
+  static constexpr unsigned kUnits = 64;
+  static constexpr uint64_t kFull = ~uint64_t{0};
+
+  char* pc_Base = nullptr;
+  uint64_t u_Used = 0;  // a bit for every place that holds a unit
+  // The open regions, which have a unit in use and a place free.
+  ct_Region* po_Next = nullptr;
+  ct_Region* po_Prev = nullptr;
+  ct_UnitPlace a_Places[kUnits] = {};
+};
+
+// Finds a region by its address shifted right by the region size's bits:
+// open addressing, linear probing, at most half full, deletion by moving
+// later entries back.
+struct ct_RegionKeys {
   struct ct_Key {
-    uintptr_t u_Key = 0;  // 0: empty (no unit lies at address 0)
-    uint32_t u_Slot = 0;
+    uintptr_t u_Key = 0;  // 0: empty (no region lies at address 0)
+    ct_Region* po_Region = nullptr;
   };
 
-  uint32_t Find(uintptr_t key) const {
-    if (u_Capacity == 0) return 0;
+  ct_Region* Find(uintptr_t key) const {
+    if (u_Capacity == 0) return nullptr;
     for (uint32_t at = Home(key);; at = (at + 1) & (u_Capacity - 1)) {
       const ct_Key& entry = pa_Keys[at];
-      if (entry.u_Key == key) return entry.u_Slot;
-      if (entry.u_Key == 0) return 0;
+      if (entry.u_Key == key) return entry.po_Region;
+      if (entry.u_Key == 0) return nullptr;
     }
   }
   uint32_t Home(uintptr_t key) const {
     return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (u_Capacity - 1);
   }
-  bool Insert(uintptr_t key, uint32_t slot);  // false when no memory for a larger table
+  bool Insert(uintptr_t key, ct_Region* region);  // false when no memory for a larger table
   void Erase(uintptr_t key);
-  void Clear();
 
   ct_Key* pa_Keys = nullptr;  // from the C heap
   uint32_t u_Capacity = 0;    // a power of two, or 0
@@ -112,13 +145,13 @@ struct ct_UnitList {
   uint32_t u_FreeSlot = 0;  // first free slot below u_High, 0 when none
   uint32_t u_Count = 0;     // units that hold memory
   unsigned u_Shift = 0;     // log2 of the unit size
-  ct_UnitKeys o_Keys{};     // the units blocks are cut from, by address
-  // Mapped units given back but kept for the next unit: a request between
-  // half a unit and a unit takes a unit of its own each time, and mapping
-  // and unmapping it for every such request costs far more than the request.
-  static constexpr uint32_t kMaxSpares = 4;
-  void* a_Spares[kMaxSpares] = {};
-  uint32_t u_Spares = 0;
+  unsigned u_RegionShift = 0;  // log2 of the region size
+  ct_RegionKeys o_Regions{};   // every region the store holds
+  ct_Region* po_Open = nullptr;
+  // An empty region kept for the next unit: a request between half a unit
+  // and a unit takes a whole unit each time, and giving the region back and
+  // mapping it again for every such request costs far more than the request.
+  ct_Region* po_Spare = nullptr;
 };
 
 // The unit an index names, or null.
@@ -142,10 +175,26 @@ inline ct_UnitMap& BnSto::MapAt(uint32_t index) {
   return *map;
 }
 
+// The place of the unit, blocks cut from it, that holds the address; null
+// when none (a free place of a region holds none either).
+inline const ct_UnitPlace* BnSto::PlaceOf(const void* address) const {
+  if (pco_Units == nullptr) return nullptr;
+  const auto at = reinterpret_cast<uintptr_t>(address);
+  const ct_Region* region = pco_Units->o_Regions.Find(at >> pco_Units->u_RegionShift);
+  if (region == nullptr) return nullptr;
+  const ct_UnitPlace& place = region->a_Places[(at >> pco_Units->u_Shift) & (ct_Region::kUnits - 1)];
+  return place.u_Slot != 0 ? &place : nullptr;
+}
+
 // The index of the unit, blocks cut from it, that holds the address; 0 when none.
 inline uint32_t BnSto::UnitOfAddress(const void* address) const {
-  if (pco_Units == nullptr) return 0;
-  return pco_Units->o_Keys.Find(reinterpret_cast<uintptr_t>(address) >> pco_Units->u_Shift);
+  const ct_UnitPlace* place = PlaceOf(address);
+  return place != nullptr ? place->u_Slot : 0;
+}
+
+// The start of the unit that holds a block: units lie on their own size.
+inline char* BnSto::UnitBase(const void* block) const {
+  return reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(block) & ~(uintptr_t{u_UnitSize} - 1));
 }
 
 // Holds the store's lock for one call (not taken while the process has a
