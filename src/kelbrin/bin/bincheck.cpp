@@ -159,7 +159,7 @@ void* BnSto::SearchData(void* address) {
   if (const uint32_t unit = UnitOfAddress(address)) {
     void* base = UnitAt(unit).pv_Data;
     unsigned start = 0;
-    if (FindBlock(unit, static_cast<unsigned>(OffsetIn(base, address) >> kGranuleShift), &start) < 0)
+    if (FindBlock(MapAt(unit), static_cast<unsigned>(OffsetIn(base, address) >> kGranuleShift), &start) < 0)
       UnlockAndAssertFail(kb::mod::BinStore, 1213);
     return At(base, size_t{start} << kGranuleShift);
   }

@@ -92,45 +92,15 @@ BnSto::HeapGate BnSto::SetHeapGate(HeapGate gate) {
 
 // ---- free lists ----
 
-// Each free list is doubly linked with the block freed last at its head:
-// blocks join at the head and are taken from it, so the block freed last is
-// reused first. The head's back link is never read, so taking the head
-// touches no other block. The links lie in the free block itself; its order
-// and free flag in its unit's order map.
-ct_FreeBlock* BnSto::TakeLast(unsigned order, uint32_t& unit, unsigned& granule) {
+ct_FreeBlock* BnSto::TakeLast(unsigned order, ct_UnitMap*& map, unsigned& granule) {
   ct_FreeBlock* head = pv_Free[order];
   if (head == nullptr) UnlockAndAssertFail(kb::mod::BinStore, 305);
-  unit = UnitOfAddress(head);
-  if (unit == 0) UnlockAndAssertFail(kb::mod::DListH, 95);
-  const ct_UnitSlot& slot = pco_Units->pa_Slots[unit];
-  granule = static_cast<unsigned>(OffsetIn(slot.co_Unit.pv_Data, head) >> kGranuleShift);
-  TakeOut(*slot.po_Map, head, granule, order);
+  const ct_UnitPlace* place = PlaceOf(head);
+  if (place == nullptr) UnlockAndAssertFail(kb::mod::DListH, 95);
+  map = place->po_Map;
+  granule = static_cast<unsigned>(OffsetIn(UnitBase(head), head) >> kGranuleShift);
+  TakeHead(*map, head, granule, order);
   return head;
-}
-
-void BnSto::TakeOut(ct_UnitMap& map, ct_FreeBlock* block, unsigned granule, unsigned order) {
-  if (!map.IsFree(granule)) UnlockAndAssertFail(kb::mod::BinStore, 276);
-  ct_FreeBlock* head = pv_Free[order];
-  if (head == nullptr) UnlockAndAssertFail(kb::mod::BinStore, 283);
-  if (head == block) {
-    if (map.Mark(granule) != order + 1) UnlockAndAssertFail(kb::mod::BinStore, 283);
-    pv_Free[order] = block->p_Next;
-  } else {
-    if (head->Order() != order) UnlockAndAssertFail(kb::mod::BinStore, 283);
-    block->Prev()->p_Next = block->p_Next;
-    if (block->p_Next != nullptr) block->p_Next->SetPrev(block->Prev());
-  }
-  map.SetFree(granule, false);
-}
-
-void BnSto::Append(ct_UnitMap& map, char* block, unsigned granule, unsigned order) {
-  if (map.IsFree(granule)) UnlockAndAssertFail(kb::mod::BinDefsH, 178);
-  ct_FreeBlock* head = pv_Free[order];
-  if (head != nullptr && head->Order() != order) UnlockAndAssertFail(kb::mod::BinDefsH, 190);
-  map.SetFree(granule, true);
-  auto* links = new (block) ct_FreeBlock{head, order};
-  if (head != nullptr) head->SetPrev(links);
-  pv_Free[order] = links;
 }
 
 // ---- splitting and merging ----
@@ -139,34 +109,31 @@ char* BnSto::FindMem(unsigned order) {
   if (order > u_MaxOrder) UnlockAndAssertFail(kb::mod::BinStore, 318);
   unsigned from = order;
   while (from <= u_MaxOrder && pv_Free[from] == nullptr) ++from;
-  uint32_t unit = 0;
+  ct_UnitMap* map = nullptr;
   unsigned granule = 0;
   char* block = nullptr;
   if (from > u_MaxOrder) {
     from = u_MaxOrder;
-    unit = NewBuddyUnit();
+    const uint32_t unit = NewBuddyUnit();
     block = static_cast<char*>(UnitAt(unit).pv_Data);
-    if (MapAt(unit).Mark(0) != u_MaxOrder + 1u) UnlockAndAssertFail(kb::mod::BinStore, 335);
+    map = &MapAt(unit);
+    if (map->Mark(0) != u_MaxOrder + 1u) UnlockAndAssertFail(kb::mod::BinStore, 335);
   } else {
-    block = reinterpret_cast<char*>(TakeLast(from, unit, granule));
+    block = reinterpret_cast<char*>(TakeLast(from, map, granule));
   }
   if (from == order) return block;
   // Split down to the order asked; each upper half goes to the free lists.
-  ct_UnitMap& map = *pco_Units->pa_Slots[unit].po_Map;
   while (from > order) {
     --from;
     const unsigned upper = granule + Granules(from);
-    map.SetMark(upper, from + 1);
-    Append(map, block + OrderSize(from), upper, from);
+    map->SetMark(upper, from + 1);
+    Append(*map, block + OrderSize(from), upper, from);
   }
-  map.SetMark(granule, order + 1);
+  map->SetMark(granule, order + 1);
   return block;
 }
 
-void BnSto::Concat(uint32_t unit, unsigned granule, unsigned order) {
-  ct_UnitSlot& slot = pco_Units->pa_Slots[unit];  // found from an address: it lives
-  ct_UnitMap& map = *slot.po_Map;
-  char* start = static_cast<char*>(slot.co_Unit.pv_Data);
+void BnSto::Concat(ct_UnitMap& map, char* start, uint32_t unit, unsigned granule, unsigned order) {
   while (order != u_MaxOrder) {
     const unsigned buddy = granule ^ Granules(order);
     if (map.Mark(buddy) != order + 1 || !map.IsFree(buddy)) {
@@ -182,30 +149,26 @@ void BnSto::Concat(uint32_t unit, unsigned granule, unsigned order) {
     if (map.IsFree(granule)) UnlockAndAssertFail(kb::mod::BinStore, 416);
     map.SetMark(granule, ++order + 1);
   }
-  // The whole unit is free: it goes back to the system at once.
+  // The whole unit is free: it goes back to its region at once.
   if (granule != 0) UnlockAndAssertFail(kb::mod::BinStore, 403);
   DeleteUnit(unit);
 }
 
-void BnSto::ReleaseBlock(uint32_t unit, unsigned granule, unsigned order) {
+void BnSto::ReleaseBlock(const ct_BlockPlace& place) {
   if (i_Merge) {
-    Concat(unit, granule, order);
+    Concat(*place.po_Map, place.pc_Start, place.u_Unit, place.u_Granule, place.u_Order);
   } else {
-    ct_UnitMap& map = MapAt(unit);
-    Append(map, At(UnitAt(unit).pv_Data, size_t{granule} << kGranuleShift), granule, order);
+    ct_UnitMap& map = MapAt(place.u_Unit);
+    Append(map, At(UnitAt(place.u_Unit).pv_Data, size_t{place.u_Granule} << kGranuleShift), place.u_Granule,
+           place.u_Order);
   }
-}
-
-void BnSto::FillBytes(void* from, size_t count) const {
-  if (i_Fill && count != 0) std::memset(from, static_cast<unsigned char>(i_FillValue), count);
 }
 
 // ---- finding a block from its address ----
 
 // The order of the block that holds the granule, and its start; -1 when the
 // map names none (a damaged map).
-int BnSto::FindBlock(uint32_t unit, unsigned granule, unsigned* start) const {
-  const ct_UnitMap& map = *pco_Units->pa_Slots[unit].po_Map;
+int BnSto::FindBlock(const ct_UnitMap& map, unsigned granule, unsigned* start) const {
   for (unsigned order = 0; order <= u_MaxOrder; ++order) {
     const unsigned place = granule & ~(Granules(order) - 1);
     if (map.Mark(place) == order + 1) {
@@ -229,8 +192,8 @@ ct_Entry* BnSto::OwnUnitEntry(const void* block) const {
 // free block, or anything else (foreign, inside a block in use, misaligned).
 ct_BlockPlace BnSto::Resolve(const void* pointer) const {
   ct_BlockPlace out;
-  const uint32_t unit = UnitOfAddress(pointer);
-  if (unit == 0) {
+  const ct_UnitPlace* place = PlaceOf(pointer);
+  if (place == nullptr) {
     if (const ct_Entry* entry = OwnUnitEntry(pointer)) {
       out.u_Unit = entry->u_Unit;
       out.u_Order = u_MaxOrder + 1u;
@@ -238,20 +201,22 @@ ct_BlockPlace BnSto::Resolve(const void* pointer) const {
     }
     return out;
   }
-  const ct_UnitSlot& slot = pco_Units->pa_Slots[unit];
-  const size_t offset = OffsetIn(slot.co_Unit.pv_Data, pointer);
-  out.u_Unit = unit;
+  const ct_UnitMap& map = *place->po_Map;
+  out.u_Unit = place->u_Slot;
+  out.po_Map = place->po_Map;
+  out.pc_Start = UnitBase(pointer);
+  const size_t offset = OffsetIn(out.pc_Start, pointer);
   if ((offset & (kGranule - 1)) != 0) return out;
   const auto granule = static_cast<unsigned>(offset >> kGranuleShift);
-  const unsigned mark = slot.po_Map->Mark(granule);
+  const unsigned mark = map.Mark(granule);
   if (mark != 0 && (granule & (Granules(mark - 1) - 1)) == 0) {
     out.u_Granule = granule;
     out.u_Order = mark - 1;
-    out.e_Kind = slot.po_Map->IsFree(granule) ? ct_BlockPlace::kFree : ct_BlockPlace::kInUse;
+    out.e_Kind = map.IsFree(granule) ? ct_BlockPlace::kFree : ct_BlockPlace::kInUse;
     return out;
   }
   unsigned start = 0;
-  if (FindBlock(unit, granule, &start) >= 0 && slot.po_Map->IsFree(start)) out.e_Kind = ct_BlockPlace::kInsideFree;
+  if (FindBlock(map, granule, &start) >= 0 && map.IsFree(start)) out.e_Kind = ct_BlockPlace::kInsideFree;
   return out;
 }
 
@@ -262,6 +227,18 @@ void* BnSto::Alloc(size_t size) {
   ct_Guard guard(*this);
   if (i_Init == 0) InitLocked(0x8000, 1);
   if (i_HeapCheck && !HeapOKLocked()) UnlockAndAssertFail(kb::mod::BinStore, 580);
+  // Most requests are served by the head of their order's list, taken here
+  // with the checks of the general path.
+  if (size <= u_UnitSize) {
+    const unsigned order = OrderFor(size);
+    if (ct_FreeBlock* head = pv_Free[order]) {
+      const ct_UnitPlace* place = PlaceOf(head);
+      if (place == nullptr) UnlockAndAssertFail(kb::mod::DListH, 95);
+      TakeHead(*place->po_Map, head, static_cast<unsigned>(OffsetIn(UnitBase(head), head) >> kGranuleShift), order);
+      FillBytes(head, size);  // the bytes asked for; the rest of the block is the caller's
+      return head;
+    }
+  }
   return AllocLocked(size);
 }
 
@@ -289,6 +266,7 @@ void BnSto::Free(void* block) {
   __builtin_prefetch(block, 1);
   ct_Guard guard(*this);
   if (i_Init == 0) UnlockAndAssertFail(kb::mod::BinStore, 809);
+  if (!i_PointerCheck && !i_HeapCheck && FreeUnmerged(block)) return;
   const ct_BlockPlace found = Resolve(block);
   if (i_PointerCheck && found.e_Kind != ct_BlockPlace::kInUse) UnlockAndAssertFail(kb::mod::BinStore, 816);
   if (i_HeapCheck && !HeapOKLocked()) UnlockAndAssertFail(kb::mod::BinStore, 824);
@@ -298,8 +276,31 @@ void BnSto::Free(void* block) {
   if (found.u_Order > u_MaxOrder) {
     DeleteUnit(found.u_Unit);
   } else {
-    ReleaseBlock(found.u_Unit, found.u_Granule, found.u_Order);
+    ReleaseBlock(found);
   }
+}
+
+// The common case of Free, decided here with the checks of the general path:
+// a block in use, cut from a unit, whose buddy is not free to merge with,
+// joins its list. Anything else is left to the general path (false).
+bool BnSto::FreeUnmerged(void* block) {
+  const ct_UnitPlace* place = PlaceOf(block);
+  if (place == nullptr) return false;
+  char* start = UnitBase(block);
+  const size_t offset = OffsetIn(start, block);
+  if ((offset & (kGranule - 1)) != 0) return false;
+  ct_UnitMap& map = *place->po_Map;
+  const auto granule = static_cast<unsigned>(offset >> kGranuleShift);
+  const unsigned mark = map.Mark(granule);
+  if (mark == 0 || (granule & (Granules(mark - 1) - 1)) != 0 || map.IsFree(granule)) return false;
+  const unsigned order = mark - 1;
+  if (i_Merge) {
+    if (order == u_MaxOrder) return false;
+    const unsigned buddy = granule ^ Granules(order);
+    if (map.Mark(buddy) == order + 1 && map.IsFree(buddy)) return false;
+  }
+  Append(map, static_cast<char*>(block), granule, order);
+  return true;
 }
 
 void* BnSto::Realloc(void* block, size_t size) {
@@ -322,7 +323,7 @@ void* BnSto::Realloc(void* block, size_t size) {
     if (old <= u_MaxOrder) {  // a buddy block grows into a unit of its own
       void* grown = AllocOwnUnit(size);
       std::memcpy(grown, block, OrderSize(old));
-      ReleaseBlock(found.u_Unit, found.u_Granule, old);
+      ReleaseBlock(found);
       return grown;
     }
     ct_AU& unit = UnitAt(found.u_Unit);
@@ -340,7 +341,7 @@ void* BnSto::Realloc(void* block, size_t size) {
   if (old > u_MaxOrder) {
     DeleteUnit(found.u_Unit);
   } else {
-    ReleaseBlock(found.u_Unit, found.u_Granule, old);
+    ReleaseBlock(found);
   }
   return moved;
 }

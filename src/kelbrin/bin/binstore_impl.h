@@ -4,6 +4,8 @@
 #include <sys/single_threaded.h>
 
 #include <bit>
+#include <cstring>
+#include <new>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -72,6 +74,8 @@ struct ct_BlockPlace {
   uint32_t u_Unit = 0;  // the unit (a unit of its own: its index)
   unsigned u_Granule = 0;
   unsigned u_Order = 0;  // u_MaxOrder + 1 for a unit of its own
+  ct_UnitMap* po_Map = nullptr;  // a block cut from a unit: its unit's map
+  char* pc_Start = nullptr;      // and its unit's start
 };
 
 // One slot of the unit list. A slot's unit object lives as long as the slot
@@ -228,3 +232,56 @@ class BnSto::ct_Guard {
   bool b_Active = true;
 };
 #pragma GCC diagnostic pop
+
+// ---- the free lists (inline: the calls on every request) ----
+
+// Each free list is doubly linked with the block freed last at its head:
+// blocks join at the head and are taken from it, so the block freed last is
+// reused first. The head's back link is never read, so taking the head
+// touches no other block. The links lie in the free block itself; its order
+// and free flag in its unit's order map.
+
+// Takes the head of its list: `block` is pv_Free[order].
+inline void BnSto::TakeHead(ct_UnitMap& map, ct_FreeBlock* block, unsigned granule, unsigned order) {
+  if (!map.IsFree(granule)) UnlockAndAssertFail(kb::mod::BinStore, 276);
+  if (map.Mark(granule) != order + 1) UnlockAndAssertFail(kb::mod::BinStore, 283);
+  ct_FreeBlock* next = block->p_Next;
+  pv_Free[order] = next;
+  // The next head is what the next request of this order takes, and what
+  // the next block freed at this order links to: its line is fetched now.
+  if (next != nullptr) __builtin_prefetch(next, 1);
+  map.SetFree(granule, false);
+}
+
+inline void BnSto::TakeOut(ct_UnitMap& map, ct_FreeBlock* block, unsigned granule, unsigned order) {
+  if (!map.IsFree(granule)) UnlockAndAssertFail(kb::mod::BinStore, 276);
+  ct_FreeBlock* head = pv_Free[order];
+  if (head == nullptr) UnlockAndAssertFail(kb::mod::BinStore, 283);
+  if (head == block) {
+    TakeHead(map, block, granule, order);
+    return;
+  }
+  if (head->Order() != order) UnlockAndAssertFail(kb::mod::BinStore, 283);
+  block->Prev()->p_Next = block->p_Next;
+  if (block->p_Next != nullptr) block->p_Next->SetPrev(block->Prev());
+  map.SetFree(granule, false);
+}
+
+inline void BnSto::Append(ct_UnitMap& map, char* block, unsigned granule, unsigned order) {
+  if (map.IsFree(granule)) UnlockAndAssertFail(kb::mod::BinDefsH, 178);
+  ct_FreeBlock* head = pv_Free[order];
+  if (head != nullptr && head->Order() != order) UnlockAndAssertFail(kb::mod::BinDefsH, 190);
+  map.SetFree(granule, true);
+  auto* links = new (block) ct_FreeBlock{head, order};
+  if (head != nullptr) {
+    head->SetPrev(links);
+    // The old head's line is here anyway: the block after it is fetched, so
+    // that two requests of this order in a row find their heads at hand.
+    if (head->p_Next != nullptr) __builtin_prefetch(head->p_Next, 1);
+  }
+  pv_Free[order] = links;
+}
+
+inline void BnSto::FillBytes(void* from, size_t count) const {
+  if (i_Fill && count != 0) std::memset(from, static_cast<unsigned char>(i_FillValue), count);
+}
