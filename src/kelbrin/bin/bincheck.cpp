@@ -253,6 +253,7 @@ bool BnSto::SetMark(const void* address, int mark, bool free) {
   uint32_t unit = 0;
   unsigned granule = 0;
   if (!MarkAt(address, unit, granule)) return false;
+  const_cast<ct_UnitPlace*>(PlaceOf(address))->b_Marked = true;
   MapAt(unit).SetMark(granule, static_cast<unsigned>(mark) & 15u);
   MapAt(unit).SetFree(granule, free);
   return true;

@@ -266,7 +266,7 @@ void BnSto::Free(void* block) {
   __builtin_prefetch(block, 1);
   ct_Guard guard(*this);
   if (i_Init == 0) UnlockAndAssertFail(kb::mod::BinStore, 809);
-  if (!i_PointerCheck && !i_HeapCheck && FreeUnmerged(block)) return;
+  if (!i_PointerCheck && !i_HeapCheck && FreeBlockInUse(block)) return;
   const ct_BlockPlace found = Resolve(block);
   if (i_PointerCheck && found.e_Kind != ct_BlockPlace::kInUse) UnlockAndAssertFail(kb::mod::BinStore, 816);
   if (i_HeapCheck && !HeapOKLocked()) UnlockAndAssertFail(kb::mod::BinStore, 824);
@@ -280,10 +280,11 @@ void BnSto::Free(void* block) {
   }
 }
 
-// The common case of Free, decided here with the checks of the general path:
-// a block in use, cut from a unit, whose buddy is not free to merge with,
-// joins its list. Anything else is left to the general path (false).
-bool BnSto::FreeUnmerged(void* block) {
+// The common case of Free, with the checks of the general path: a block in
+// use, cut from a unit. One whose buddy is not free to merge with joins its
+// list here; the others go through the merging. False: anything else, for
+// the general path.
+bool BnSto::FreeBlockInUse(void* block) {
   const ct_UnitPlace* place = PlaceOf(block);
   if (place == nullptr) return false;
   char* start = UnitBase(block);
@@ -295,9 +296,11 @@ bool BnSto::FreeUnmerged(void* block) {
   if (mark == 0 || (granule & (Granules(mark - 1) - 1)) != 0 || map.IsFree(granule)) return false;
   const unsigned order = mark - 1;
   if (i_Merge) {
-    if (order == u_MaxOrder) return false;
     const unsigned buddy = granule ^ Granules(order);
-    if (map.Mark(buddy) == order + 1 && map.IsFree(buddy)) return false;
+    if (order == u_MaxOrder || (map.Mark(buddy) == order + 1 && map.IsFree(buddy))) {
+      Concat(map, start, place->u_Slot, granule, order);
+      return true;
+    }
   }
   Append(map, static_cast<char*>(block), granule, order);
   return true;

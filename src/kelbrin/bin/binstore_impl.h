@@ -88,10 +88,13 @@ struct ct_UnitSlot {
 
 // The place of one unit in its region.
 struct ct_UnitPlace {
-  // Kept while the region lives and cleared for each unit laid here, so
-  // that a unit taken again costs no allocation.
+  // Kept while the region lives, so that a unit taken again costs no
+  // allocation. A unit goes back only once its blocks have merged into one,
+  // which leaves its map as a new unit's; only a map changed through the
+  // SetMark seam is cleared for the next unit.
   ct_UnitMap* po_Map = nullptr;
-  uint32_t u_Slot = 0;  // the unit lying here; 0 while the place is free
+  uint32_t u_Slot = 0;    // the unit lying here; 0 while the place is free
+  bool b_Marked = false;  // SetMark changed the map
 };
 
 // A region: kUnits units side by side, taken from the system at once and

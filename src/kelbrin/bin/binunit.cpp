@@ -219,20 +219,20 @@ uint32_t BnSto::NewBuddyUnit() {
   ct_Region* region = list.o_Regions.Find(reinterpret_cast<uintptr_t>(data) >> list.u_RegionShift);
   ct_UnitPlace& place = region->a_Places[(reinterpret_cast<uintptr_t>(data) >> list.u_Shift) & (ct_Region::kUnits - 1)];
   if (place.po_Map == nullptr) {
-    void* map = std::malloc(sizeof(ct_UnitMap));
+    void* map = std::calloc(1, sizeof(ct_UnitMap));
     if (map == nullptr) {
       ReleaseReserve();
-      map = std::malloc(sizeof(ct_UnitMap));
+      map = std::calloc(1, sizeof(ct_UnitMap));
     }
     if (map == nullptr) {
       slot.co_Unit.FreeData();
       UnlockAndAssertFail(kb::mod::BinStore, 244);
     }
     place.po_Map = static_cast<ct_UnitMap*>(map);
+  } else if (place.b_Marked) {
+    new (place.po_Map) ct_UnitMap();
+    place.b_Marked = false;
   }
-  // A unit given back whole leaves a map that names one block only, unless
-  // the map was damaged: each unit starts from a clean one.
-  new (place.po_Map) ct_UnitMap();
   place.po_Map->SetMark(0, u_MaxOrder + 1u);
   place.u_Slot = index;
   slot.po_Map = place.po_Map;
