@@ -142,15 +142,25 @@ void BnSto::GiveRegionUnit(void* data) {
   region->a_Places[place].u_Slot = 0;
   if (region->u_Used != 0) return;
   Unlink(list.po_Open, region);
-  if (list.po_Spare == nullptr) {
+  if (list.po_Spare == nullptr && !SpareUnitHoldsARegion()) {
     list.po_Spare = region;
   } else {
     ReleaseRegion(region);
   }
 }
 
+// Whether the spare unit is all that its region holds.
+bool BnSto::SpareUnitHoldsARegion() const {
+  const ct_UnitList& list = *pco_Units;
+  if (list.u_SpareSlot == 0) return false;
+  const auto at = reinterpret_cast<uintptr_t>(list.pv_SpareData);
+  const ct_Region* region = list.o_Regions.Find(at >> list.u_RegionShift);
+  return region != nullptr && region->u_Used == uint64_t{1} << ((at >> list.u_Shift) & (ct_Region::kUnits - 1));
+}
+
 void BnSto::ReleaseSpares() {
   ct_UnitList& list = *pco_Units;
+  if (list.u_SpareSlot != 0) DropSpareUnit();
   if (list.po_Spare != nullptr) ReleaseRegion(list.po_Spare);
   list.po_Spare = nullptr;
 }
@@ -158,11 +168,14 @@ void BnSto::ReleaseSpares() {
 // Every region is registered and lies on its size; a place holds a unit
 // exactly when its bit is set, and that unit lies there and reads the
 // place's map; the open list holds exactly the regions partly in use, and
-// an empty region is the spare.
+// an empty region is the spare. The spare unit keeps its place taken; at
+// most one region holds no unit in use.
 int BnSto::RegionsOK(size_t buddyUnits) {
   const ct_UnitList& list = *pco_Units;
   const ct_RegionKeys& keys = list.o_Regions;
-  size_t units = 0, open = 0, listed = 0;
+  size_t units = 0, open = 0, listed = 0, idle = 0;
+  const unsigned spareAt =
+      static_cast<unsigned>(reinterpret_cast<uintptr_t>(list.pv_SpareData) >> list.u_Shift) & (ct_Region::kUnits - 1);
   for (uint32_t at = 0; at < keys.u_Capacity; ++at) {
     const ct_Region* region = keys.pa_Keys[at].po_Region;
     if (keys.pa_Keys[at].u_Key == 0) continue;
@@ -171,15 +184,22 @@ int BnSto::RegionsOK(size_t buddyUnits) {
     for (unsigned place = 0; place < ct_Region::kUnits; ++place) {
       const ct_UnitPlace& p = region->a_Places[place];
       const bool used = (region->u_Used >> place) & 1u;
+      const bool spare = list.u_SpareSlot != 0 && list.pa_Slots[list.u_SpareSlot].po_Place == &p;
+      if (spare && (!used || p.u_Slot != 0 || list.pv_SpareData != region->pc_Base + (size_t{place} << list.u_Shift)))
+        return 0;
+      if (spare) continue;
       if (used != (p.u_Slot != 0)) return 0;
       if (!used) continue;
       const ct_AU* unit = LiveUnit(p.u_Slot);
-      if (unit == nullptr || !unit->b_InRegion || pco_Units->pa_Slots[p.u_Slot].po_Map != p.po_Map ||
+      const ct_UnitSlot& slot = pco_Units->pa_Slots[p.u_Slot];
+      if (unit == nullptr || !unit->b_InRegion || slot.po_Map != p.po_Map || slot.po_Place != &p ||
           unit->pv_Data != region->pc_Base + (size_t{place} << list.u_Shift))
         return 0;
       ++units;
     }
     if (region->u_Used == 0 && region != list.po_Spare) return 0;
+    const bool spareHere = list.u_SpareSlot != 0 && list.pa_Slots[list.u_SpareSlot].po_Place == &region->a_Places[spareAt];
+    if (region->u_Used == 0 || (spareHere && region->u_Used == uint64_t{1} << spareAt)) ++idle;
     if (region->u_Used != 0 && region->u_Used != ct_Region::kFull) ++open;
   }
   for (const ct_Region* region = list.po_Open; region != nullptr; region = region->po_Next) {
@@ -187,7 +207,7 @@ int BnSto::RegionsOK(size_t buddyUnits) {
     if (keys.Find(reinterpret_cast<uintptr_t>(region->pc_Base) >> list.u_RegionShift) != region) return 0;
   }
   if (list.po_Spare != nullptr && list.po_Spare->u_Used != 0) return 0;
-  return units == buddyUnits && listed == open ? 1 : 0;
+  return units == buddyUnits && listed == open && idle <= 1 ? 1 : 0;
 }
 
 // ---- the region keys ----

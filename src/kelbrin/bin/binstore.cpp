@@ -361,6 +361,7 @@ void BnSto::FreeAllLocked() {
   for (uint32_t index = 1; index <= list.u_High; ++index) {
     ct_UnitSlot& slot = list.pa_Slots[index];
     slot.po_Map = nullptr;  // the maps go with their regions
+    slot.po_Place = nullptr;
     if (slot.co_Unit.pv_Data != nullptr) slot.co_Unit.FreeData();
   }
   ReleaseSpares();  // the last region emptied

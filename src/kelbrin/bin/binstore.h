@@ -207,6 +207,7 @@ class BnSto {
   KB_BIN_LOCAL ct_UnitMap& MapAt(uint32_t index);
   KB_BIN_LOCAL uint32_t NewUnit(size_t size, bool zeroed);
   KB_BIN_LOCAL uint32_t NewBuddyUnit();
+  KB_BIN_LOCAL void LayUnit(uint32_t index);
   KB_BIN_LOCAL void DeleteUnit(uint32_t index);
   KB_BIN_LOCAL size_t RegionSize() const;
   KB_BIN_LOCAL void* TakeRegionUnit();
@@ -214,6 +215,8 @@ class BnSto {
   KB_BIN_LOCAL ct_Region* MapRegion();
   KB_BIN_LOCAL void ReleaseRegion(ct_Region* region);
   KB_BIN_LOCAL void ReleaseSpares();
+  KB_BIN_LOCAL void DropSpareUnit();
+  KB_BIN_LOCAL bool SpareUnitHoldsARegion() const;
   KB_BIN_LOCAL int RegionsOK(size_t buddyUnits);
   KB_BIN_LOCAL uint32_t TakeSlot();
   KB_BIN_LOCAL void GrowUnitList();

@@ -83,7 +83,8 @@ struct ct_BlockPlace {
 struct ct_UnitSlot {
   ct_AU co_Unit;
   uint32_t u_NextFree = 0;
-  ct_UnitMap* po_Map = nullptr;  // null for a unit of its own
+  ct_UnitMap* po_Map = nullptr;      // null for a unit of its own
+  ct_UnitPlace* po_Place = nullptr;  // a unit blocks are cut from: its place in its region
 };
 
 // The place of one unit in its region.
@@ -159,6 +160,11 @@ struct ct_UnitList {
   // and a unit takes a whole unit each time, and giving the region back and
   // mapping it again for every such request costs far more than the request.
   ct_Region* po_Spare = nullptr;
+  // The buddy unit given back last, kept in its place and its slot for the
+  // next one while no heap gate is set (a gate sees every unit asked for):
+  // it counts as given back, and no address in it lies in a unit.
+  uint32_t u_SpareSlot = 0;  // 0: none
+  void* pv_SpareData = nullptr;
 };
 
 // The unit an index names, or null.

@@ -167,6 +167,7 @@ void BnSto::GrowUnitList() {
     slots[i].co_Unit.po_Store = this;
     slots[i].u_NextFree = from.u_NextFree;
     slots[i].po_Map = from.po_Map;
+    slots[i].po_Place = from.po_Place;
   }
   // The old slots' unit objects end here without their destructor: their
   // memory now belongs to the new slots.
@@ -211,11 +212,27 @@ uint32_t BnSto::NewUnit(size_t size, bool zeroed) {
 // A unit that blocks are cut from: a place in a region, and the place's
 // order map naming one block of the highest order.
 uint32_t BnSto::NewBuddyUnit() {
+  ct_UnitList& list = *pco_Units;
+  if (list.u_SpareSlot != 0) {
+    if (pf_Gate == nullptr) {
+      const uint32_t index = list.u_SpareSlot;
+      ct_UnitSlot& slot = list.pa_Slots[index];
+      slot.co_Unit.pv_Data = list.pv_SpareData;
+      slot.co_Unit.ul_Size = u_UnitSize;
+      slot.co_Unit.b_Aligned = true;
+      slot.co_Unit.b_InRegion = true;
+      list.u_SpareSlot = 0;
+      list.pv_SpareData = nullptr;
+      LayUnit(index);
+      ++list.u_Count;
+      return index;
+    }
+    DropSpareUnit();
+  }
   const uint32_t index = TakeSlot();
-  ct_UnitSlot& slot = pco_Units->pa_Slots[index];
+  ct_UnitSlot& slot = list.pa_Slots[index];
   slot.co_Unit.po_Store = this;
   void* data = slot.co_Unit.AllocAligned(u_UnitSize);  // ends the program when no memory is had
-  ct_UnitList& list = *pco_Units;
   ct_Region* region = list.o_Regions.Find(reinterpret_cast<uintptr_t>(data) >> list.u_RegionShift);
   ct_UnitPlace& place = region->a_Places[(reinterpret_cast<uintptr_t>(data) >> list.u_Shift) & (ct_Region::kUnits - 1)];
   if (place.po_Map == nullptr) {
@@ -229,24 +246,66 @@ uint32_t BnSto::NewBuddyUnit() {
       UnlockAndAssertFail(kb::mod::BinStore, 244);
     }
     place.po_Map = static_cast<ct_UnitMap*>(map);
-  } else if (place.b_Marked) {
+  }
+  slot.po_Place = &place;
+  LayUnit(index);
+  CommitSlot(list, index);
+  return index;
+}
+
+// Joins a unit holding its memory to its place, with a map naming one
+// block of the highest order.
+void BnSto::LayUnit(uint32_t index) {
+  ct_UnitSlot& slot = pco_Units->pa_Slots[index];
+  ct_UnitPlace& place = *slot.po_Place;
+  if (place.b_Marked) {
     new (place.po_Map) ct_UnitMap();
     place.b_Marked = false;
   }
   place.po_Map->SetMark(0, u_MaxOrder + 1u);
   place.u_Slot = index;
   slot.po_Map = place.po_Map;
-  CommitSlot(list, index);
-  return index;
+}
+
+// The spare unit goes back to its region, and its slot to the free slots.
+void BnSto::DropSpareUnit() {
+  ct_UnitList& list = *pco_Units;
+  ct_UnitSlot& slot = list.pa_Slots[list.u_SpareSlot];
+  slot.po_Place = nullptr;
+  slot.u_NextFree = list.u_FreeSlot;
+  list.u_FreeSlot = list.u_SpareSlot;
+  void* data = list.pv_SpareData;
+  list.u_SpareSlot = 0;
+  list.pv_SpareData = nullptr;
+  GiveRegionUnit(data);
 }
 
 void BnSto::DeleteUnit(uint32_t index) {
   ct_UnitList& list = *pco_Units;
   ct_UnitSlot& slot = list.pa_Slots[index];
   slot.po_Map = nullptr;  // the map stays with the unit's place
-  slot.co_Unit.FreeData();
-  slot.u_NextFree = list.u_FreeSlot;
-  list.u_FreeSlot = index;
+  if (slot.po_Place != nullptr) slot.po_Place->u_Slot = 0;  // no address lies in the unit now
+  if (slot.po_Place != nullptr && pf_Gate == nullptr) {
+    if (list.u_SpareSlot != 0) DropSpareUnit();
+    list.u_SpareSlot = index;
+    list.pv_SpareData = slot.co_Unit.pv_Data;
+    slot.co_Unit.pv_Data = nullptr;
+    slot.co_Unit.ul_Size = 0;
+    slot.co_Unit.b_Aligned = false;
+    slot.co_Unit.b_InRegion = false;
+    RetakeReserve(nullptr);  // it counts as given back
+    // At most one region stays without units in use: this one, when the
+    // spare unit is all it holds.
+    if (list.po_Spare != nullptr && SpareUnitHoldsARegion()) {
+      ReleaseRegion(list.po_Spare);
+      list.po_Spare = nullptr;
+    }
+  } else {
+    slot.po_Place = nullptr;
+    slot.co_Unit.FreeData();
+    slot.u_NextFree = list.u_FreeSlot;
+    list.u_FreeSlot = index;
+  }
   --list.u_Count;
   if (u_CurUnit == index) {  // the walk must not go on in memory given back
     u_CurUnit = 0;
