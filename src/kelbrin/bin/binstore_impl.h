@@ -133,8 +133,10 @@ struct ct_RegionKeys {
       if (entry.u_Key == 0) return nullptr;
     }
   }
+  // Regions are mostly mapped side by side, so their keys mostly follow one
+  // another: the key itself spreads them over the table.
   uint32_t Home(uintptr_t key) const {
-    return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (u_Capacity - 1);
+    return static_cast<uint32_t>(key) & (u_Capacity - 1);
   }
   bool Insert(uintptr_t key, ct_Region* region);  // false when no memory for a larger table
   void Erase(uintptr_t key);
@@ -219,12 +221,15 @@ inline char* BnSto::UnitBase(const void* block) const {
 #pragma GCC diagnostic ignored "-Wdangling-pointer"
 class BnSto::ct_Guard {
  public:
-  explicit ct_Guard(BnSto& store) : po_Store(&store), co_Hold(store.co_Lock, std::defer_lock) {
-    if (!__libc_single_threaded) co_Hold.lock();
+  explicit ct_Guard(BnSto& store) : po_Store(&store) {
+    if (!__libc_single_threaded) {
+      store.co_Lock.lock();
+      b_Locked = true;
+    }
     store.po_Held = this;
   }
   ~ct_Guard() {
-    if (b_Active) po_Store->po_Held = nullptr;
+    if (b_Active) Release();
   }
   ct_Guard(const ct_Guard&) = delete;
   ct_Guard& operator=(const ct_Guard&) = delete;
@@ -232,12 +237,15 @@ class BnSto::ct_Guard {
   void Release() {
     b_Active = false;
     po_Store->po_Held = nullptr;
-    if (co_Hold.owns_lock()) co_Hold.unlock();
+    if (b_Locked) {
+      b_Locked = false;
+      po_Store->co_Lock.unlock();
+    }
   }
 
  private:
   BnSto* po_Store = nullptr;
-  std::unique_lock<std::mutex> co_Hold;
+  bool b_Locked = false;
   bool b_Active = true;
 };
 #pragma GCC diagnostic pop
