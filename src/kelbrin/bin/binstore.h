@@ -2,7 +2,9 @@
 // allocation units into blocks of 16 to 32,768 bytes by binary buddies and
 // gives every larger request a unit of its own. A block's bookkeeping lies
 // outside the block, in its unit's order map; units lie on a multiple of
-// their size, so the unit of a block is found from the block's address. It
+// their size, so the unit of a block is found from the block's address.
+// Units come from the system 64 at a time, in regions aligned to their own
+// size (2 MB for the 32,768-byte unit), and go back a region at a time. It
 // never returns null for a size above 0: when even the memory reserve cannot
 // give a unit, the program ends with an internal error.
 #pragma once
