@@ -53,6 +53,13 @@ bool CountedGate(size_t) {
   return false;
 }
 
+// Heap gate that counts what it is asked and refuses nothing.
+int g_Asked = 0;
+bool AskedGate(size_t) {
+  ++g_Asked;
+  return true;
+}
+
 // Restores the process-wide reserve after a test that spends it.
 struct ReserveRestorer {
   ~ReserveRestorer() {
@@ -461,6 +468,32 @@ TEST(BuddyStoreRegions, HeapStaysSoundThroughRegionChurn) {
   EXPECT_EQ(store->UnitCount(), 0u);
   EXPECT_EQ(store->MappedBytes(), kRegion);
   EXPECT_TRUE(store->HeapOK());
+}
+
+TEST(BuddyStoreRegions, TheUnitGivenBackLastServesTheNextOne) {
+  TestStore store;
+  std::vector<char*> units = TakeUnits(store.store, 3);
+  store->Free(units[1]);
+  store->Free(units[2]);  // kept for the next unit; units[1] went back to its place
+  EXPECT_EQ(store->UnitCount(), 1u);
+  size_t walked = 0;
+  for (store->FirstEntry(); store->GetEntry() != nullptr; store->NextEntry()) {
+    EXPECT_EQ(store->GetData(), units[0]);
+    ++walked;
+  }
+  EXPECT_EQ(walked, 1u);
+  EXPECT_TRUE(store->HeapOK());
+  EXPECT_EQ(store->Alloc(25000), units[2]);
+  EXPECT_EQ(store->Alloc(25000), units[1]);  // then the lowest free place
+  EXPECT_TRUE(store->HeapOK());
+  // With a heap gate set none is kept: the gate sees every unit taken.
+  g_Asked = 0;
+  store->SetHeapGate(&AskedGate);
+  store->Free(units[2]);
+  EXPECT_EQ(store->Alloc(25000), units[2]);
+  EXPECT_EQ(g_Asked, 1);
+  EXPECT_TRUE(store->HeapOK());
+  store->SetHeapGate(nullptr);
 }
 
 TEST(BuddyStoreRegions, AMapDamagedThroughTheSeamIsNotHandedOn) {
