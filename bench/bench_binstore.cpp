@@ -1,5 +1,6 @@
 // Allocate/free pairs of random small sizes with 20,000 blocks live, the
-// buddy store against the C heap, on the same sequence of sizes and slots.
+// buddy store against the C heap, on the same sequence of sizes and slots;
+// and a text's rows taken and given back whole.
 //
 // The peers run interleaved: each benchmark alternates chunks of pairs on
 // the store and on the C heap, each side with its own 20,000 live blocks,
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <random>
 #include <string>
@@ -100,7 +102,7 @@ void PrintResults() {
 // Each benchmark iteration is one turn of each side, the order switching
 // every iteration.
 template <class Ours, class Peer>
-void Interleaved(benchmark::State& state, Ours& ours, Peer& peer, const char* name) {
+void Interleaved(benchmark::State& state, Ours& ours, Peer& peer, const char* name, size_t pairsPerTurn = kChunk) {
   double oursNs = 0, peerNs = 0;
   bool oursFirst = true;
   for (auto _ : state) {
@@ -113,7 +115,7 @@ void Interleaved(benchmark::State& state, Ours& ours, Peer& peer, const char* na
     }
     oursFirst = !oursFirst;
   }
-  const double pairs = static_cast<double>(state.iterations() * kChunk);
+  const double pairs = static_cast<double>(state.iterations() * pairsPerTurn);
   state.counters["store_ns"] = oursNs / pairs;
   state.counters["heap_ns"] = peerNs / pairs;
   state.counters["store/heap"] = oursNs / peerNs;
@@ -154,6 +156,55 @@ void BM_StoreWithoutFillVsMalloc(benchmark::State& state) {
   Interleaved(state, ours, peer, "store without fill / malloc");
 }
 
+// A text's rows as a load takes them and the text's destruction gives them
+// back: 65,525 rows of 2^k - 4 bytes (a row's text and attribute halves for
+// lines of 20 to 300 bytes), each written whole once taken, freed in the
+// order taken. Each turn starts from what the side gave back at the end of
+// the turn before, as a text loaded after another one does.
+struct TextRows {
+  TextRows() {
+    std::mt19937 random(5);
+    for (size_t i = 0; i < 65525; ++i) {
+      const size_t line = 20 + random() % 281;
+      size_t capacity = 64;
+      while (capacity - 4 < 2 * line + 2) capacity *= 2;
+      sizes.push_back(capacity - 4);
+    }
+  }
+  std::vector<size_t> sizes;
+};
+
+template <class Alloc, class Free>
+struct LoadSide {
+  LoadSide(Alloc a, Free f) : alloc(a), release(f) {}
+  double Turn() {
+    static const TextRows rows;
+    blocks.resize(rows.sizes.size());
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < rows.sizes.size(); ++i) {
+      blocks[i] = alloc(rows.sizes[i]);
+      std::memset(blocks[i], ' ', rows.sizes[i]);
+    }
+    benchmark::ClobberMemory();
+    for (void* block : blocks) release(block);
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+  }
+  Alloc alloc;
+  Free release;
+  std::vector<void*> blocks;
+};
+
+template <class Alloc, class Free>
+LoadSide<Alloc, Free> MakeLoadSide(Alloc a, Free f) {
+  return LoadSide<Alloc, Free>(a, f);
+}
+
+void BM_TextRowsVsMalloc(benchmark::State& state) {
+  auto ours = MakeLoadSide([](size_t n) { return FilledStore().Alloc(n); }, [](void* p) { FilledStore().Free(p); });
+  auto peer = MakeLoadSide([](size_t n) { return std::malloc(n); }, [](void* p) { std::free(p); });
+  Interleaved(state, ours, peer, "text rows / malloc", 65525);
+}
+
 // Requests between half a unit and a unit take a unit of their own; with
 // few blocks live each such pair takes a unit and gives it back.
 struct Churn {
@@ -188,3 +239,4 @@ BENCHMARK(BM_ZeroFilledStoreVsMalloc)->MinTime(1.0);
 BENCHMARK(BM_ZeroFilledStoreVsCalloc)->MinTime(1.0);
 BENCHMARK(BM_StoreWithoutFillVsMalloc)->MinTime(1.0);
 BENCHMARK(BM_UnitSizedPairsVsMalloc)->MinTime(0.5);
+BENCHMARK(BM_TextRowsVsMalloc)->MinTime(1.0);

@@ -6,6 +6,7 @@
 #include <map>
 #include <new>
 #include <random>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr size_t kUnit = 0x8000;
+constexpr size_t kRegion = 64 * kUnit;  // units are taken from the system this many at a time
 
 // A store of its own, set up as the process-wide one is after start-up
 // (zero-filled blocks), and emptied when the test ends.
@@ -49,6 +51,13 @@ bool CountedGate(size_t) {
   if (g_Refusals == 0) return true;
   if (g_Refusals > 0) --g_Refusals;
   return false;
+}
+
+// Heap gate that counts what it is asked and refuses nothing.
+int g_Asked = 0;
+bool AskedGate(size_t) {
+  ++g_Asked;
+  return true;
 }
 
 // Restores the process-wide reserve after a test that spends it.
@@ -337,13 +346,184 @@ TEST(BuddyStore, AUnitGivenBackStaysMappedForTheNextUnit) {
   std::memset(first, 0x77, 20000);
   store->Free(first);
   EXPECT_EQ(store->UnitCount(), 0u);  // given back, as far as the store's callers can tell
-  EXPECT_EQ(store->MappedBytes(), kUnit);
+  EXPECT_EQ(store->MappedBytes(), kRegion);  // its region stays, as the spare
   auto* again = static_cast<char*>(store->Alloc(30000));
   EXPECT_EQ(again, first);
   EXPECT_TRUE(AllBytesAre(again, 30000, 0));
   store->Free(again);
   store->FreeAll();
   EXPECT_EQ(store->MappedBytes(), 0u);
+}
+
+// ---- regions ----
+
+// Whole-unit blocks (a request of half a unit to a unit takes a unit), so
+// that each block stands for one unit.
+std::vector<char*> TakeUnits(BnSto& store, size_t count) {
+  std::vector<char*> units;
+  for (size_t i = 0; i < count; ++i) units.push_back(static_cast<char*>(store.Alloc(20000)));
+  return units;
+}
+
+uintptr_t RegionOf(const void* p) { return reinterpret_cast<uintptr_t>(p) / kRegion; }
+
+TEST(BuddyStoreRegions, UnitsFillARegionInOrderAndLieOnTheirSize) {
+  TestStore store;
+  const std::vector<char*> units = TakeUnits(store.store, 64 + 10);
+  // The first 64 units fill one region from its start, place by place.
+  for (size_t i = 0; i < 64; ++i) {
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(units[i]) % kUnit, 0u) << i;
+    EXPECT_EQ(RegionOf(units[i]), RegionOf(units[0])) << i;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(units[i]) % kRegion, i * kUnit) << i;
+  }
+  EXPECT_NE(RegionOf(units[64]), RegionOf(units[0]));  // a full region: the next one is mapped
+  EXPECT_EQ(store->MappedBytes(), 2 * kRegion);
+  // A place given back is the next one taken, before any new region.
+  store->Free(units[5]);
+  EXPECT_EQ(store->Alloc(30000), units[5]);
+  EXPECT_TRUE(store->HeapOK());
+}
+
+TEST(BuddyStoreRegions, ARegionGoesBackWithItsLastUnitBeyondOneSpare) {
+  TestStore store;
+  std::vector<char*> units = TakeUnits(store.store, 3 * 64);
+  ASSERT_EQ(store->MappedBytes(), 3 * kRegion);
+  std::map<uintptr_t, std::vector<char*>> byRegion;
+  for (char* unit : units) byRegion[RegionOf(unit)].push_back(unit);
+  ASSERT_EQ(byRegion.size(), 3u);
+  auto region = byRegion.begin();
+  // Emptying one region keeps it mapped as the spare; emptying a second
+  // one gives it back, since there is a spare already.
+  for (char* unit : region->second) store->Free(unit);
+  EXPECT_EQ(store->MappedBytes(), 3 * kRegion);
+  EXPECT_TRUE(store->HeapOK());
+  ++region;
+  for (size_t i = 0; i + 1 < region->second.size(); ++i) store->Free(region->second[i]);
+  EXPECT_EQ(store->MappedBytes(), 3 * kRegion);  // one unit keeps it
+  store->Free(region->second.back());
+  EXPECT_EQ(store->MappedBytes(), 2 * kRegion);
+  EXPECT_TRUE(store->HeapOK());
+  // The spare serves the next units before a region is mapped again.
+  const std::vector<char*> again = TakeUnits(store.store, 64);
+  EXPECT_EQ(store->MappedBytes(), 2 * kRegion);
+  ++region;
+  for (char* unit : region->second) store->Free(unit);
+  for (char* unit : again) store->Free(unit);
+  EXPECT_EQ(store->UnitCount(), 0u);
+  EXPECT_EQ(store->MappedBytes(), kRegion);  // the spare alone
+  store->FreeAll();
+  EXPECT_EQ(store->MappedBytes(), 0u);
+}
+
+TEST(BuddyStoreRegions, FreePlacesAndTheSpareHoldNoBlocks) {
+  TestStore store;
+  std::vector<char*> units = TakeUnits(store.store, 64 + 1);
+  store->Free(units[64]);  // the second region empties: the spare
+  char* inSpare = units[64] + 4096;
+  store->Free(units[1]);  // a free place between two units
+  char* inFreePlace = units[1];
+  ASSERT_EQ(store->MappedBytes(), 2 * kRegion);
+  for (char* pointer : {inFreePlace, inFreePlace + 64, inSpare}) {
+    EXPECT_EQ(store->PointerOK(pointer), 0);
+    EXPECT_EQ(store->BlockOrder(pointer), -1);
+    EXPECT_EQ(store->GetMark(pointer), -1);
+    EXPECT_EQ(store->SearchData(pointer), nullptr);
+    EXPECT_ASSERT_CODE(store->Free(pointer), "BINSTORE C816");
+  }
+  EXPECT_TRUE(store->HeapOK());
+}
+
+TEST(BuddyStoreRegions, HeapStaysSoundThroughRegionChurn) {
+  TestStore store;
+  std::mt19937 random(23);
+  std::vector<char*> live;
+  size_t mostMapped = 0;
+  for (int round = 0; round < 6; ++round) {
+    // Grow over several regions with blocks of every order, then free most
+    // of them in random order, so that regions empty and come back.
+    for (int i = 0; i < 1500; ++i) {
+      const size_t size = random() % 3 == 0 ? 16384 + random() % 16384 : 1 + random() % 3000;
+      auto* block = static_cast<char*>(store->Alloc(size));
+      std::memset(block, 0x3C, size);
+      live.push_back(block);
+    }
+    mostMapped = std::max(mostMapped, store->MappedBytes());
+    ASSERT_TRUE(store->HeapOK()) << round;
+    std::shuffle(live.begin(), live.end(), random);
+    const size_t keep = round % 2 == 0 ? 50 : 0;
+    while (live.size() > keep) {
+      store->Free(live.back());
+      live.pop_back();
+      if (live.size() % 400 == 0) {
+        ASSERT_TRUE(store->HeapOK()) << round;
+      }
+    }
+    // At most the regions the kept blocks lie in, and one spare.
+    std::set<uintptr_t> regions;
+    for (char* block : live) regions.insert(RegionOf(block));
+    EXPECT_LE(store->MappedBytes(), (regions.size() + 1) * kRegion) << round;
+  }
+  EXPECT_GE(mostMapped, 4 * kRegion);
+  for (char* block : live) store->Free(block);
+  EXPECT_EQ(store->UnitCount(), 0u);
+  EXPECT_EQ(store->MappedBytes(), kRegion);
+  EXPECT_TRUE(store->HeapOK());
+}
+
+TEST(BuddyStoreRegions, TheUnitGivenBackLastServesTheNextOne) {
+  TestStore store;
+  std::vector<char*> units = TakeUnits(store.store, 3);
+  store->Free(units[1]);
+  store->Free(units[2]);  // kept for the next unit; units[1] went back to its place
+  EXPECT_EQ(store->UnitCount(), 1u);
+  size_t walked = 0;
+  for (store->FirstEntry(); store->GetEntry() != nullptr; store->NextEntry()) {
+    EXPECT_EQ(store->GetData(), units[0]);
+    ++walked;
+  }
+  EXPECT_EQ(walked, 1u);
+  EXPECT_TRUE(store->HeapOK());
+  EXPECT_EQ(store->Alloc(25000), units[2]);
+  EXPECT_EQ(store->Alloc(25000), units[1]);  // then the lowest free place
+  EXPECT_TRUE(store->HeapOK());
+  // With a heap gate set none is kept: the gate sees every unit taken.
+  g_Asked = 0;
+  store->SetHeapGate(&AskedGate);
+  store->Free(units[2]);
+  EXPECT_EQ(store->Alloc(25000), units[2]);
+  EXPECT_EQ(g_Asked, 1);
+  EXPECT_TRUE(store->HeapOK());
+  store->SetHeapGate(nullptr);
+}
+
+TEST(BuddyStoreRegions, AMapDamagedThroughTheSeamIsNotHandedOn) {
+  TestStore store;
+  auto* block = static_cast<char*>(store->Alloc(16));  // granule 0; free blocks of every order follow
+  // A stray mark inside the free 32-byte block at granule 2: merging does
+  // not look there, so the unit still goes back whole when the block goes.
+  ASSERT_TRUE(store->SetMark(block + 48, 1, false));
+  EXPECT_FALSE(store->HeapOK());
+  store->Free(block);
+  EXPECT_EQ(store->UnitCount(), 0u);
+  EXPECT_EQ(store->Alloc(16), block);  // the same place, with a clean map
+  EXPECT_EQ(store->GetMark(block + 48), 0);
+  EXPECT_TRUE(store->HeapOK());
+}
+
+TEST(BuddyStoreRegions, TheGateIsAskedForEveryUnitARegionHasRoomFor) {
+  ReserveRestorer restore;
+  TestStore store;
+  store->Alloc(20000);  // the region is mapped, with 63 places free
+  store->SetHeapGate(&CountedGate);
+  g_Refusals = 1;
+  void* unit = store->Alloc(20000);  // refused once: the reserve goes, the retry succeeds
+  EXPECT_NE(unit, nullptr);
+  EXPECT_FALSE(BnSto::HasReserve());
+  store->Free(unit);
+  EXPECT_TRUE(BnSto::HasReserve());
+  g_Refusals = -1;
+  EXPECT_ASSERT_CODE(store->Alloc(20000), "BINSTORE C244");
+  g_Refusals = 0;
 }
 
 // ---- internal errors ----

@@ -105,7 +105,7 @@ int BnSto::BuddyUnitOK(uint32_t index, size_t& freeBytes, size_t& freeBlocks) {
   return 1;
 }
 
-// Every block of every unit is walked, and every free list: the free blocks
+// Every region and every block of every unit is walked, and every free list: the free blocks
 // found both ways must be the same in number and size. Links are followed
 // only into blocks that check out, so a broken list ends the check, not the
 // program.
@@ -114,6 +114,7 @@ int BnSto::HeapOKLocked() {
   size_t freeBytes = 0;
   size_t freeBlocks = 0;
   uint32_t highest = 0;
+  size_t buddyUnits = 0;
   for (uint32_t index = 1; index <= pco_Units->u_High; ++index) {
     const ct_AU* unit = LiveUnit(index);
     if (unit == nullptr) continue;
@@ -124,7 +125,9 @@ int BnSto::HeapOKLocked() {
       continue;
     }
     if (!BuddyUnitOK(index, freeBytes, freeBlocks)) return 0;
+    ++buddyUnits;
   }
+  if (!RegionsOK(buddyUnits)) return 0;
   const size_t total = freeBlocks;  // bounds the list walks: a list may loop
   size_t listed = 0;
   for (unsigned order = 0; order <= u_MaxOrder; ++order) {
@@ -156,7 +159,7 @@ void* BnSto::SearchData(void* address) {
   if (const uint32_t unit = UnitOfAddress(address)) {
     void* base = UnitAt(unit).pv_Data;
     unsigned start = 0;
-    if (FindBlock(unit, static_cast<unsigned>(OffsetIn(base, address) >> kGranuleShift), &start) < 0)
+    if (FindBlock(MapAt(unit), static_cast<unsigned>(OffsetIn(base, address) >> kGranuleShift), &start) < 0)
       UnlockAndAssertFail(kb::mod::BinStore, 1213);
     return At(base, size_t{start} << kGranuleShift);
   }
@@ -250,6 +253,7 @@ bool BnSto::SetMark(const void* address, int mark, bool free) {
   uint32_t unit = 0;
   unsigned granule = 0;
   if (!MarkAt(address, unit, granule)) return false;
+  const_cast<ct_UnitPlace*>(PlaceOf(address))->b_Marked = true;
   MapAt(unit).SetMark(granule, static_cast<unsigned>(mark) & 15u);
   MapAt(unit).SetFree(granule, free);
   return true;

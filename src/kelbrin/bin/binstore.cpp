@@ -43,7 +43,7 @@ BnSto::~BnSto() {
   if (u_Users != 0 || pco_Units == nullptr || pco_Units->u_Count != 0) return;
   ReleaseSpares();
   std::free(pco_Units->pa_Slots);  // empty slots: nothing to destroy
-  std::free(pco_Units->o_Keys.pa_Keys);
+  std::free(pco_Units->o_Regions.pa_Keys);
   std::free(pco_Units);
   pco_Units = nullptr;
   i_Init = 0;
@@ -78,6 +78,7 @@ void BnSto::InitLocked(unsigned unitSize, int merge) {
   if (list == nullptr) UnlockAndAssertFail(kb::mod::BinStore, 454);
   pco_Units = new (list) ct_UnitList();
   pco_Units->u_Shift = static_cast<unsigned>(std::countr_zero(unitSize));
+  pco_Units->u_RegionShift = pco_Units->u_Shift + static_cast<unsigned>(std::countr_zero(ct_Region::kUnits));
   u_CurUnit = 0;
   pv_CurEntry = nullptr;
 }
@@ -91,45 +92,15 @@ BnSto::HeapGate BnSto::SetHeapGate(HeapGate gate) {
 
 // ---- free lists ----
 
-// Each free list is doubly linked with the block freed last at its head:
-// blocks join at the head and are taken from it, so the block freed last is
-// reused first. The head's back link is never read, so taking the head
-// touches no other block. The links lie in the free block itself; its order
-// and free flag in its unit's order map.
-ct_FreeBlock* BnSto::TakeLast(unsigned order, uint32_t& unit, unsigned& granule) {
+ct_FreeBlock* BnSto::TakeLast(unsigned order, ct_UnitMap*& map, unsigned& granule) {
   ct_FreeBlock* head = pv_Free[order];
   if (head == nullptr) UnlockAndAssertFail(kb::mod::BinStore, 305);
-  unit = UnitOfAddress(head);
-  if (unit == 0) UnlockAndAssertFail(kb::mod::DListH, 95);
-  const ct_UnitSlot& slot = pco_Units->pa_Slots[unit];
-  granule = static_cast<unsigned>(OffsetIn(slot.co_Unit.pv_Data, head) >> kGranuleShift);
-  TakeOut(*slot.po_Map, head, granule, order);
+  const ct_UnitPlace* place = PlaceOf(head);
+  if (place == nullptr) UnlockAndAssertFail(kb::mod::DListH, 95);
+  map = place->po_Map;
+  granule = static_cast<unsigned>(OffsetIn(UnitBase(head), head) >> kGranuleShift);
+  TakeHead(*map, head, granule, order);
   return head;
-}
-
-void BnSto::TakeOut(ct_UnitMap& map, ct_FreeBlock* block, unsigned granule, unsigned order) {
-  if (!map.IsFree(granule)) UnlockAndAssertFail(kb::mod::BinStore, 276);
-  ct_FreeBlock* head = pv_Free[order];
-  if (head == nullptr) UnlockAndAssertFail(kb::mod::BinStore, 283);
-  if (head == block) {
-    if (map.Mark(granule) != order + 1) UnlockAndAssertFail(kb::mod::BinStore, 283);
-    pv_Free[order] = block->p_Next;
-  } else {
-    if (head->Order() != order) UnlockAndAssertFail(kb::mod::BinStore, 283);
-    block->Prev()->p_Next = block->p_Next;
-    if (block->p_Next != nullptr) block->p_Next->SetPrev(block->Prev());
-  }
-  map.SetFree(granule, false);
-}
-
-void BnSto::Append(ct_UnitMap& map, char* block, unsigned granule, unsigned order) {
-  if (map.IsFree(granule)) UnlockAndAssertFail(kb::mod::BinDefsH, 178);
-  ct_FreeBlock* head = pv_Free[order];
-  if (head != nullptr && head->Order() != order) UnlockAndAssertFail(kb::mod::BinDefsH, 190);
-  map.SetFree(granule, true);
-  auto* links = new (block) ct_FreeBlock{head, order};
-  if (head != nullptr) head->SetPrev(links);
-  pv_Free[order] = links;
 }
 
 // ---- splitting and merging ----
@@ -138,34 +109,31 @@ char* BnSto::FindMem(unsigned order) {
   if (order > u_MaxOrder) UnlockAndAssertFail(kb::mod::BinStore, 318);
   unsigned from = order;
   while (from <= u_MaxOrder && pv_Free[from] == nullptr) ++from;
-  uint32_t unit = 0;
+  ct_UnitMap* map = nullptr;
   unsigned granule = 0;
   char* block = nullptr;
   if (from > u_MaxOrder) {
     from = u_MaxOrder;
-    unit = NewBuddyUnit();
+    const uint32_t unit = NewBuddyUnit();
     block = static_cast<char*>(UnitAt(unit).pv_Data);
-    if (MapAt(unit).Mark(0) != u_MaxOrder + 1u) UnlockAndAssertFail(kb::mod::BinStore, 335);
+    map = &MapAt(unit);
+    if (map->Mark(0) != u_MaxOrder + 1u) UnlockAndAssertFail(kb::mod::BinStore, 335);
   } else {
-    block = reinterpret_cast<char*>(TakeLast(from, unit, granule));
+    block = reinterpret_cast<char*>(TakeLast(from, map, granule));
   }
   if (from == order) return block;
   // Split down to the order asked; each upper half goes to the free lists.
-  ct_UnitMap& map = *pco_Units->pa_Slots[unit].po_Map;
   while (from > order) {
     --from;
     const unsigned upper = granule + Granules(from);
-    map.SetMark(upper, from + 1);
-    Append(map, block + OrderSize(from), upper, from);
+    map->SetMark(upper, from + 1);
+    Append(*map, block + OrderSize(from), upper, from);
   }
-  map.SetMark(granule, order + 1);
+  map->SetMark(granule, order + 1);
   return block;
 }
 
-void BnSto::Concat(uint32_t unit, unsigned granule, unsigned order) {
-  ct_UnitSlot& slot = pco_Units->pa_Slots[unit];  // found from an address: it lives
-  ct_UnitMap& map = *slot.po_Map;
-  char* start = static_cast<char*>(slot.co_Unit.pv_Data);
+void BnSto::Concat(ct_UnitMap& map, char* start, uint32_t unit, unsigned granule, unsigned order) {
   while (order != u_MaxOrder) {
     const unsigned buddy = granule ^ Granules(order);
     if (map.Mark(buddy) != order + 1 || !map.IsFree(buddy)) {
@@ -181,30 +149,26 @@ void BnSto::Concat(uint32_t unit, unsigned granule, unsigned order) {
     if (map.IsFree(granule)) UnlockAndAssertFail(kb::mod::BinStore, 416);
     map.SetMark(granule, ++order + 1);
   }
-  // The whole unit is free: it goes back to the system at once.
+  // The whole unit is free: it goes back to its region at once.
   if (granule != 0) UnlockAndAssertFail(kb::mod::BinStore, 403);
   DeleteUnit(unit);
 }
 
-void BnSto::ReleaseBlock(uint32_t unit, unsigned granule, unsigned order) {
+void BnSto::ReleaseBlock(const ct_BlockPlace& place) {
   if (i_Merge) {
-    Concat(unit, granule, order);
+    Concat(*place.po_Map, place.pc_Start, place.u_Unit, place.u_Granule, place.u_Order);
   } else {
-    ct_UnitMap& map = MapAt(unit);
-    Append(map, At(UnitAt(unit).pv_Data, size_t{granule} << kGranuleShift), granule, order);
+    ct_UnitMap& map = MapAt(place.u_Unit);
+    Append(map, At(UnitAt(place.u_Unit).pv_Data, size_t{place.u_Granule} << kGranuleShift), place.u_Granule,
+           place.u_Order);
   }
-}
-
-void BnSto::FillBytes(void* from, size_t count) const {
-  if (i_Fill && count != 0) std::memset(from, static_cast<unsigned char>(i_FillValue), count);
 }
 
 // ---- finding a block from its address ----
 
 // The order of the block that holds the granule, and its start; -1 when the
 // map names none (a damaged map).
-int BnSto::FindBlock(uint32_t unit, unsigned granule, unsigned* start) const {
-  const ct_UnitMap& map = *pco_Units->pa_Slots[unit].po_Map;
+int BnSto::FindBlock(const ct_UnitMap& map, unsigned granule, unsigned* start) const {
   for (unsigned order = 0; order <= u_MaxOrder; ++order) {
     const unsigned place = granule & ~(Granules(order) - 1);
     if (map.Mark(place) == order + 1) {
@@ -228,8 +192,8 @@ ct_Entry* BnSto::OwnUnitEntry(const void* block) const {
 // free block, or anything else (foreign, inside a block in use, misaligned).
 ct_BlockPlace BnSto::Resolve(const void* pointer) const {
   ct_BlockPlace out;
-  const uint32_t unit = UnitOfAddress(pointer);
-  if (unit == 0) {
+  const ct_UnitPlace* place = PlaceOf(pointer);
+  if (place == nullptr) {
     if (const ct_Entry* entry = OwnUnitEntry(pointer)) {
       out.u_Unit = entry->u_Unit;
       out.u_Order = u_MaxOrder + 1u;
@@ -237,20 +201,22 @@ ct_BlockPlace BnSto::Resolve(const void* pointer) const {
     }
     return out;
   }
-  const ct_UnitSlot& slot = pco_Units->pa_Slots[unit];
-  const size_t offset = OffsetIn(slot.co_Unit.pv_Data, pointer);
-  out.u_Unit = unit;
+  const ct_UnitMap& map = *place->po_Map;
+  out.u_Unit = place->u_Slot;
+  out.po_Map = place->po_Map;
+  out.pc_Start = UnitBase(pointer);
+  const size_t offset = OffsetIn(out.pc_Start, pointer);
   if ((offset & (kGranule - 1)) != 0) return out;
   const auto granule = static_cast<unsigned>(offset >> kGranuleShift);
-  const unsigned mark = slot.po_Map->Mark(granule);
+  const unsigned mark = map.Mark(granule);
   if (mark != 0 && (granule & (Granules(mark - 1) - 1)) == 0) {
     out.u_Granule = granule;
     out.u_Order = mark - 1;
-    out.e_Kind = slot.po_Map->IsFree(granule) ? ct_BlockPlace::kFree : ct_BlockPlace::kInUse;
+    out.e_Kind = map.IsFree(granule) ? ct_BlockPlace::kFree : ct_BlockPlace::kInUse;
     return out;
   }
   unsigned start = 0;
-  if (FindBlock(unit, granule, &start) >= 0 && slot.po_Map->IsFree(start)) out.e_Kind = ct_BlockPlace::kInsideFree;
+  if (FindBlock(map, granule, &start) >= 0 && map.IsFree(start)) out.e_Kind = ct_BlockPlace::kInsideFree;
   return out;
 }
 
@@ -261,6 +227,18 @@ void* BnSto::Alloc(size_t size) {
   ct_Guard guard(*this);
   if (i_Init == 0) InitLocked(0x8000, 1);
   if (i_HeapCheck && !HeapOKLocked()) UnlockAndAssertFail(kb::mod::BinStore, 580);
+  // Most requests are served by the head of their order's list, taken here
+  // with the checks of the general path.
+  if (size <= u_UnitSize) {
+    const unsigned order = OrderFor(size);
+    if (ct_FreeBlock* head = pv_Free[order]) {
+      const ct_UnitPlace* place = PlaceOf(head);
+      if (place == nullptr) UnlockAndAssertFail(kb::mod::DListH, 95);
+      TakeHead(*place->po_Map, head, static_cast<unsigned>(OffsetIn(UnitBase(head), head) >> kGranuleShift), order);
+      FillBytes(head, size);  // the bytes asked for; the rest of the block is the caller's
+      return head;
+    }
+  }
   return AllocLocked(size);
 }
 
@@ -288,6 +266,7 @@ void BnSto::Free(void* block) {
   __builtin_prefetch(block, 1);
   ct_Guard guard(*this);
   if (i_Init == 0) UnlockAndAssertFail(kb::mod::BinStore, 809);
+  if (!i_PointerCheck && !i_HeapCheck && FreeBlockInUse(block)) return;
   const ct_BlockPlace found = Resolve(block);
   if (i_PointerCheck && found.e_Kind != ct_BlockPlace::kInUse) UnlockAndAssertFail(kb::mod::BinStore, 816);
   if (i_HeapCheck && !HeapOKLocked()) UnlockAndAssertFail(kb::mod::BinStore, 824);
@@ -297,8 +276,34 @@ void BnSto::Free(void* block) {
   if (found.u_Order > u_MaxOrder) {
     DeleteUnit(found.u_Unit);
   } else {
-    ReleaseBlock(found.u_Unit, found.u_Granule, found.u_Order);
+    ReleaseBlock(found);
   }
+}
+
+// The common case of Free, with the checks of the general path: a block in
+// use, cut from a unit. One whose buddy is not free to merge with joins its
+// list here; the others go through the merging. False: anything else, for
+// the general path.
+bool BnSto::FreeBlockInUse(void* block) {
+  const ct_UnitPlace* place = PlaceOf(block);
+  if (place == nullptr) return false;
+  char* start = UnitBase(block);
+  const size_t offset = OffsetIn(start, block);
+  if ((offset & (kGranule - 1)) != 0) return false;
+  ct_UnitMap& map = *place->po_Map;
+  const auto granule = static_cast<unsigned>(offset >> kGranuleShift);
+  const unsigned mark = map.Mark(granule);
+  if (mark == 0 || (granule & (Granules(mark - 1) - 1)) != 0 || map.IsFree(granule)) return false;
+  const unsigned order = mark - 1;
+  if (i_Merge) {
+    const unsigned buddy = granule ^ Granules(order);
+    if (order == u_MaxOrder || (map.Mark(buddy) == order + 1 && map.IsFree(buddy))) {
+      Concat(map, start, place->u_Slot, granule, order);
+      return true;
+    }
+  }
+  Append(map, static_cast<char*>(block), granule, order);
+  return true;
 }
 
 void* BnSto::Realloc(void* block, size_t size) {
@@ -321,7 +326,7 @@ void* BnSto::Realloc(void* block, size_t size) {
     if (old <= u_MaxOrder) {  // a buddy block grows into a unit of its own
       void* grown = AllocOwnUnit(size);
       std::memcpy(grown, block, OrderSize(old));
-      ReleaseBlock(found.u_Unit, found.u_Granule, old);
+      ReleaseBlock(found);
       return grown;
     }
     ct_AU& unit = UnitAt(found.u_Unit);
@@ -339,7 +344,7 @@ void* BnSto::Realloc(void* block, size_t size) {
   if (old > u_MaxOrder) {
     DeleteUnit(found.u_Unit);
   } else {
-    ReleaseBlock(found.u_Unit, found.u_Granule, old);
+    ReleaseBlock(found);
   }
   return moved;
 }
@@ -353,14 +358,13 @@ void BnSto::FreeAll() {
 void BnSto::FreeAllLocked() {
   for (ct_FreeBlock*& head : pv_Free) head = nullptr;
   ct_UnitList& list = *pco_Units;
-  list.o_Keys.Clear();
   for (uint32_t index = 1; index <= list.u_High; ++index) {
     ct_UnitSlot& slot = list.pa_Slots[index];
-    std::free(slot.po_Map);
-    slot.po_Map = nullptr;
+    slot.po_Map = nullptr;  // the maps go with their regions
+    slot.po_Place = nullptr;
     if (slot.co_Unit.pv_Data != nullptr) slot.co_Unit.FreeData();
   }
-  ReleaseSpares();
+  ReleaseSpares();  // the last region emptied
   for (uint32_t index = 0; index < list.u_Capacity; ++index) list.pa_Slots[index].u_NextFree = 0;
   list.u_High = 0;
   list.u_FreeSlot = 0;

@@ -2,7 +2,9 @@
 // allocation units into blocks of 16 to 32,768 bytes by binary buddies and
 // gives every larger request a unit of its own. A block's bookkeeping lies
 // outside the block, in its unit's order map; units lie on a multiple of
-// their size, so the unit of a block is found from the block's address. It
+// their size, so the unit of a block is found from the block's address.
+// Units come from the system 64 at a time, in regions aligned to their own
+// size (2 MB for the 32,768-byte unit), and go back a region at a time. It
 // never returns null for a size above 0: when even the memory reserve cannot
 // give a unit, the program ends with an internal error.
 #pragma once
@@ -15,6 +17,8 @@ class BnSto;
 struct ct_UnitList;
 struct ct_UnitMap;
 struct ct_BlockPlace;
+struct ct_Region;
+struct ct_UnitPlace;
 
 #define KB_BIN_LOCAL [[gnu::visibility("hidden")]]
 
@@ -48,7 +52,8 @@ struct [[gnu::may_alias]] ct_FreeBlock {
 };
 
 // An allocation unit: one piece of memory, from the C heap or, for a unit
-// that blocks are cut from and that spans a page or more, mapped on its own.
+// that blocks are cut from, a place in one of its store's regions (a unit
+// without a store is mapped on its own when it spans a page or more).
 class ct_AU {
  public:
   ct_AU() = default;
@@ -73,6 +78,7 @@ class ct_AU {
   void* pv_Data = nullptr;  // null while the unit has no memory
   BnSto* po_Store = nullptr;  // the store whose lock and heap gate apply
   bool b_Aligned = false;     // taken by AllocAligned
+  bool b_InRegion = false;    // lies in a region of po_Store
 
  private:
   KB_BIN_LOCAL bool Allowed(size_t size) const;
@@ -130,9 +136,11 @@ class BnSto {
   void* SearchData(void* address);  // the block that holds the address
   void Print() {}
   size_t UnitCount();
-  // The bytes of the units mapped outside the C heap (units of a page or
-  // more that blocks are cut from); everything else the store holds, the
-  // order maps and units of their own among it, comes from the C heap.
+  // The bytes the store holds mapped outside the C heap: every region of a
+  // page or more, whole, whether its units are in use, free or never
+  // touched (the kernel may back a region with one huge page). Everything
+  // else the store holds, the order maps and units of their own among it,
+  // comes from the C heap.
   size_t MappedBytes();
 
   // Diagnostics and test seam over the order maps. BlockOrder: the order of
@@ -182,24 +190,36 @@ class BnSto {
   KB_BIN_LOCAL void InitLocked(unsigned unitSize, int merge);
   KB_BIN_LOCAL void* AllocLocked(size_t size);
   KB_BIN_LOCAL void* AllocOwnUnit(size_t size);
+  KB_BIN_LOCAL bool FreeBlockInUse(void* block);
   KB_BIN_LOCAL char* FindMem(unsigned order);
-  KB_BIN_LOCAL ct_FreeBlock* TakeLast(unsigned order, uint32_t& unit, unsigned& granule);
+  KB_BIN_LOCAL ct_FreeBlock* TakeLast(unsigned order, ct_UnitMap*& map, unsigned& granule);
+  KB_BIN_LOCAL void TakeHead(ct_UnitMap& map, ct_FreeBlock* block, unsigned granule, unsigned order);
   KB_BIN_LOCAL void TakeOut(ct_UnitMap& map, ct_FreeBlock* block, unsigned granule, unsigned order);
   KB_BIN_LOCAL void Append(ct_UnitMap& map, char* block, unsigned granule, unsigned order);
-  KB_BIN_LOCAL void Concat(uint32_t unit, unsigned granule, unsigned order);
-  KB_BIN_LOCAL void ReleaseBlock(uint32_t unit, unsigned granule, unsigned order);
+  KB_BIN_LOCAL void Concat(ct_UnitMap& map, char* start, uint32_t unit, unsigned granule, unsigned order);
+  KB_BIN_LOCAL void ReleaseBlock(const ct_BlockPlace& place);
+  KB_BIN_LOCAL const ct_UnitPlace* PlaceOf(const void* address) const;
   KB_BIN_LOCAL uint32_t UnitOfAddress(const void* address) const;
+  KB_BIN_LOCAL char* UnitBase(const void* block) const;
   KB_BIN_LOCAL ct_Entry* OwnUnitEntry(const void* block) const;
   KB_BIN_LOCAL ct_BlockPlace Resolve(const void* pointer) const;
-  KB_BIN_LOCAL int FindBlock(uint32_t unit, unsigned granule, unsigned* start) const;
+  KB_BIN_LOCAL int FindBlock(const ct_UnitMap& map, unsigned granule, unsigned* start) const;
   KB_BIN_LOCAL ct_AU* LiveUnit(uint32_t index) const;
   KB_BIN_LOCAL ct_AU& UnitAt(uint32_t index);
   KB_BIN_LOCAL ct_UnitMap& MapAt(uint32_t index);
   KB_BIN_LOCAL uint32_t NewUnit(size_t size, bool zeroed);
   KB_BIN_LOCAL uint32_t NewBuddyUnit();
+  KB_BIN_LOCAL void LayUnit(uint32_t index);
   KB_BIN_LOCAL void DeleteUnit(uint32_t index);
-  KB_BIN_LOCAL bool KeepSpare(ct_AU& unit);
+  KB_BIN_LOCAL size_t RegionSize() const;
+  KB_BIN_LOCAL void* TakeRegionUnit();
+  KB_BIN_LOCAL void GiveRegionUnit(void* data);
+  KB_BIN_LOCAL ct_Region* MapRegion();
+  KB_BIN_LOCAL void ReleaseRegion(ct_Region* region);
   KB_BIN_LOCAL void ReleaseSpares();
+  KB_BIN_LOCAL void DropSpareUnit();
+  KB_BIN_LOCAL bool SpareUnitHoldsARegion() const;
+  KB_BIN_LOCAL int RegionsOK(size_t buddyUnits);
   KB_BIN_LOCAL uint32_t TakeSlot();
   KB_BIN_LOCAL void GrowUnitList();
   KB_BIN_LOCAL void FreeAllLocked();

@@ -4,6 +4,8 @@
 #include <sys/single_threaded.h>
 
 #include <bit>
+#include <cstring>
+#include <new>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -19,6 +21,14 @@ inline constexpr unsigned kGranule = 16;             // the smallest block; orde
 inline constexpr unsigned kGranuleShift = 4;
 // Larger requests cannot be served at all (the header would overflow).
 inline constexpr size_t kMaxRequest = static_cast<size_t>(PTRDIFF_MAX) - 4096;
+
+// Regions (and units without a store) of a page or more are mapped; smaller
+// ones come from the C heap. Regions that are a multiple of the huge page
+// are advised to the kernel as huge-page memory.
+inline constexpr size_t kMapFrom = 4096;
+inline constexpr size_t kHugePage = size_t{2} << 20;
+void* TakeAligned(size_t size);  // aligned to its size; null when refused
+void GiveAligned(void* data, size_t size);
 
 inline ct_FreeBlock& Links(void* block) { return *static_cast<ct_FreeBlock*>(block); }
 inline char* At(void* base, size_t offset) { return static_cast<char*>(base) + offset; }
@@ -64,6 +74,8 @@ struct ct_BlockPlace {
   uint32_t u_Unit = 0;  // the unit (a unit of its own: its index)
   unsigned u_Granule = 0;
   unsigned u_Order = 0;  // u_MaxOrder + 1 for a unit of its own
+  ct_UnitMap* po_Map = nullptr;  // a block cut from a unit: its unit's map
+  char* pc_Start = nullptr;      // and its unit's start
 };
 
 // One slot of the unit list. A slot's unit object lives as long as the slot
@@ -71,32 +83,63 @@ struct ct_BlockPlace {
 struct ct_UnitSlot {
   ct_AU co_Unit;
   uint32_t u_NextFree = 0;
-  ct_UnitMap* po_Map = nullptr;  // null for a unit of its own
+  ct_UnitMap* po_Map = nullptr;      // null for a unit of its own
+  ct_UnitPlace* po_Place = nullptr;  // a unit blocks are cut from: its place in its region
 };
 
-// Finds the slot of the unit that blocks are cut from by the unit's address
-// shifted right by the unit size's bits: open addressing, linear probing,
-// at most half full, deletion by moving later entries back.
-struct ct_UnitKeys {
+// The place of one unit in its region.
+struct ct_UnitPlace {
+  // Kept while the region lives, so that a unit taken again costs no
+  // allocation. A unit goes back only once its blocks have merged into one,
+  // which leaves its map as a new unit's; only a map changed through the
+  // SetMark seam is cleared for the next unit.
+  ct_UnitMap* po_Map = nullptr;
+  uint32_t u_Slot = 0;    // the unit lying here; 0 while the place is free
+  bool b_Marked = false;  // SetMark changed the map
+};
+
+// A region: kUnits units side by side, taken from the system at once and
+// aligned to its own size (mapped when it spans a page or more, from the C
+// heap below). Units are handed out from regions and a region goes back
+// when its last unit does, so the system is asked once for many units: one
+// mapping, and for the 32,768-byte unit a 2 MB region that the kernel may
+// back with one huge page instead of faulting in every page of every unit.
+struct ct_Region {
+  static constexpr unsigned kUnits = 64;
+  static constexpr uint64_t kFull = ~uint64_t{0};
+
+  char* pc_Base = nullptr;
+  uint64_t u_Used = 0;  // a bit for every place that holds a unit
+  // The open regions, which have a unit in use and a place free.
+  ct_Region* po_Next = nullptr;
+  ct_Region* po_Prev = nullptr;
+  ct_UnitPlace a_Places[kUnits] = {};
+};
+
+// Finds a region by its address shifted right by the region size's bits:
+// open addressing, linear probing, at most half full, deletion by moving
+// later entries back.
+struct ct_RegionKeys {
   struct ct_Key {
-    uintptr_t u_Key = 0;  // 0: empty (no unit lies at address 0)
-    uint32_t u_Slot = 0;
+    uintptr_t u_Key = 0;  // 0: empty (no region lies at address 0)
+    ct_Region* po_Region = nullptr;
   };
 
-  uint32_t Find(uintptr_t key) const {
-    if (u_Capacity == 0) return 0;
+  ct_Region* Find(uintptr_t key) const {
+    if (u_Capacity == 0) return nullptr;
     for (uint32_t at = Home(key);; at = (at + 1) & (u_Capacity - 1)) {
       const ct_Key& entry = pa_Keys[at];
-      if (entry.u_Key == key) return entry.u_Slot;
-      if (entry.u_Key == 0) return 0;
+      if (entry.u_Key == key) return entry.po_Region;
+      if (entry.u_Key == 0) return nullptr;
     }
   }
+  // Regions are mostly mapped side by side, so their keys mostly follow one
+  // another: the key itself spreads them over the table.
   uint32_t Home(uintptr_t key) const {
-    return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (u_Capacity - 1);
+    return static_cast<uint32_t>(key) & (u_Capacity - 1);
   }
-  bool Insert(uintptr_t key, uint32_t slot);  // false when no memory for a larger table
+  bool Insert(uintptr_t key, ct_Region* region);  // false when no memory for a larger table
   void Erase(uintptr_t key);
-  void Clear();
 
   ct_Key* pa_Keys = nullptr;  // from the C heap
   uint32_t u_Capacity = 0;    // a power of two, or 0
@@ -112,13 +155,18 @@ struct ct_UnitList {
   uint32_t u_FreeSlot = 0;  // first free slot below u_High, 0 when none
   uint32_t u_Count = 0;     // units that hold memory
   unsigned u_Shift = 0;     // log2 of the unit size
-  ct_UnitKeys o_Keys{};     // the units blocks are cut from, by address
-  // Mapped units given back but kept for the next unit: a request between
-  // half a unit and a unit takes a unit of its own each time, and mapping
-  // and unmapping it for every such request costs far more than the request.
-  static constexpr uint32_t kMaxSpares = 4;
-  void* a_Spares[kMaxSpares] = {};
-  uint32_t u_Spares = 0;
+  unsigned u_RegionShift = 0;  // log2 of the region size
+  ct_RegionKeys o_Regions{};   // every region the store holds
+  ct_Region* po_Open = nullptr;
+  // An empty region kept for the next unit: a request between half a unit
+  // and a unit takes a whole unit each time, and giving the region back and
+  // mapping it again for every such request costs far more than the request.
+  ct_Region* po_Spare = nullptr;
+  // The buddy unit given back last, kept in its place and its slot for the
+  // next one while no heap gate is set (a gate sees every unit asked for):
+  // it counts as given back, and no address in it lies in a unit.
+  uint32_t u_SpareSlot = 0;  // 0: none
+  void* pv_SpareData = nullptr;
 };
 
 // The unit an index names, or null.
@@ -142,10 +190,26 @@ inline ct_UnitMap& BnSto::MapAt(uint32_t index) {
   return *map;
 }
 
+// The place of the unit, blocks cut from it, that holds the address; null
+// when none (a free place of a region holds none either).
+inline const ct_UnitPlace* BnSto::PlaceOf(const void* address) const {
+  if (pco_Units == nullptr) return nullptr;
+  const auto at = reinterpret_cast<uintptr_t>(address);
+  const ct_Region* region = pco_Units->o_Regions.Find(at >> pco_Units->u_RegionShift);
+  if (region == nullptr) return nullptr;
+  const ct_UnitPlace& place = region->a_Places[(at >> pco_Units->u_Shift) & (ct_Region::kUnits - 1)];
+  return place.u_Slot != 0 ? &place : nullptr;
+}
+
 // The index of the unit, blocks cut from it, that holds the address; 0 when none.
 inline uint32_t BnSto::UnitOfAddress(const void* address) const {
-  if (pco_Units == nullptr) return 0;
-  return pco_Units->o_Keys.Find(reinterpret_cast<uintptr_t>(address) >> pco_Units->u_Shift);
+  const ct_UnitPlace* place = PlaceOf(address);
+  return place != nullptr ? place->u_Slot : 0;
+}
+
+// The start of the unit that holds a block: units lie on their own size.
+inline char* BnSto::UnitBase(const void* block) const {
+  return reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(block) & ~(uintptr_t{u_UnitSize} - 1));
 }
 
 // Holds the store's lock for one call (not taken while the process has a
@@ -157,12 +221,15 @@ inline uint32_t BnSto::UnitOfAddress(const void* address) const {
 #pragma GCC diagnostic ignored "-Wdangling-pointer"
 class BnSto::ct_Guard {
  public:
-  explicit ct_Guard(BnSto& store) : po_Store(&store), co_Hold(store.co_Lock, std::defer_lock) {
-    if (!__libc_single_threaded) co_Hold.lock();
+  explicit ct_Guard(BnSto& store) : po_Store(&store) {
+    if (!__libc_single_threaded) {
+      store.co_Lock.lock();
+      b_Locked = true;
+    }
     store.po_Held = this;
   }
   ~ct_Guard() {
-    if (b_Active) po_Store->po_Held = nullptr;
+    if (b_Active) Release();
   }
   ct_Guard(const ct_Guard&) = delete;
   ct_Guard& operator=(const ct_Guard&) = delete;
@@ -170,12 +237,68 @@ class BnSto::ct_Guard {
   void Release() {
     b_Active = false;
     po_Store->po_Held = nullptr;
-    if (co_Hold.owns_lock()) co_Hold.unlock();
+    if (b_Locked) {
+      b_Locked = false;
+      po_Store->co_Lock.unlock();
+    }
   }
 
  private:
   BnSto* po_Store = nullptr;
-  std::unique_lock<std::mutex> co_Hold;
+  bool b_Locked = false;
   bool b_Active = true;
 };
 #pragma GCC diagnostic pop
+
+// ---- the free lists (inline: the calls on every request) ----
+
+// Each free list is doubly linked with the block freed last at its head:
+// blocks join at the head and are taken from it, so the block freed last is
+// reused first. The head's back link is never read, so taking the head
+// touches no other block. The links lie in the free block itself; its order
+// and free flag in its unit's order map.
+
+// Takes the head of its list: `block` is pv_Free[order].
+inline void BnSto::TakeHead(ct_UnitMap& map, ct_FreeBlock* block, unsigned granule, unsigned order) {
+  if (!map.IsFree(granule)) UnlockAndAssertFail(kb::mod::BinStore, 276);
+  if (map.Mark(granule) != order + 1) UnlockAndAssertFail(kb::mod::BinStore, 283);
+  ct_FreeBlock* next = block->p_Next;
+  pv_Free[order] = next;
+  // The next head is what the next request of this order takes, and what
+  // the next block freed at this order links to: its line is fetched now.
+  if (next != nullptr) __builtin_prefetch(next, 1);
+  map.SetFree(granule, false);
+}
+
+inline void BnSto::TakeOut(ct_UnitMap& map, ct_FreeBlock* block, unsigned granule, unsigned order) {
+  if (!map.IsFree(granule)) UnlockAndAssertFail(kb::mod::BinStore, 276);
+  ct_FreeBlock* head = pv_Free[order];
+  if (head == nullptr) UnlockAndAssertFail(kb::mod::BinStore, 283);
+  if (head == block) {
+    TakeHead(map, block, granule, order);
+    return;
+  }
+  if (head->Order() != order) UnlockAndAssertFail(kb::mod::BinStore, 283);
+  block->Prev()->p_Next = block->p_Next;
+  if (block->p_Next != nullptr) block->p_Next->SetPrev(block->Prev());
+  map.SetFree(granule, false);
+}
+
+inline void BnSto::Append(ct_UnitMap& map, char* block, unsigned granule, unsigned order) {
+  if (map.IsFree(granule)) UnlockAndAssertFail(kb::mod::BinDefsH, 178);
+  ct_FreeBlock* head = pv_Free[order];
+  if (head != nullptr && head->Order() != order) UnlockAndAssertFail(kb::mod::BinDefsH, 190);
+  map.SetFree(granule, true);
+  auto* links = new (block) ct_FreeBlock{head, order};
+  if (head != nullptr) {
+    head->SetPrev(links);
+    // The old head's line is here anyway: the block after it is fetched, so
+    // that two requests of this order in a row find their heads at hand.
+    if (head->p_Next != nullptr) __builtin_prefetch(head->p_Next, 1);
+  }
+  pv_Free[order] = links;
+}
+
+inline void BnSto::FillBytes(void* from, size_t count) const {
+  if (i_Fill && count != 0) std::memset(from, static_cast<unsigned char>(i_FillValue), count);
+}

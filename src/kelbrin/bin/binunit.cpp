@@ -1,7 +1,4 @@
 // Allocation units, the unit list and the memory reserve of the buddy store.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -65,43 +62,6 @@ void BnSto::ReleaseReserve() {
 
 ct_AU::~ct_AU() { FreeData(); }
 
-namespace {
-
-// Units of a page or more are mapped on their own, aligned by mapping twice
-// the size and giving back what lies outside the aligned part; smaller ones
-// come from the C heap.
-constexpr size_t kMapFrom = 4096;
-
-void* MapAligned(size_t size) {
-  void* first = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (first == MAP_FAILED) return nullptr;
-  if (reinterpret_cast<uintptr_t>(first) % size == 0) return first;
-  munmap(first, size);
-  void* wide = mmap(nullptr, 2 * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (wide == MAP_FAILED) return nullptr;
-  const uintptr_t from = reinterpret_cast<uintptr_t>(wide);
-  const uintptr_t aligned = (from + size - 1) & ~(uintptr_t{size} - 1);
-  if (aligned > from) munmap(wide, aligned - from);
-  if (aligned + size < from + 2 * size) munmap(reinterpret_cast<void*>(aligned + size), from + 2 * size - aligned - size);
-  return reinterpret_cast<void*>(aligned);
-}
-
-void* TakeAligned(size_t size) {
-  if (size >= kMapFrom) return MapAligned(size);
-  void* data = nullptr;
-  return posix_memalign(&data, size, size) == 0 ? data : nullptr;
-}
-
-void GiveAligned(void* data, size_t size) {
-  if (size >= kMapFrom) {
-    munmap(data, size);
-  } else {
-    std::free(data);
-  }
-}
-
-}  // namespace
-
 bool ct_AU::Allowed(size_t size) const {
   return po_Store == nullptr || po_Store->pf_Gate == nullptr || po_Store->pf_Gate(size);
 }
@@ -127,20 +87,28 @@ void* ct_AU::Alloc(size_t size, bool zeroed) {
   ul_Size = size;
   pv_Data = data;
   b_Aligned = false;
+  b_InRegion = false;
   return data;
 }
 
 void* ct_AU::AllocAligned(size_t size) {
   if (pv_Data != nullptr) UnitAssertFail(kb::mod::BinStore, 235);
-  void* data = Allowed(size) ? TakeAligned(size) : nullptr;
+  // A unit of its store's size lies in one of the store's regions.
+  const bool inRegion = po_Store != nullptr && size == po_Store->u_UnitSize;
+  auto take = [&]() -> void* {
+    if (!Allowed(size)) return nullptr;
+    return inRegion ? po_Store->TakeRegionUnit() : kb::bin::TakeAligned(size);
+  };
+  void* data = take();
   if (data == nullptr) {
     BnSto::ReleaseReserve();
-    data = Allowed(size) ? TakeAligned(size) : nullptr;
+    data = take();
   }
   if (data == nullptr) UnitAssertFail(kb::mod::BinStore, 244);
   ul_Size = size;
   pv_Data = data;
   b_Aligned = true;
+  b_InRegion = inRegion;
   return data;
 }
 
@@ -162,67 +130,18 @@ void* ct_AU::Realloc(size_t size) {
 
 void ct_AU::FreeData() {
   if (pv_Data == nullptr) UnitAssertFail(kb::mod::BinStore, 222);
-  if (b_Aligned) {
-    GiveAligned(pv_Data, ul_Size);
+  if (b_InRegion) {
+    po_Store->GiveRegionUnit(pv_Data);
+  } else if (b_Aligned) {
+    kb::bin::GiveAligned(pv_Data, ul_Size);
   } else {
     std::free(pv_Data);
   }
   pv_Data = nullptr;
   ul_Size = 0;
   b_Aligned = false;
+  b_InRegion = false;
   RetakeReserve(po_Store != nullptr ? po_Store->pf_Gate : nullptr);
-}
-
-// ---- the unit keys ----
-
-bool ct_UnitKeys::Insert(uintptr_t key, uint32_t slot) {
-  if (2 * (u_Count + 1) > u_Capacity) {
-    const uint32_t capacity = u_Capacity == 0 ? 64 : 2 * u_Capacity;
-    auto* keys = static_cast<ct_Key*>(std::calloc(capacity, sizeof(ct_Key)));
-    if (keys == nullptr) return false;
-    ct_Key* old = pa_Keys;
-    const uint32_t oldCapacity = u_Capacity;
-    pa_Keys = keys;
-    u_Capacity = capacity;
-    for (uint32_t i = 0; i < oldCapacity; ++i) {
-      if (old[i].u_Key == 0) continue;
-      uint32_t at = Home(old[i].u_Key);
-      while (pa_Keys[at].u_Key != 0) at = (at + 1) & (u_Capacity - 1);
-      pa_Keys[at] = old[i];
-    }
-    std::free(old);
-  }
-  uint32_t at = Home(key);
-  while (pa_Keys[at].u_Key != 0) at = (at + 1) & (u_Capacity - 1);
-  pa_Keys[at] = ct_Key{key, slot};
-  ++u_Count;
-  return true;
-}
-
-void ct_UnitKeys::Erase(uintptr_t key) {
-  if (u_Capacity == 0) return;
-  const uint32_t mask = u_Capacity - 1;
-  uint32_t hole = Home(key);
-  while (pa_Keys[hole].u_Key != key) {
-    if (pa_Keys[hole].u_Key == 0) return;
-    hole = (hole + 1) & mask;
-  }
-  // Later entries of the same run move back into the hole when their home
-  // lies at or before it, so no search stops early at the emptied place.
-  for (uint32_t next = (hole + 1) & mask; pa_Keys[next].u_Key != 0; next = (next + 1) & mask) {
-    const uint32_t home = Home(pa_Keys[next].u_Key);
-    if (((next - home) & mask) >= ((next - hole) & mask)) {
-      pa_Keys[hole] = pa_Keys[next];
-      hole = next;
-    }
-  }
-  pa_Keys[hole] = ct_Key{};
-  --u_Count;
-}
-
-void ct_UnitKeys::Clear() {
-  for (uint32_t i = 0; i < u_Capacity; ++i) pa_Keys[i] = ct_Key{};
-  u_Count = 0;
 }
 
 // ---- the unit list ----
@@ -244,9 +163,11 @@ void BnSto::GrowUnitList() {
     slots[i].co_Unit.ul_Size = from.co_Unit.ul_Size;
     slots[i].co_Unit.pv_Data = from.co_Unit.pv_Data;
     slots[i].co_Unit.b_Aligned = from.co_Unit.b_Aligned;
+    slots[i].co_Unit.b_InRegion = from.co_Unit.b_InRegion;
     slots[i].co_Unit.po_Store = this;
     slots[i].u_NextFree = from.u_NextFree;
     slots[i].po_Map = from.po_Map;
+    slots[i].po_Place = from.po_Place;
   }
   // The old slots' unit objects end here without their destructor: their
   // memory now belongs to the new slots.
@@ -288,82 +209,103 @@ uint32_t BnSto::NewUnit(size_t size, bool zeroed) {
   return index;
 }
 
-// A unit that blocks are cut from: aligned memory, an order map that names
-// one block of the highest order, and its key.
+// A unit that blocks are cut from: a place in a region, and the place's
+// order map naming one block of the highest order.
 uint32_t BnSto::NewBuddyUnit() {
-  const uint32_t index = TakeSlot();
-  ct_UnitSlot& slot = pco_Units->pa_Slots[index];
-  void* map = std::calloc(1, sizeof(ct_UnitMap));
-  if (map == nullptr) {
-    ReleaseReserve();
-    map = std::calloc(1, sizeof(ct_UnitMap));
-  }
-  if (map == nullptr) UnlockAndAssertFail(kb::mod::BinStore, 244);
-  slot.co_Unit.po_Store = this;
-  void* data = nullptr;
   ct_UnitList& list = *pco_Units;
-  if (list.u_Spares > 0 && pf_Gate == nullptr) {
-    data = list.a_Spares[--list.u_Spares];
-    slot.co_Unit.pv_Data = data;
-    slot.co_Unit.ul_Size = u_UnitSize;
-    slot.co_Unit.b_Aligned = true;
-  } else {
-    // The unit's own failure ends the program; the map must not leak first.
-    struct MapKeeper {
-      void*& map;
-      bool kept = false;
-      ~MapKeeper() {
-        if (!kept) std::free(map);
-      }
-    } keeper{map};
-    data = slot.co_Unit.AllocAligned(u_UnitSize);
-    keeper.kept = true;
+  if (list.u_SpareSlot != 0) {
+    if (pf_Gate == nullptr) {
+      const uint32_t index = list.u_SpareSlot;
+      ct_UnitSlot& slot = list.pa_Slots[index];
+      slot.co_Unit.pv_Data = list.pv_SpareData;
+      slot.co_Unit.ul_Size = u_UnitSize;
+      slot.co_Unit.b_Aligned = true;
+      slot.co_Unit.b_InRegion = true;
+      list.u_SpareSlot = 0;
+      list.pv_SpareData = nullptr;
+      LayUnit(index);
+      ++list.u_Count;
+      return index;
+    }
+    DropSpareUnit();
   }
-  if (!pco_Units->o_Keys.Insert(reinterpret_cast<uintptr_t>(data) >> pco_Units->u_Shift, index)) {
-    ReleaseReserve();
-    if (!pco_Units->o_Keys.Insert(reinterpret_cast<uintptr_t>(data) >> pco_Units->u_Shift, index)) {
-      std::free(map);
+  const uint32_t index = TakeSlot();
+  ct_UnitSlot& slot = list.pa_Slots[index];
+  slot.co_Unit.po_Store = this;
+  void* data = slot.co_Unit.AllocAligned(u_UnitSize);  // ends the program when no memory is had
+  ct_Region* region = list.o_Regions.Find(reinterpret_cast<uintptr_t>(data) >> list.u_RegionShift);
+  ct_UnitPlace& place = region->a_Places[(reinterpret_cast<uintptr_t>(data) >> list.u_Shift) & (ct_Region::kUnits - 1)];
+  if (place.po_Map == nullptr) {
+    void* map = std::calloc(1, sizeof(ct_UnitMap));
+    if (map == nullptr) {
+      ReleaseReserve();
+      map = std::calloc(1, sizeof(ct_UnitMap));
+    }
+    if (map == nullptr) {
       slot.co_Unit.FreeData();
       UnlockAndAssertFail(kb::mod::BinStore, 244);
     }
+    place.po_Map = static_cast<ct_UnitMap*>(map);
   }
-  slot.po_Map = new (map) ct_UnitMap();
-  slot.po_Map->SetMark(0, u_MaxOrder + 1u);
-  CommitSlot(*pco_Units, index);
+  slot.po_Place = &place;
+  LayUnit(index);
+  CommitSlot(list, index);
   return index;
 }
 
-// A mapped unit given back stays mapped as a spare while there is room and
-// no heap gate is set (the gate's tests see every unit asked of the system).
-// It counts as given back: the reserve is taken again as for any unit.
-bool BnSto::KeepSpare(ct_AU& unit) {
-  ct_UnitList& list = *pco_Units;
-  if (!unit.b_Aligned || unit.ul_Size < kMapFrom || pf_Gate != nullptr || list.u_Spares == ct_UnitList::kMaxSpares)
-    return false;
-  list.a_Spares[list.u_Spares++] = unit.pv_Data;
-  unit.pv_Data = nullptr;
-  unit.ul_Size = 0;
-  unit.b_Aligned = false;
-  RetakeReserve(nullptr);
-  return true;
+// Joins a unit holding its memory to its place, with a map naming one
+// block of the highest order.
+void BnSto::LayUnit(uint32_t index) {
+  ct_UnitSlot& slot = pco_Units->pa_Slots[index];
+  ct_UnitPlace& place = *slot.po_Place;
+  if (place.b_Marked) {
+    new (place.po_Map) ct_UnitMap();
+    place.b_Marked = false;
+  }
+  place.po_Map->SetMark(0, u_MaxOrder + 1u);
+  place.u_Slot = index;
+  slot.po_Map = place.po_Map;
 }
 
-void BnSto::ReleaseSpares() {
+// The spare unit goes back to its region, and its slot to the free slots.
+void BnSto::DropSpareUnit() {
   ct_UnitList& list = *pco_Units;
-  while (list.u_Spares > 0) GiveAligned(list.a_Spares[--list.u_Spares], u_UnitSize);
+  ct_UnitSlot& slot = list.pa_Slots[list.u_SpareSlot];
+  slot.po_Place = nullptr;
+  slot.u_NextFree = list.u_FreeSlot;
+  list.u_FreeSlot = list.u_SpareSlot;
+  void* data = list.pv_SpareData;
+  list.u_SpareSlot = 0;
+  list.pv_SpareData = nullptr;
+  GiveRegionUnit(data);
 }
 
 void BnSto::DeleteUnit(uint32_t index) {
   ct_UnitList& list = *pco_Units;
   ct_UnitSlot& slot = list.pa_Slots[index];
-  if (slot.po_Map != nullptr) {
-    list.o_Keys.Erase(reinterpret_cast<uintptr_t>(slot.co_Unit.pv_Data) >> list.u_Shift);
-    std::free(slot.po_Map);
-    slot.po_Map = nullptr;
+  slot.po_Map = nullptr;  // the map stays with the unit's place
+  if (slot.po_Place != nullptr) slot.po_Place->u_Slot = 0;  // no address lies in the unit now
+  if (slot.po_Place != nullptr && pf_Gate == nullptr) {
+    if (list.u_SpareSlot != 0) DropSpareUnit();
+    list.u_SpareSlot = index;
+    list.pv_SpareData = slot.co_Unit.pv_Data;
+    slot.co_Unit.pv_Data = nullptr;
+    slot.co_Unit.ul_Size = 0;
+    slot.co_Unit.b_Aligned = false;
+    slot.co_Unit.b_InRegion = false;
+    RetakeReserve(nullptr);  // it counts as given back
+    // At most one region stays without units in use: this one, when the
+    // spare unit is all it holds.
+    if (list.po_Spare != nullptr && SpareUnitHoldsARegion()) {
+      ReleaseRegion(list.po_Spare);
+      list.po_Spare = nullptr;
+    }
+  } else {
+    slot.po_Place = nullptr;
+    slot.co_Unit.FreeData();
+    slot.u_NextFree = list.u_FreeSlot;
+    list.u_FreeSlot = index;
   }
-  if (!KeepSpare(slot.co_Unit)) slot.co_Unit.FreeData();
-  slot.u_NextFree = list.u_FreeSlot;
-  list.u_FreeSlot = index;
   --list.u_Count;
   if (u_CurUnit == index) {  // the walk must not go on in memory given back
     u_CurUnit = 0;
@@ -378,11 +320,6 @@ size_t BnSto::UnitCount() {
 
 size_t BnSto::MappedBytes() {
   ct_Guard guard(*this);
-  if (pco_Units == nullptr) return 0;
-  size_t bytes = 0;
-  for (uint32_t index = 1; index <= pco_Units->u_High; ++index) {
-    const ct_AU* unit = LiveUnit(index);
-    if (unit != nullptr && unit->b_Aligned && unit->ul_Size >= kMapFrom) bytes += unit->ul_Size;
-  }
-  return bytes + size_t{pco_Units->u_Spares} * u_UnitSize;
+  if (pco_Units == nullptr || RegionSize() < kb::bin::kMapFrom) return 0;
+  return size_t{pco_Units->o_Regions.u_Count} * RegionSize();
 }
