@@ -414,7 +414,8 @@ TagStarts FindTagStarts(const ct_TagExprList& exprs, const engine::ScanBytes& lo
 
 }  // namespace
 
-void ct_TxtEdit::TakePlainSegments(engine::ct_LoadWindow& window, ct_FileStream& stream, uint16_t mark) {
+void ct_TxtEdit::TakePlainSegments(engine::ct_LoadWindow& window, ct_FileStream& stream, uint16_t mark,
+                                   const std::vector<ct_RegExprTerm>& terms) {
   const Plain plain = PlainKindOf(*this);
   const char opener = plain == Plain::kCtrlPairs ? engine::kCtrlMarkerOpen : engine::kMarkerOpen;
   const char closer = plain == Plain::kCtrlPairs ? engine::kCtrlMarkerClose : engine::kMarkerClose;
@@ -472,7 +473,7 @@ void ct_TxtEdit::TakePlainSegments(engine::ct_LoadWindow& window, ct_FileStream&
         row.u_Flags = engine::StateOfMarkChar(text[len - 2]);
         rows.push_back(row);
         const uint64_t cannot = (seg.b_TagA ? 0 : starts.u_NeedsA) | (seg.b_TagB ? 0 : starts.u_NeedsB);
-        MarkNewRowTags(rows.back(), seg.b_Runs, cannot);
+        MarkNewRowTags(rows.back(), seg.b_Runs, cannot, terms);
       }
       at += seg.pc_Next - b;
       if (!BnSto::HasReserve()) {
@@ -491,9 +492,10 @@ int16_t ct_TxtEdit::ReadFromFile(ct_TextPos& pos, ct_FileStream& stream) {
   if (PlainKindOf(*this) == Plain::kNone) return ReadFrom(pos, stream);
   return ReadAtMark(pos, [&](uint16_t mark) {
     engine::ct_LoadWindow window(stream.co_File);
+    const std::vector<ct_RegExprTerm> terms = CompileTagTerms();
     Text segment;
     while (!stream.Eos()) {
-      if (o_Marks[mark].i_Col == 0) TakePlainSegments(window, stream, mark);
+      if (o_Marks[mark].i_Col == 0) TakePlainSegments(window, stream, mark, terms);
       if (stream.Eos()) break;
       ReadStep(stream, segment, mark);
     }
