@@ -85,53 +85,53 @@ struct ScanBytes {
   char c_TagB = '\r';
 };
 
-void Note(OpenerScan& scan, char c, const ScanBytes& look) {
-  if (c == '\r')
-    scan.b_Returns = true;
-  else if (c == look.c_RunOpen)
-    scan.b_Runs = true;
-  else if (c == look.c_TagA)
-    scan.b_TagA = true;
-  else
-    scan.b_TagB = true;
-}
-
-// The marked bytes of a block, one bit each.
-void NoteMarks(OpenerScan& scan, const char* block, int marks, const ScanBytes& look) {
-  for (; marks != 0; marks &= marks - 1) Note(scan, block[__builtin_ctz(static_cast<unsigned>(marks))], look);
-}
-
 OpenerScan ScanToOpener(const char* p, std::size_t n, const ScanBytes& look) {
   OpenerScan scan;
   std::size_t i = 0;
   const char opener = look.c_Opener;
 #if defined(__SSE2__)
+  // The bytes of each kind are gathered into one vector per kind, without a
+  // branch; only the block that holds the opener looks at single bytes.
   const __m128i op = _mm_set1_epi8(opener);
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i run = _mm_set1_epi8(look.c_RunOpen);
   const __m128i tagA = _mm_set1_epi8(look.c_TagA);
   const __m128i tagB = _mm_set1_epi8(look.c_TagB);
+  __m128i crs = _mm_setzero_si128(), runs = crs, tagsA = crs, tagsB = crs;
   for (; i + 16 <= n; i += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
     const int opens = _mm_movemask_epi8(_mm_cmpeq_epi8(v, op));
-    int marks = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, run)),
-                                               _mm_or_si128(_mm_cmpeq_epi8(v, tagA), _mm_cmpeq_epi8(v, tagB))));
     if (opens != 0) {
       const int at = __builtin_ctz(static_cast<unsigned>(opens));
-      marks &= (1 << at) - 1;
-      NoteMarks(scan, p + i, marks, look);
+      const int before = (1 << at) - 1;
+      scan.b_Returns = (_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)) & before) != 0;
+      scan.b_Runs = (_mm_movemask_epi8(_mm_cmpeq_epi8(v, run)) & before) != 0;
+      scan.b_TagA = (_mm_movemask_epi8(_mm_cmpeq_epi8(v, tagA)) & before) != 0;
+      scan.b_TagB = (_mm_movemask_epi8(_mm_cmpeq_epi8(v, tagB)) & before) != 0;
       scan.pc_Opener = p + i + static_cast<std::size_t>(at);
-      return scan;
+      break;
     }
-    NoteMarks(scan, p + i, marks, look);
+    crs = _mm_or_si128(crs, _mm_cmpeq_epi8(v, cr));
+    runs = _mm_or_si128(runs, _mm_cmpeq_epi8(v, run));
+    tagsA = _mm_or_si128(tagsA, _mm_cmpeq_epi8(v, tagA));
+    tagsB = _mm_or_si128(tagsB, _mm_cmpeq_epi8(v, tagB));
   }
+  scan.b_Returns = scan.b_Returns || _mm_movemask_epi8(crs) != 0;
+  scan.b_Runs = scan.b_Runs || _mm_movemask_epi8(runs) != 0;
+  scan.b_TagA = scan.b_TagA || _mm_movemask_epi8(tagsA) != 0;
+  scan.b_TagB = scan.b_TagB || _mm_movemask_epi8(tagsB) != 0;
+  if (scan.pc_Opener) return scan;
 #endif
   for (; i < n; ++i) {
-    if (p[i] == opener) {
+    const char c = p[i];
+    if (c == opener) {
       scan.pc_Opener = p + i;
       return scan;
     }
-    if (p[i] == '\r' || p[i] == look.c_RunOpen || p[i] == look.c_TagA || p[i] == look.c_TagB) Note(scan, p[i], look);
+    scan.b_Returns = scan.b_Returns || c == '\r';
+    scan.b_Runs = scan.b_Runs || c == look.c_RunOpen;
+    scan.b_TagA = scan.b_TagA || c == look.c_TagA;
+    scan.b_TagB = scan.b_TagB || c == look.c_TagB;
   }
   return scan;
 }
@@ -328,17 +328,46 @@ ct_Row NewRow(std::size_t len) {
 
 }  // namespace
 
+namespace {
+
+// Where the split of segment s - 1 + j puts its end: the start of the text
+// for j = 0 in front of the first segment, else behind the last character.
+ct_TextPos SplitPointOfBuiltRow(const ct_SegRows& rows, uint16_t s, std::size_t j) {
+  const auto before = static_cast<uint16_t>(s - 1 + j);
+  return before == 0 ? ct_TextPos{0, 32767} : ct_TextPos{before, static_cast<int16_t>(rows[before].GetLen())};
+}
+
+// The n splits of InsertBuiltRows, one after another, for one held position
+// that is not pinned. A position before a split point stays before every
+// later one, and one behind a split's segment moves on by one segment at
+// each later split too, so only the splits that meet its own segment are
+// taken one by one.
+void AdjustForBuiltRows(ct_TextPos& q, const ct_SegRows& rows, uint16_t s, std::size_t n) {
+  for (std::size_t j = 0; j < n; ++j) {
+    const auto before = static_cast<uint16_t>(s - 1 + j);
+    if (q.u_Seg < before) return;
+    if (q.u_Seg > before) {
+      q.u_Seg = static_cast<uint16_t>(q.u_Seg + (n - j));
+      return;
+    }
+    AdjustTextPos(q, SplitPointOfBuiltRow(rows, s, j), 0, engine::kMarkSplit, false);
+  }
+}
+
+}  // namespace
+
 void ct_TxtEdit::InsertBuiltRows(std::vector<ct_Row>& rows, uint16_t mark) {
   if (rows.empty()) return;
   const uint16_t s = o_Marks[mark].u_Seg;
-  o_Rows.InsMany(s, rows.data(), rows.size());
-  // Each row moves the held positions as its own insertion would.
-  for (std::size_t j = 0; j < rows.size(); ++j) {
-    const auto before = static_cast<uint16_t>(s - 1 + j);
-    const ct_TextPos at =
-        before == 0 ? ct_TextPos{0, 32767} : ct_TextPos{before, static_cast<int16_t>(o_Rows[before].GetLen())};
-    AdjustMarks(at, 0, engine::kMarkSplit);
-  }
+  const std::size_t n = rows.size();
+  o_Rows.InsMany(s, rows.data(), n);
+  // Each row moves the held positions as its own insertion would: the line
+  // starts (whose walk stops at the first start before the split) split by
+  // split, the marks and bookmarks each on its own.
+  for (std::size_t j = 0; j < n; ++j)
+    AdjustTextMarks(o_LineStarts, SplitPointOfBuiltRow(o_Rows, s, j), 0, engine::kMarkSplit);
+  for (uint16_t i = o_Bookmarks.GetLen(); i != 0; --i) AdjustForBuiltRows(o_Bookmarks[i], o_Rows, s, n);
+  for (auto h = o_Marks.Last(); h != 0; h = o_Marks.Prev(h)) AdjustForBuiltRows(o_Marks[h], o_Rows, s, n);
   rows.clear();
 }
 
