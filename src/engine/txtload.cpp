@@ -454,6 +454,11 @@ void ct_TxtEdit::TakePlainSegments(engine::ct_LoadWindow& window, ct_FileStream&
   const TagStarts starts = FindTagStarts(o_TagExprs, look);
   look.c_TagA = starts.c_A;
   look.c_TagB = starts.c_B;
+  // A row none of whose patterns can match and without a run opener has
+  // nothing to mark.
+  const std::size_t patterns = terms.size();
+  const uint64_t everyPattern = patterns >= 64 ? ~uint64_t{0} : (uint64_t{1} << patterns) - 1;
+  const bool beyondBits = patterns > 64;
 
   const int64_t start = stream.GetPos();
   int64_t at = start;
@@ -502,7 +507,7 @@ void ct_TxtEdit::TakePlainSegments(engine::ct_LoadWindow& window, ct_FileStream&
         row.u_Flags = engine::StateOfMarkChar(text[len - 2]);
         rows.push_back(row);
         const uint64_t cannot = (seg.b_TagA ? 0 : starts.u_NeedsA) | (seg.b_TagB ? 0 : starts.u_NeedsB);
-        MarkNewRowTags(rows.back(), seg.b_Runs, cannot, terms);
+        if (seg.b_Runs || cannot != everyPattern || beyondBits) MarkNewRowTags(rows.back(), seg.b_Runs, cannot, terms);
       }
       at += seg.pc_Next - b;
       if (!BnSto::HasReserve()) {
