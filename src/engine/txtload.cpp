@@ -10,6 +10,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -83,12 +86,63 @@ struct ScanBytes {
   char c_RunOpen = 0;
   char c_TagA = '\r';
   char c_TagB = '\r';
+  bool b_Avx2 = false;  // the processor has AVX2
 };
+
+#if defined(__x86_64__)
+// The same pass 32 bytes at a time, for the processors that have AVX2:
+// the blocks up to the one with the opener, or all whole blocks of p. The
+// rest is left to the 16-byte pass; returns where that goes on.
+__attribute__((target("avx2"))) std::size_t ScanBlocksAvx2(const char* p, std::size_t n, const ScanBytes& look,
+                                                             OpenerScan& scan) {
+  const __m256i op = _mm256_set1_epi8(look.c_Opener);
+  const __m256i cr = _mm256_set1_epi8('\r');
+  const __m256i run = _mm256_set1_epi8(look.c_RunOpen);
+  const __m256i tagA = _mm256_set1_epi8(look.c_TagA);
+  const __m256i tagB = _mm256_set1_epi8(look.c_TagB);
+  __m256i crs = _mm256_setzero_si256(), runs = crs, tagsA = crs, tagsB = crs;
+  std::size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    const auto opens = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, op)));
+    if (opens != 0) {
+      const int at = __builtin_ctz(opens);
+      const uint32_t before = (uint32_t{1} << at) - 1;
+      scan.b_Returns = (static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, cr))) & before) != 0;
+      scan.b_Runs = (static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, run))) & before) != 0;
+      scan.b_TagA = (static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, tagA))) & before) != 0;
+      scan.b_TagB = (static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, tagB))) & before) != 0;
+      scan.pc_Opener = p + i + static_cast<std::size_t>(at);
+      break;
+    }
+    crs = _mm256_or_si256(crs, _mm256_cmpeq_epi8(v, cr));
+    runs = _mm256_or_si256(runs, _mm256_cmpeq_epi8(v, run));
+    tagsA = _mm256_or_si256(tagsA, _mm256_cmpeq_epi8(v, tagA));
+    tagsB = _mm256_or_si256(tagsB, _mm256_cmpeq_epi8(v, tagB));
+  }
+  scan.b_Returns = scan.b_Returns || !_mm256_testz_si256(crs, crs);
+  scan.b_Runs = scan.b_Runs || !_mm256_testz_si256(runs, runs);
+  scan.b_TagA = scan.b_TagA || !_mm256_testz_si256(tagsA, tagsA);
+  scan.b_TagB = scan.b_TagB || !_mm256_testz_si256(tagsB, tagsB);
+  return i;
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
 
 OpenerScan ScanToOpener(const char* p, std::size_t n, const ScanBytes& look) {
   OpenerScan scan;
   std::size_t i = 0;
   const char opener = look.c_Opener;
+#if defined(__x86_64__)
+  if (look.b_Avx2) {
+    i = ScanBlocksAvx2(p, n, look, scan);
+    if (scan.pc_Opener) return scan;
+  }
+#endif
 #if defined(__SSE2__)
   // The bytes of each kind are gathered into one vector per kind, without a
   // branch; only the block that holds the opener looks at single bytes.
@@ -104,10 +158,11 @@ OpenerScan ScanToOpener(const char* p, std::size_t n, const ScanBytes& look) {
     if (opens != 0) {
       const int at = __builtin_ctz(static_cast<unsigned>(opens));
       const int before = (1 << at) - 1;
-      scan.b_Returns = (_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)) & before) != 0;
-      scan.b_Runs = (_mm_movemask_epi8(_mm_cmpeq_epi8(v, run)) & before) != 0;
-      scan.b_TagA = (_mm_movemask_epi8(_mm_cmpeq_epi8(v, tagA)) & before) != 0;
-      scan.b_TagB = (_mm_movemask_epi8(_mm_cmpeq_epi8(v, tagB)) & before) != 0;
+      auto has = [&](__m128i c) { return (_mm_movemask_epi8(_mm_cmpeq_epi8(v, c)) & before) != 0; };
+      scan.b_Returns = scan.b_Returns || has(cr);
+      scan.b_Runs = scan.b_Runs || has(run);
+      scan.b_TagA = scan.b_TagA || has(tagA);
+      scan.b_TagB = scan.b_TagB || has(tagB);
       scan.pc_Opener = p + i + static_cast<std::size_t>(at);
       break;
     }
@@ -270,7 +325,24 @@ PlainSegment FindPlainPair(const char* b, const char* end, const engine::ScanByt
   const char* cl = op + 1;
   std::size_t returns = 0;
   bool runs = scan.b_Runs;
-  for (; cl < restEnd && *cl != closer; ++cl) {
+  bool walked = false;
+#if defined(__SSE2__)
+  // Mostly the closer stands within 16 bytes: one block settles the walk.
+  if (restEnd - cl >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cl));
+    auto marks = [&](char c) { return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c)))); };
+    if (const unsigned closes = marks(closer)) {
+      const unsigned at = static_cast<unsigned>(__builtin_ctz(closes));
+      const unsigned before = (1u << at) - 1;
+      if (marks(opener) & before) return seg;
+      returns = static_cast<std::size_t>(__builtin_popcount(marks('\r') & before));
+      runs = runs || (marks(look.c_RunOpen) & before) != 0;
+      cl += at;
+      walked = true;
+    }
+  }
+#endif
+  for (; !walked && cl < restEnd && *cl != closer; ++cl) {
     if (*cl == opener) return seg;
     returns += *cl == '\r';
     runs = runs || *cl == look.c_RunOpen;
@@ -451,6 +523,9 @@ void ct_TxtEdit::TakePlainSegments(engine::ct_LoadWindow& window, ct_FileStream&
   engine::ScanBytes look;
   look.c_Opener = opener;
   look.c_RunOpen = u_CtrlMode ? engine::kCtrlRunOpen : engine::kRunOpen;
+#if defined(__x86_64__)
+  look.b_Avx2 = engine::HasAvx2();
+#endif
   const TagStarts starts = FindTagStarts(o_TagExprs, look);
   look.c_TagA = starts.c_A;
   look.c_TagB = starts.c_B;

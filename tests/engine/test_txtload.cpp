@@ -185,6 +185,63 @@ TEST(TxtLoad, EdgeFilesLoadAlikeBothWays) {
   }
 }
 
+// The one pass reads 16 or 32 bytes at a time: an opener, a closer, a CR, a
+// run opener or a tag's first byte just before, on and just behind the edge
+// of a block, and markers whose rest holds a second opener, a CR or a run
+// opener with a whole block of bytes behind them.
+TEST(TxtLoad, BlockEdgesLoadAlikeBothWays) {
+  const std::string tail = " tail text behind\xAB" "99\xBB";
+  std::vector<std::string> files;
+  for (std::size_t at : {14u, 15u, 16u, 17u, 30u, 31u, 32u, 33u, 47u, 48u, 63u, 64u, 65u}) {
+    for (const std::string extra : {"", "\r", "<b>", "\x9B" "r\x8B", "\x81\x40", "\xAB "}) {
+      std::string s(at, 'w');
+      s.replace(at > extra.size() ? at - extra.size() : 0, extra.size(), extra);
+      s.resize(at);
+      files.push_back(s + "\xAB" "1+\xBB" + tail);
+      // The closer at the same distance behind the opener.
+      files.push_back("a\xAB" + std::string(at, '7') + extra + "\xBB" + tail);
+    }
+  }
+  for (const char* rest : {"1\xAB" "2", "12\r", "3\x9B", "4\r\r*", "5<b>"})
+    files.push_back("a\xAB" + std::string(rest) + "\xBB" + tail + tail);
+  ScratchDir dir;
+  const std::string path = dir / "BLOCKS.DEU";
+  for (std::size_t i = 0; i < files.size() && !HasFailure(); ++i) {
+    WriteBytes(path, files[i]);
+    for (const FileKind& k : KindsToTry()) {
+      SCOPED_TRACE("file " + std::to_string(i) + ", segmented " + std::to_string(k.segmented) + ", script " +
+                   std::to_string(k.script));
+      ExpectBothLoadsAlike(path, k);
+    }
+  }
+}
+
+// Markers, line ends, tags, runs and double-byte characters across the edge
+// between two large reads.
+TEST(TxtLoad, ReadEdgesLoadAlikeBothWays) {
+  const std::size_t window = engine::SetLoadWindow(1 << 16);
+  const std::string pieces[] = {"\xAB" "12+\xBB", "\r\n", "<b>", "\x9B" "run\x8B", "\x81\x40\x8B\xAB", "\xAB\r"};
+  ScratchDir dir;
+  const std::string path = dir / "READS.DEU";
+  for (const std::string& piece : pieces) {
+    for (int shift = -4; shift <= 4 && !HasFailure(); ++shift) {
+      // Plain segments up to the edge, then the piece across it.
+      std::string s;
+      for (int n = 1; s.size() < (1u << 16) - 200; ++n) s += "word <i>x</i> w\xAB" + std::to_string(n) + "\xBB ";
+      const std::size_t edge = std::size_t{1} << 16;
+      s.append(edge + static_cast<std::size_t>(shift + 8) - 8 - piece.size() / 2 - s.size(), 'v');
+      s += piece + "after\xAB" "7\xBB" + "more\xAB" "8\xBB";
+      WriteBytes(path, s);
+      for (const FileKind& k : KindsToTry()) {
+        SCOPED_TRACE("piece " + std::to_string(&piece - pieces) + ", shift " + std::to_string(shift) +
+                     ", segmented " + std::to_string(k.segmented) + ", script " + std::to_string(k.script));
+        ExpectBothLoadsAlike(path, k);
+      }
+    }
+  }
+  engine::SetLoadWindow(window);
+}
+
 // A file read into a text that already holds segments, with marks,
 // bookmarks and display-line starts before, at and behind the place the
 // rows go in: each must move as the rows inserted one by one move it.
