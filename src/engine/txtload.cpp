@@ -7,6 +7,7 @@
 // text of another marker kind) goes through ReadFrom's own step, so both
 // ways give the same text.
 #include <algorithm>
+#include <array>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -335,7 +336,7 @@ PlainSegment FindPlainPair(const char* b, const char* end, const engine::ScanByt
       const unsigned at = static_cast<unsigned>(__builtin_ctz(closes));
       const unsigned before = (1u << at) - 1;
       if (marks(opener) & before) return seg;
-      returns = static_cast<std::size_t>(__builtin_popcount(marks('\r') & before));
+      for (unsigned crs = marks('\r') & before; crs != 0; crs &= crs - 1) ++returns;
       runs = runs || (marks(look.c_RunOpen) & before) != 0;
       cl += at;
       walked = true;
@@ -383,6 +384,14 @@ PlainSegment FindPlainLine(const char* b, const char* end) {
   seg.found = PlainSegment::kTaken;
   return seg;
 }
+
+// StateOfMarkChar as a table: the states of a text follow no pattern a
+// branch could learn.
+constexpr std::array<uint16_t, 256> kStateOfMarkChar = [] {
+  std::array<uint16_t, 256> states{};
+  for (unsigned c = 0; c < 256; ++c) states[c] = engine::StateOfMarkChar(static_cast<char>(c));
+  return states;
+}();
 
 // Blocks up to this size come from the global store zero-filled.
 constexpr uint16_t kZeroFilledBlock = 32766;
@@ -539,8 +548,12 @@ void ct_TxtEdit::TakePlainSegments(engine::ct_LoadWindow& window, ct_FileStream&
   int64_t at = start;
   // The reader's step raises the error of the segment beyond the limit.
   const std::size_t room = engine::kMaxSegments - GetSegCount();
+  std::size_t taken = 0;
+  // The rows go into the text a batch at a time, so the batch stays small
+  // and warm instead of growing to the whole text.
+  constexpr std::size_t kBatch = 4096;
   std::vector<ct_Row> rows;
-  rows.reserve(std::min<std::size_t>(room, 4096));
+  rows.reserve(std::min(room, kBatch));
   auto finish = [&] {
     InsertBuiltRows(rows, mark);
     if (at == start) return;
@@ -558,7 +571,7 @@ void ct_TxtEdit::TakePlainSegments(engine::ct_LoadWindow& window, ct_FileStream&
         if (!window.More(at)) break;
         continue;
       }
-      if (seg.found == PlainSegment::kNotPlain || rows.size() >= room) break;
+      if (seg.found == PlainSegment::kNotPlain || taken >= room) break;
       if (plain == Plain::kLines) {
         ct_Row row = NewRow(seg.u_Text + 1);
         char* text = row.GetText();
@@ -579,12 +592,13 @@ void ct_TxtEdit::TakePlainSegments(engine::ct_LoadWindow& window, ct_FileStream&
         uint8_t* attrs = row.GetAttrs();
         std::memset(attrs + seg.u_Text, engine::kAttrMarker, len - seg.u_Text);
         attrs[seg.u_Text] = engine::kAttrMarker | engine::kAttrFirst;
-        row.u_Flags = engine::StateOfMarkChar(text[len - 2]);
+        row.u_Flags = kStateOfMarkChar[static_cast<unsigned char>(text[len - 2])];
         rows.push_back(row);
         const uint64_t cannot = (seg.b_TagA ? 0 : starts.u_NeedsA) | (seg.b_TagB ? 0 : starts.u_NeedsB);
         if (seg.b_Runs || cannot != everyPattern || beyondBits) MarkNewRowTags(rows.back(), seg.b_Runs, cannot, terms);
       }
       at += seg.pc_Next - b;
+      if (++taken % kBatch == 0) InsertBuiltRows(rows, mark);
       if (!BnSto::HasReserve()) {
         finish();
         RaiseError(engine::kFileTooLarge);

@@ -250,36 +250,41 @@ TEST(TxtLoad, HeldPositionsMoveAlikeBothWays) {
   const std::string held = dir / "HELD.DEU";
   const std::string read = dir / "READ.DEU";
   WriteBytes(held, "one\xAB" "1\xBB" "two\xAB" "2\xBB" "three\xAB" "3\xBB");
-  WriteBytes(read, "a <b>x</b>\xAB" "1\xBB" "bb\xAB" "2\xBB" "ccc\xAB" "3+\xBB" "tail");
+  const std::string few = "a <b>x</b>\xAB" "1\xBB" "bb\xAB" "2\xBB" "ccc\xAB" "3+\xBB" "tail";
+  // More rows than one batch of built rows.
+  const std::string many = Repeat("s <i>\xAB" "1\xBB" "\r\n", 9000) + "tail";
   const ct_TextPos places[] = {{1, 0}, {1, 2}, {1, 5}, {2, 0}, {2, 3}, {3, 7}, {0, 0}, {0, 32767}, {4, 0}};
-  for (const ct_TextPos at : {ct_TextPos{1, 0}, ct_TextPos{2, 0}, ct_TextPos{3, 0}}) {
-    std::vector<ct_TextPos> marks[2], bookmarks[2], lines[2];
-    for (const int way : {0, 1}) {
-      SCOPED_TRACE("at segment " + std::to_string(at.u_Seg) + (way == 0 ? ", in large reads" : ", by segment"));
-      auto text = txttest::LoadText(held, 1);
-      for (const ct_TextPos q : places) {
-        SetTextMark(text->o_Marks, 0, q);
-        SetTextMark(text->o_Bookmarks, 0, q);
+  for (const std::string* file : {&few, &many}) {
+    for (const ct_TextPos at : {ct_TextPos{1, 0}, ct_TextPos{2, 0}, ct_TextPos{3, 0}}) {
+      WriteBytes(read, *file);
+      std::vector<ct_TextPos> marks[2], bookmarks[2], lines[2];
+      for (const int way : {0, 1}) {
+        SCOPED_TRACE("at segment " + std::to_string(at.u_Seg) + (way == 0 ? ", in large reads" : ", by segment"));
+        auto text = txttest::LoadText(held, 1);
+        for (const ct_TextPos q : places) {
+          SetTextMark(text->o_Marks, 0, q);
+          SetTextMark(text->o_Bookmarks, 0, q);
+        }
+        for (const ct_TextPos q : {ct_TextPos{2, 0}, ct_TextPos{2, 4}, ct_TextPos{3, 0}})
+          InsertTextMark(text->o_LineStarts, text->o_LineStarts.GetLen(), q);
+        ct_FileStream stream;
+        stream.co_File.Assign(read.c_str());
+        stream.co_File.SetTextMode(1);
+        stream.co_File.Open(1);
+        ASSERT_NE(stream.GetStatus(), 0);
+        ct_TextPos pos = at;
+        if (way == 0)
+          text->ReadFromFile(pos, stream);
+        else
+          text->ReadFrom(pos, stream);
+        for (auto h = text->o_Marks.First(); h != 0; h = text->o_Marks.Next(h)) marks[way].push_back(text->o_Marks[h]);
+        for (uint16_t i = 1; i <= text->o_Bookmarks.GetLen(); ++i) bookmarks[way].push_back(text->o_Bookmarks[i]);
+        for (uint16_t i = 1; i <= text->o_LineStarts.GetLen(); ++i) lines[way].push_back(text->o_LineStarts[i].tp_Start);
       }
-      for (const ct_TextPos q : {ct_TextPos{2, 0}, ct_TextPos{2, 4}, ct_TextPos{3, 0}})
-        InsertTextMark(text->o_LineStarts, text->o_LineStarts.GetLen(), q);
-      ct_FileStream stream;
-      stream.co_File.Assign(read.c_str());
-      stream.co_File.SetTextMode(1);
-      stream.co_File.Open(1);
-      ASSERT_NE(stream.GetStatus(), 0);
-      ct_TextPos pos = at;
-      if (way == 0)
-        text->ReadFromFile(pos, stream);
-      else
-        text->ReadFrom(pos, stream);
-      for (auto h = text->o_Marks.First(); h != 0; h = text->o_Marks.Next(h)) marks[way].push_back(text->o_Marks[h]);
-      for (uint16_t i = 1; i <= text->o_Bookmarks.GetLen(); ++i) bookmarks[way].push_back(text->o_Bookmarks[i]);
-      for (uint16_t i = 1; i <= text->o_LineStarts.GetLen(); ++i) lines[way].push_back(text->o_LineStarts[i].tp_Start);
+      EXPECT_EQ(marks[0], marks[1]) << "at segment " << at.u_Seg;
+      EXPECT_EQ(bookmarks[0], bookmarks[1]) << "at segment " << at.u_Seg;
+      EXPECT_EQ(lines[0], lines[1]) << "at segment " << at.u_Seg;
     }
-    EXPECT_EQ(marks[0], marks[1]) << "at segment " << at.u_Seg;
-    EXPECT_EQ(bookmarks[0], bookmarks[1]) << "at segment " << at.u_Seg;
-    EXPECT_EQ(lines[0], lines[1]) << "at segment " << at.u_Seg;
   }
 }
 
