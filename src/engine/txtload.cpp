@@ -54,18 +54,19 @@ std::size_t CountByte(const char* p, std::size_t n, char c) {
   return count;
 }
 
-// Copies n bytes without their carriage returns; returns the end in dst.
-char* CopyDroppingReturns(char* dst, const char* src, std::size_t n) {
+// Copies n bytes without their `returns` carriage returns; returns the end
+// in dst. Once the last one is dropped the rest goes in one copy.
+char* CopyDroppingReturns(char* dst, const char* src, std::size_t n, std::size_t returns) {
   const char* const end = src + n;
-  while (src < end) {
-    const void* cr = std::memchr(src, '\r', static_cast<std::size_t>(end - src));
-    const std::size_t run = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - src)
-                               : static_cast<std::size_t>(end - src);
+  for (; returns != 0; --returns) {
+    const char* cr = static_cast<const char*>(std::memchr(src, '\r', static_cast<std::size_t>(end - src)));
+    const auto run = static_cast<std::size_t>(cr - src);
     std::memcpy(dst, src, run);
     dst += run;
-    src += run + 1;
+    src = cr + 1;
   }
-  return dst;
+  std::memcpy(dst, src, static_cast<std::size_t>(end - src));
+  return dst + (end - src);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -274,15 +275,17 @@ struct PlainSegment {
   const char* pc_Opener = nullptr;
   std::size_t u_Text = 0;
   std::size_t u_Rest = 0;
-  bool b_Returns = false;  // carriage returns to drop
+  std::size_t u_TextReturns = 0;  // carriage returns to drop in front of the marker
+  std::size_t u_RestReturns = 0;  // and behind its opener
   bool b_Runs = false;     // a run opener, so runs may need marking
   bool b_TagA = false;     // the tag start bytes in front of the marker
   bool b_TagB = false;
 };
 
-// Copies the file's bytes of a stretch into a row.
-char* CopyStretch(char* dst, const char* src, std::size_t n, bool returns) {
-  if (returns) return engine::CopyDroppingReturns(dst, src, n);
+// Copies the file's bytes of a stretch, holding `returns` carriage
+// returns, into a row.
+char* CopyStretch(char* dst, const char* src, std::size_t n, std::size_t returns) {
+  if (returns != 0) return engine::CopyDroppingReturns(dst, src, n, returns);
   std::memcpy(dst, src, n);
   return dst + n;
 }
@@ -354,11 +357,12 @@ PlainSegment FindPlainPair(const char* b, const char* end, const engine::ScanByt
   }
   const auto restBytes = static_cast<std::size_t>(cl - (op + 1));
   const auto textBytes = static_cast<std::size_t>(op - b);
-  seg.b_Returns = returns != 0 || scan.b_Returns;
   seg.b_Runs = runs;
   seg.b_TagA = scan.b_TagA;
   seg.b_TagB = scan.b_TagB;
-  seg.u_Text = scan.b_Returns ? textBytes - engine::CountByte(b, textBytes, '\r') : textBytes;
+  seg.u_TextReturns = scan.b_Returns ? engine::CountByte(b, textBytes, '\r') : 0;
+  seg.u_RestReturns = returns;
+  seg.u_Text = textBytes - seg.u_TextReturns;
   seg.u_Rest = restBytes - returns;
   if (seg.u_Text + 1 + seg.u_Rest > engine::kMaxSegChars - 1u) return seg;
   seg.pc_Opener = op;
@@ -377,8 +381,8 @@ PlainSegment FindPlainLine(const char* b, const char* end) {
     return seg;
   }
   const auto textBytes = static_cast<std::size_t>(lf - b);
-  seg.b_Returns = std::memchr(b, '\r', textBytes) != nullptr;
-  seg.u_Text = seg.b_Returns ? textBytes - engine::CountByte(b, textBytes, '\r') : textBytes;
+  seg.u_TextReturns = engine::CountByte(b, textBytes, '\r');
+  seg.u_Text = textBytes - seg.u_TextReturns;
   seg.pc_Opener = lf;
   seg.pc_Next = lf + 1;
   seg.found = PlainSegment::kTaken;
@@ -575,7 +579,7 @@ void ct_TxtEdit::TakePlainSegments(engine::ct_LoadWindow& window, ct_FileStream&
       if (plain == Plain::kLines) {
         ct_Row row = NewRow(seg.u_Text + 1);
         char* text = row.GetText();
-        CopyStretch(text, b, static_cast<std::size_t>(seg.pc_Opener - b), seg.b_Returns);
+        CopyStretch(text, b, static_cast<std::size_t>(seg.pc_Opener - b), seg.u_TextReturns);
         text[seg.u_Text] = engine::kTextEnd;
         row.GetAttrs()[seg.u_Text] = engine::kAttrMarker | engine::kAttrFirst;
         row.u_Flags = engine::kStateNone;
@@ -584,10 +588,10 @@ void ct_TxtEdit::TakePlainSegments(engine::ct_LoadWindow& window, ct_FileStream&
         const std::size_t len = seg.u_Text + seg.u_Rest + 2;
         ct_Row row = NewRow(len);
         char* text = row.GetText();
-        CopyStretch(text, b, static_cast<std::size_t>(seg.pc_Opener - b), seg.b_Returns);
+        CopyStretch(text, b, static_cast<std::size_t>(seg.pc_Opener - b), seg.u_TextReturns);
         text[seg.u_Text] = opener;
         CopyStretch(text + seg.u_Text + 1, seg.pc_Opener + 1,
-                    static_cast<std::size_t>(seg.pc_Next - 1 - (seg.pc_Opener + 1)), seg.b_Returns);
+                    static_cast<std::size_t>(seg.pc_Next - 1 - (seg.pc_Opener + 1)), seg.u_RestReturns);
         text[len - 1] = closer;
         uint8_t* attrs = row.GetAttrs();
         std::memset(attrs + seg.u_Text, engine::kAttrMarker, len - seg.u_Text);
