@@ -588,11 +588,16 @@ void ct_TxtEdit::TakePlainSegments(engine::ct_LoadWindow& window, ct_FileStream&
         const std::size_t len = seg.u_Text + seg.u_Rest + 2;
         ct_Row row = NewRow(len);
         char* text = row.GetText();
-        CopyStretch(text, b, static_cast<std::size_t>(seg.pc_Opener - b), seg.u_TextReturns);
-        text[seg.u_Text] = opener;
-        CopyStretch(text + seg.u_Text + 1, seg.pc_Opener + 1,
-                    static_cast<std::size_t>(seg.pc_Next - 1 - (seg.pc_Opener + 1)), seg.u_RestReturns);
-        text[len - 1] = closer;
+        if (seg.u_TextReturns + seg.u_RestReturns == 0) {
+          // Without carriage returns the row is the file's bytes, marker and all.
+          std::memcpy(text, b, len);
+        } else {
+          CopyStretch(text, b, static_cast<std::size_t>(seg.pc_Opener - b), seg.u_TextReturns);
+          text[seg.u_Text] = opener;
+          CopyStretch(text + seg.u_Text + 1, seg.pc_Opener + 1,
+                      static_cast<std::size_t>(seg.pc_Next - 1 - (seg.pc_Opener + 1)), seg.u_RestReturns);
+          text[len - 1] = closer;
+        }
         uint8_t* attrs = row.GetAttrs();
         std::memset(attrs + seg.u_Text, engine::kAttrMarker, len - seg.u_Text);
         attrs[seg.u_Text] = engine::kAttrMarker | engine::kAttrFirst;
