@@ -601,7 +601,10 @@ void ct_TxtEdit::TakePlainSegments(engine::ct_LoadWindow& window, ct_FileStream&
         uint8_t* attrs = row.GetAttrs();
         std::memset(attrs + seg.u_Text, engine::kAttrMarker, len - seg.u_Text);
         attrs[seg.u_Text] = engine::kAttrMarker | engine::kAttrFirst;
-        row.u_Flags = kStateOfMarkChar[static_cast<unsigned char>(text[len - 2])];
+        // The character in front of the closer, read where it came from: the
+        // row's bytes were just copied and are not readable at once.
+        const char stateChar = seg.u_RestReturns == 0 ? seg.pc_Next[-2] : text[len - 2];
+        row.u_Flags = kStateOfMarkChar[static_cast<unsigned char>(stateChar)];
         rows.push_back(row);
         const uint64_t cannot = (seg.b_TagA ? 0 : starts.u_NeedsA) | (seg.b_TagB ? 0 : starts.u_NeedsB);
         if (seg.b_Runs || cannot != everyPattern || beyondBits) MarkNewRowTags(rows.back(), seg.b_Runs, cannot, terms);
