@@ -172,6 +172,9 @@ TEST(TxtLoad, EdgeFilesLoadAlikeBothWays) {
       {"opener and CR before a NUL window", std::string(4094, 'x') + "\xAB\r" + nul},
       {"lone opener and CR before a NUL window", "a\xAB" "b" + std::string(4091, 'x') + "\xAB\r" + nul},
       {"only CRs behind the last line end", " \n\r"},
+      {"9000 CRs in front of a marker", "a" + std::string(9000, '\r') + "b\xAB" "1\xBB" "c\xAB" "2\xBB"},
+      {"CRs every 32 bytes for 9000 blocks",
+       Repeat(std::string(31, 'x') + "\r", 9000) + "\xAB" "1\xBB" "c\xAB" "2\xBB"},
   };
   ScratchDir dir;
   for (const auto& [name, bytes] : files) {
