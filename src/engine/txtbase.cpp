@@ -120,7 +120,7 @@ void ct_TxtBase::MarkRuns(ct_Row& row) const {
     if (at < len) {
       // SetAttr without a skip mask, inside the row: every byte of the run.
       uint8_t* attrs = row.GetAttrs();
-      for (uint16_t i = opener; i <= at; ++i) attrs[i] |= kAttrRun;
+      for (std::size_t i = opener; i <= at; ++i) attrs[i] |= kAttrRun;
       from = at;
     } else if (depth == 1) {
       return;  // an unclosed run: the rest of the row stays unmarked
