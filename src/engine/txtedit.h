@@ -23,6 +23,10 @@ class ct_LoadWindow;
 // The size of the reads of ct_TxtEdit::ReadFromFile (at least 64 KiB, so
 // that the longest plain segment fits); returns the size before.
 std::size_t SetLoadWindow(std::size_t bytes);
+// Whether the marker pass may read 32 bytes at a time where the processor
+// allows it (else 16, as on every x86-64); returns the setting before. For
+// tests of both passes.
+bool AllowWideMarkerPass(bool allow);
 
 // Results of Undo and Redo.
 enum : int16_t {

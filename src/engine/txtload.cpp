@@ -36,6 +36,7 @@ namespace {
 
 constexpr std::size_t kMinLoadWindow = std::size_t{1} << 16;
 std::size_t z_LoadWindow = std::size_t{1} << 20;
+bool z_WidePassAllowed = true;
 
 // The reader's own limits, in bytes taken from the file (carriage returns
 // counted): a plain segment stays clear of each of them by one byte, so the
@@ -229,6 +230,12 @@ OpenerScan ScanToOpener(const char* p, std::size_t n, const ScanBytes& look) {
 std::size_t SetLoadWindow(std::size_t bytes) {
   const std::size_t before = z_LoadWindow;
   z_LoadWindow = std::max(bytes, kMinLoadWindow);
+  return before;
+}
+
+bool AllowWideMarkerPass(bool allow) {
+  const bool before = z_WidePassAllowed;
+  z_WidePassAllowed = allow;
   return before;
 }
 
@@ -568,7 +575,7 @@ void ct_TxtEdit::TakePlainSegments(engine::ct_LoadWindow& window, ct_FileStream&
   look.c_Opener = opener;
   look.c_RunOpen = u_CtrlMode ? engine::kCtrlRunOpen : engine::kRunOpen;
 #if defined(__x86_64__)
-  look.b_Avx2 = engine::HasAvx2();
+  look.b_Avx2 = engine::z_WidePassAllowed && engine::HasAvx2();
 #endif
   const TagStarts starts = FindTagStarts(o_TagExprs, look);
   look.c_TagA = starts.c_A;

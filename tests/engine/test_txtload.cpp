@@ -84,10 +84,17 @@ void ExpectSameText(const Loaded& bulk, const Loaded& ref) {
   }
 }
 
+// The bulk load with the 32-byte marker pass where the processor has one,
+// and with the 16-byte pass every x86-64 has.
 void ExpectBothLoadsAlike(const std::string& path, const FileKind& k) {
-  const Loaded bulk = LoadBy(path, k, LoadPath::kBulk);
   const Loaded ref = LoadBy(path, k, LoadPath::kSegmentBySegment);
-  ExpectSameText(bulk, ref);
+  for (const bool wide : {true, false}) {
+    SCOPED_TRACE(wide ? "wide pass" : "16-byte pass");
+    const bool before = engine::AllowWideMarkerPass(wide);
+    const Loaded bulk = LoadBy(path, k, LoadPath::kBulk);
+    engine::AllowWideMarkerPass(before);
+    ExpectSameText(bulk, ref);
+  }
 }
 
 // The kinds a file is read as: pair markers (control mode from the file's
