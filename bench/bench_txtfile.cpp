@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,6 +41,21 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The thread's CPU time so far, in user space and in the kernel. The kernel
+// splits it by sampling at its clock tick, so only a mean over many loads
+// tells the two apart well.
+struct CpuTimes {
+  double d_User = 0;
+  double d_System = 0;
+};
+
+CpuTimes ThreadCpu() {
+  rusage use{};
+  getrusage(RUSAGE_THREAD, &use);
+  auto sec = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  return {sec(use.ru_utime), sec(use.ru_stime)};
+}
 
 // Mean seconds per iteration of the last run of each benchmark.
 std::map<std::string, double>& Times() {
@@ -68,6 +84,12 @@ void PrintRatios() {
   ratio("load+parse, by segment", "load+parse");
   ratio("destruction", "raw read");
   ratio("destruction", "load+parse");
+  // What the store's fresh pages cost shows in the kernel's share; the
+  // engine's own work is the user share.
+  for (const char* name : {"load+parse", "load+parse, no tags", "destruction"})
+    if (t.count(std::string(name) + ", user"))
+      std::printf("%-20s cpu: %8.2f ms user, %8.2f ms system\n", name, t.at(std::string(name) + ", user") * 1e3,
+                  t.at(std::string(name) + ", system") * 1e3);
   ratio("load+parse+save", "raw read+write");
   ratio("save", "raw write");
 }
@@ -222,14 +244,24 @@ void TimeLoads(benchmark::State& state, const char* name, bool tags, engine::Loa
                const char* destroyedAs = nullptr) {
   const std::string& path = TextPath();
   double loading = 0, destroying = 0, best = 1e9;
+  CpuTimes loadCpu, destroyCpu;
+  auto add = [](CpuTimes& sum, const CpuTimes& from, const CpuTimes& to) {
+    sum.d_User += to.d_User - from.d_User;
+    sum.d_System += to.d_System - from.d_System;
+  };
   for (auto _ : state) {
+    const CpuTimes cpuStart = ThreadCpu();
     const auto start = Clock::now();
     auto text = LoadText(path, tags, how);
     const auto loaded = Clock::now();
+    const CpuTimes cpuLoaded = ThreadCpu();
     if (!LoadedWhole(*text)) state.SkipWithError("text not loaded whole");
     benchmark::DoNotOptimize(text.get());
     text.reset();
     const auto end = Clock::now();
+    const CpuTimes cpuEnd = ThreadCpu();
+    add(loadCpu, cpuStart, cpuLoaded);
+    add(destroyCpu, cpuLoaded, cpuEnd);
     loading += Seconds(loaded - start);
     best = std::min(best, Seconds(loaded - start));
     destroying += Seconds(end - loaded);
@@ -238,10 +270,16 @@ void TimeLoads(benchmark::State& state, const char* name, bool tags, engine::Loa
   PrintAtExit();
   const auto n = static_cast<double>(state.iterations());
   Times()[name] = loading / n;
+  Times()[std::string(name) + ", user"] = loadCpu.d_User / n;
+  Times()[std::string(name) + ", system"] = loadCpu.d_System / n;
   // The best load, against the best raw read: on a busy machine these
   // compare the code rather than the load.
   Times()[std::string(name) + ", best"] = best;
-  if (destroyedAs) Times()[destroyedAs] = destroying / n;
+  if (destroyedAs) {
+    Times()[destroyedAs] = destroying / n;
+    Times()[std::string(destroyedAs) + ", user"] = destroyCpu.d_User / n;
+    Times()[std::string(destroyedAs) + ", system"] = destroyCpu.d_System / n;
+  }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FileBytes().size()));
 }
 

@@ -8,7 +8,8 @@
 // keeping the candidate caches between searches changes no result; a copy
 // finds what the original finds; and for patterns without negation in a
 // single-byte type, no forward search passes over a position where a
-// non-empty match starts.
+// non-empty match starts. For a term the scan supports, the compiled term
+// finds the scan's first match from every position.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -16,6 +17,8 @@
 
 #include "fuzz_support.h"
 #include "kelbrin/regexpr.h"
+#include "kelbrin/regexpr_scan.h"
+#include "kelbrin/regexpr_term.h"
 
 namespace {
 
@@ -78,6 +81,17 @@ void Check(const std::string& pattern, const std::string& text, int csens, int t
   e.UseOldPosis(1);
   FUZZ_CHECK(Walk(e, text) == fresh);
   e.UseOldPosis(0);
+
+  ct_RegExprTerm term;
+  FUZZ_CHECK(term.Compile(e) == ct_RegExprScan::Supports(e));
+  if (term.IsCompiled()) {
+    for (int p = 0; p <= size; ++p) {
+      Match want, got;
+      ct_RegExprScan::First(e, text.c_str() + p, want.pos, want.len);
+      term.First(text.c_str() + p, got.pos, got.len);
+      FUZZ_CHECK(got == want);
+    }
+  }
 }
 
 }  // namespace

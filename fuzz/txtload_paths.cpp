@@ -1,7 +1,8 @@
-// Loads arbitrary bytes as a text file both ways, in large reads and
-// segment by segment, for each kind of text, and stops at the first
-// difference between the two texts: rows, attributes, states, marks,
-// errors shown. An internal error on the way is a finding too.
+// Loads arbitrary bytes as a text file both ways, in large reads (with each
+// width of the marker pass) and segment by segment, for each kind of text,
+// and stops at the first difference between the two texts: rows,
+// attributes, states, marks, errors shown. An internal error on the way is
+// a finding too.
 #include <unistd.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/segmarker.h"
+#include "engine/txtedit.h"
 #include "engine/txtfile.h"
 #include "platform/dusmora/errorbox.h"
 
@@ -76,10 +78,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       {1, engine::MarkerKind::kNotebook, 0},
   };
   for (const Kind& k : kinds) {
-    if (Image(k, engine::LoadPath::kBulk) != Image(k, engine::LoadPath::kSegmentBySegment)) {
-      std::fprintf(stderr, "the two loads differ (segmented %d, marker kind %d)\n", k.segmented,
-                   static_cast<int>(k.marker));
-      std::abort();
+    const std::string reference = Image(k, engine::LoadPath::kSegmentBySegment);
+    // The marker pass 32 bytes at a time where the processor allows, and 16.
+    for (const bool wide : {true, false}) {
+      const bool before = engine::AllowWideMarkerPass(wide);
+      const std::string bulk = Image(k, engine::LoadPath::kBulk);
+      engine::AllowWideMarkerPass(before);
+      if (bulk != reference) {
+        std::fprintf(stderr, "the two loads differ (segmented %d, marker kind %d, %s pass)\n", k.segmented,
+                     static_cast<int>(k.marker), wide ? "wide" : "16-byte");
+        std::abort();
+      }
     }
   }
   ::unlink(FilePath().c_str());

@@ -11,11 +11,6 @@
 using engine::kFlatHeaderBytes;
 using engine::kRowMaxLen;
 
-void ct_Row::CalcCapacity() {
-  u_Cap = engine::RowCapacityFor(u_Len);
-  KB_REQUIRE(u_Cap >= 2u * u_Len + 2u, kb::mod::Row, 49);
-}
-
 // The attribute half always starts at capacity/2, so a capacity change moves
 // it: growing reallocates first (the new place lies beyond the old end),
 // shrinking moves first (the reallocation would cut the old bytes off).
@@ -235,13 +230,3 @@ void ct_Row::MarkRegExpr(ct_RegExpr& expr) {
   expr.UseOldPosis(0);
 }
 
-// SetAttr for the run and for its first character, in one pass: a parse
-// marks every match of every row this way.
-void ct_Row::MarkTagMatch(uint16_t col, uint16_t count) {
-  KB_REQUIRE(col <= u_Len && col + count <= u_Len, kb::mod::Row, 231);
-  if (count == 0) return;
-  uint8_t* a = GetAttrs() + col;
-  if (a[0] & engine::kAttrMarker) return;
-  a[0] |= engine::kAttrTag | engine::kAttrFirst;
-  for (uint16_t i = 1; i < count && !(a[i] & engine::kAttrMarker); ++i) a[i] |= engine::kAttrTag;
-}

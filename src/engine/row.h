@@ -10,6 +10,8 @@
 #include "coll/dlist.h"
 #include "coll/rules.h"
 #include "engine/rowitems.h"
+#include "kelbrin/assert.h"
+#include "kelbrin/modules.h"
 #include "kelbrin/regexpr.h"
 
 struct ct_Row {
@@ -73,6 +75,23 @@ struct ct_Row {
 };
 
 KB_DECLARE_RELOCATABLE(ct_Row);
+
+// Inline: a load calls both for every row or match.
+inline void ct_Row::CalcCapacity() {
+  u_Cap = engine::RowCapacityFor(u_Len);
+  KB_REQUIRE(u_Cap >= 2u * u_Len + 2u, kb::mod::Row, 49);
+}
+
+// SetAttr for the run and for its first character, in one pass: a parse
+// marks every match of every row this way.
+inline void ct_Row::MarkTagMatch(uint16_t col, uint16_t count) {
+  KB_REQUIRE(col <= u_Len && col + count <= u_Len, kb::mod::Row, 231);
+  if (count == 0) return;
+  uint8_t* a = GetAttrs() + col;
+  if (a[0] & engine::kAttrMarker) return;
+  a[0] |= engine::kAttrTag | engine::kAttrFirst;
+  for (uint16_t i = 1; i < count && !(a[i] & engine::kAttrMarker); ++i) a[i] |= engine::kAttrTag;
+}
 
 template <class S, class I>
 void ct_Row::MarkRegExprs(gDLi<ct_RegExpr, S, I>& exprs) {

@@ -118,7 +118,9 @@ void ct_TxtBase::MarkRuns(ct_Row& row) const {
       }
     }
     if (at < len) {
-      row.SetAttr(opener, static_cast<uint16_t>(at - opener + 1), kAttrRun, 0);
+      // SetAttr without a skip mask, inside the row: every byte of the run.
+      uint8_t* attrs = row.GetAttrs();
+      for (std::size_t i = opener; i <= at; ++i) attrs[i] |= kAttrRun;
       from = at;
     } else if (depth == 1) {
       return;  // an unclosed run: the rest of the row stays unmarked
@@ -190,14 +192,21 @@ void ct_TxtBase::MarkTagExprs(uint16_t s) {
   }
 }
 
-void ct_TxtBase::MarkNewRowTags(ct_Row& row, bool mayHoldRuns, uint64_t cannotMatch) {
+std::vector<ct_RegExprTerm> ct_TxtBase::CompileTagTerms() const {
+  std::vector<ct_RegExprTerm> terms;
+  for (auto h = o_TagExprs.First(); h != decltype(h){}; h = o_TagExprs.Next(h)) terms.emplace_back().Compile(o_TagExprs[h]);
+  return terms;
+}
+
+void ct_TxtBase::MarkNewRowTags(ct_Row& row, bool mayHoldRuns, uint64_t cannotMatch,
+                                const std::vector<ct_RegExprTerm>& terms) {
   if (mayHoldRuns) MarkRuns(row);
   unsigned n = 0;
   for (auto h = o_TagExprs.First(); h != decltype(h){}; h = o_TagExprs.Next(h), ++n) {
     if (n < 64 && (cannotMatch >> n & 1u)) continue;
-    ct_RegExpr& expr = o_TagExprs[h];
-    if (!ct_RegExprScan::Supports(expr)) {
-      row.MarkRegExpr(expr);
+    const ct_RegExprTerm& term = terms[n];
+    if (!term.IsCompiled()) {
+      row.MarkRegExpr(o_TagExprs[h]);
       continue;
     }
     // The successive matches as a scan finds them; such a term reads only
@@ -207,7 +216,7 @@ void ct_TxtBase::MarkNewRowTags(ct_Row& row, bool mayHoldRuns, uint64_t cannotMa
     for (int from = 0; from <= row.GetLen();) {
       int pos = -1;
       unsigned len = 0;
-      ct_RegExprScan::First(expr, text + from, pos, len);
+      term.First(text + from, pos, len);
       if (pos < 0 || len == 0) break;
       row.MarkTagMatch(static_cast<uint16_t>(from + pos), static_cast<uint16_t>(len));
       from += pos + static_cast<int>(len);

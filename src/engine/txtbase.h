@@ -19,6 +19,7 @@
 #include "kelbrin/bin/policy.h"
 #include "kelbrin/regexpr.h"
 #include "kelbrin/regexpr_scan.h"
+#include "kelbrin/regexpr_term.h"
 
 // Segment n is element n.
 using ct_SegRows = gPAr<ct_Row, Bn_Bl>;
@@ -63,8 +64,12 @@ class ct_TxtBase {
   // in the text yet and whose marker attributes are set, as a parse of it
   // as a segment in front of the final one marks them. mayHoldRuns false:
   // the row holds no run opener; bit n of cannotMatch: the n-th pattern
-  // (of the first 64) has no match to mark in the row.
-  void MarkNewRowTags(ct_Row& row, bool mayHoldRuns, uint64_t cannotMatch);
+  // (of the first 64) has no match to mark in the row. terms: the patterns
+  // compiled (CompileTagTerms), in list order.
+  void MarkNewRowTags(ct_Row& row, bool mayHoldRuns, uint64_t cannotMatch, const std::vector<ct_RegExprTerm>& terms);
+  // Each tag pattern as a compiled term; one the scan does not support stays
+  // uncompiled and is searched by its own Search.
+  std::vector<ct_RegExprTerm> CompileTagTerms() const;
   // Finds the marker of segment s and sets its attributes and the state;
   // 1 when the characters behind the marker were split off into s + 1.
   int16_t ParseMarker(uint16_t s);

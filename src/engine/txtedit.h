@@ -23,6 +23,10 @@ class ct_LoadWindow;
 // The size of the reads of ct_TxtEdit::ReadFromFile (at least 64 KiB, so
 // that the longest plain segment fits); returns the size before.
 std::size_t SetLoadWindow(std::size_t bytes);
+// Whether the marker pass may read 32 bytes at a time where the processor
+// allows it (else 16, as on every x86-64); returns the setting before. For
+// tests of both passes.
+bool AllowWideMarkerPass(bool allow);
 
 // Results of Undo and Redo.
 enum : int16_t {
@@ -160,8 +164,9 @@ class ct_TxtEdit : public ct_TxtCtrl {
   void ReadStep(ct_TextStream& stream, Text& segment, uint16_t mark);
   // Builds the rows of the plain segments from the stream's position on
   // and puts them in front of the mark's segment, which starts at the mark;
-  // the stream is left behind the last one taken.
-  void TakePlainSegments(engine::ct_LoadWindow& window, ct_FileStream& stream, uint16_t mark);
+  // the stream is left behind the last one taken. terms: CompileTagTerms.
+  void TakePlainSegments(engine::ct_LoadWindow& window, ct_FileStream& stream, uint16_t mark,
+                         const std::vector<ct_RegExprTerm>& terms);
   // Puts the rows in front of the mark's segment as InsertRow would put
   // them one by one.
   void InsertBuiltRows(std::vector<ct_Row>& rows, uint16_t mark);

@@ -7,8 +7,12 @@
 // text of another marker kind) goes through ReadFrom's own step, so both
 // ways give the same text.
 #include <algorithm>
+#include <array>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 #include <cstdint>
 #include <cstring>
@@ -32,6 +36,7 @@ namespace {
 
 constexpr std::size_t kMinLoadWindow = std::size_t{1} << 16;
 std::size_t z_LoadWindow = std::size_t{1} << 20;
+bool z_WidePassAllowed = true;
 
 // The reader's own limits, in bytes taken from the file (carriage returns
 // counted): a plain segment stays clear of each of them by one byte, so the
@@ -50,27 +55,28 @@ std::size_t CountByte(const char* p, std::size_t n, char c) {
   return count;
 }
 
-// Copies n bytes without their carriage returns; returns the end in dst.
-char* CopyDroppingReturns(char* dst, const char* src, std::size_t n) {
+// Copies n bytes without their `returns` carriage returns; returns the end
+// in dst. Once the last one is dropped the rest goes in one copy.
+char* CopyDroppingReturns(char* dst, const char* src, std::size_t n, std::size_t returns) {
   const char* const end = src + n;
-  while (src < end) {
-    const void* cr = std::memchr(src, '\r', static_cast<std::size_t>(end - src));
-    const std::size_t run = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - src)
-                               : static_cast<std::size_t>(end - src);
+  for (; returns != 0; --returns) {
+    const char* cr = static_cast<const char*>(std::memchr(src, '\r', static_cast<std::size_t>(end - src)));
+    const auto run = static_cast<std::size_t>(cr - src);
     std::memcpy(dst, src, run);
     dst += run;
-    src += run + 1;
+    src = cr + 1;
   }
-  return dst;
+  std::memcpy(dst, src, static_cast<std::size_t>(end - src));
+  return dst + (end - src);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// What one pass over the bytes in front of a marker finds: the opener, and
-// whether a carriage return or a run opener came before it.
+// What one pass over the bytes in front of a marker finds: the opener, how
+// many carriage returns and whether a run opener came before it.
 struct OpenerScan {
   const char* pc_Opener = nullptr;
-  bool b_Returns = false;
+  std::size_t u_Returns = 0;
   bool b_Runs = false;
   bool b_TagA = false;  // the bytes a tag pattern's match must start with
   bool b_TagB = false;
@@ -83,55 +89,138 @@ struct ScanBytes {
   char c_RunOpen = 0;
   char c_TagA = '\r';
   char c_TagB = '\r';
+  bool b_Avx2 = false;  // the processor has AVX2
 };
 
-void Note(OpenerScan& scan, char c, const ScanBytes& look) {
-  if (c == '\r')
-    scan.b_Returns = true;
-  else if (c == look.c_RunOpen)
-    scan.b_Runs = true;
-  else if (c == look.c_TagA)
-    scan.b_TagA = true;
-  else
-    scan.b_TagB = true;
+#if defined(__x86_64__)
+// The carriage returns are counted in one byte per lane, each lane taking
+// at most one a block: the lanes are summed before they could overflow.
+constexpr unsigned kBlocksPerCount = 255;
+
+// The sum of the byte lanes.
+__attribute__((target("avx2"), always_inline)) inline std::size_t SumLanesAvx2(const __m256i* counts) {
+  const __m256i sums = _mm256_sad_epu8(*counts, _mm256_setzero_si256());
+  return static_cast<std::size_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                                  _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
 }
 
-// The marked bytes of a block, one bit each.
-void NoteMarks(OpenerScan& scan, const char* block, int marks, const ScanBytes& look) {
-  for (; marks != 0; marks &= marks - 1) Note(scan, block[__builtin_ctz(static_cast<unsigned>(marks))], look);
+// The same pass 32 bytes at a time, for the processors that have AVX2:
+// the blocks up to the one with the opener, or all whole blocks of p. The
+// rest is left to the 16-byte pass; returns where that goes on.
+__attribute__((target("avx2,popcnt"))) std::size_t ScanBlocksAvx2(const char* p, std::size_t n,
+                                                                    const ScanBytes& look, OpenerScan& scan) {
+  const __m256i op = _mm256_set1_epi8(look.c_Opener);
+  const __m256i cr = _mm256_set1_epi8('\r');
+  const __m256i run = _mm256_set1_epi8(look.c_RunOpen);
+  const __m256i tagA = _mm256_set1_epi8(look.c_TagA);
+  const __m256i tagB = _mm256_set1_epi8(look.c_TagB);
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i crs = zero, runs = zero, tagsA = zero, tagsB = zero;
+  unsigned blocks = 0;
+  std::size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    const auto opens = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, op)));
+    if (opens != 0) {
+      const int at = __builtin_ctz(opens);
+      const uint32_t before = (uint32_t{1} << at) - 1;
+      scan.u_Returns += static_cast<std::size_t>(
+          __builtin_popcount(static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, cr))) & before));
+      scan.b_Runs = (static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, run))) & before) != 0;
+      scan.b_TagA = (static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, tagA))) & before) != 0;
+      scan.b_TagB = (static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, tagB))) & before) != 0;
+      scan.pc_Opener = p + i + static_cast<std::size_t>(at);
+      break;
+    }
+    crs = _mm256_sub_epi8(crs, _mm256_cmpeq_epi8(v, cr));
+    if (++blocks == kBlocksPerCount) {
+      scan.u_Returns += SumLanesAvx2(&crs);
+      crs = zero;
+      blocks = 0;
+    }
+    runs = _mm256_or_si256(runs, _mm256_cmpeq_epi8(v, run));
+    tagsA = _mm256_or_si256(tagsA, _mm256_cmpeq_epi8(v, tagA));
+    tagsB = _mm256_or_si256(tagsB, _mm256_cmpeq_epi8(v, tagB));
+  }
+  scan.u_Returns += SumLanesAvx2(&crs);
+  scan.b_Runs = scan.b_Runs || !_mm256_testz_si256(runs, runs);
+  scan.b_TagA = scan.b_TagA || !_mm256_testz_si256(tagsA, tagsA);
+  scan.b_TagB = scan.b_TagB || !_mm256_testz_si256(tagsB, tagsB);
+  return i;
 }
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+  return has;
+}
+#endif
 
 OpenerScan ScanToOpener(const char* p, std::size_t n, const ScanBytes& look) {
   OpenerScan scan;
   std::size_t i = 0;
   const char opener = look.c_Opener;
+#if defined(__x86_64__)
+  if (look.b_Avx2) {
+    i = ScanBlocksAvx2(p, n, look, scan);
+    if (scan.pc_Opener) return scan;
+  }
+#endif
 #if defined(__SSE2__)
+  // The bytes of each kind are gathered into one vector per kind, without a
+  // branch; only the block that holds the opener looks at single bytes.
   const __m128i op = _mm_set1_epi8(opener);
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i run = _mm_set1_epi8(look.c_RunOpen);
   const __m128i tagA = _mm_set1_epi8(look.c_TagA);
   const __m128i tagB = _mm_set1_epi8(look.c_TagB);
+  const __m128i zero = _mm_setzero_si128();
+  __m128i crs = zero, runs = zero, tagsA = zero, tagsB = zero;
+  auto sum = [](__m128i counts) {
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    return static_cast<std::size_t>(_mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+  };
+  unsigned blocks = 0;
   for (; i + 16 <= n; i += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
     const int opens = _mm_movemask_epi8(_mm_cmpeq_epi8(v, op));
-    int marks = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, run)),
-                                               _mm_or_si128(_mm_cmpeq_epi8(v, tagA), _mm_cmpeq_epi8(v, tagB))));
     if (opens != 0) {
       const int at = __builtin_ctz(static_cast<unsigned>(opens));
-      marks &= (1 << at) - 1;
-      NoteMarks(scan, p + i, marks, look);
+      const int before = (1 << at) - 1;
+      auto has = [&](__m128i c) { return (_mm_movemask_epi8(_mm_cmpeq_epi8(v, c)) & before) != 0; };
+      for (int crAt = _mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)) & before; crAt != 0; crAt &= crAt - 1)
+        ++scan.u_Returns;
+      scan.b_Runs = scan.b_Runs || has(run);
+      scan.b_TagA = scan.b_TagA || has(tagA);
+      scan.b_TagB = scan.b_TagB || has(tagB);
       scan.pc_Opener = p + i + static_cast<std::size_t>(at);
-      return scan;
+      break;
     }
-    NoteMarks(scan, p + i, marks, look);
+    crs = _mm_sub_epi8(crs, _mm_cmpeq_epi8(v, cr));
+    if (++blocks == kBlocksPerCount) {
+      scan.u_Returns += sum(crs);
+      crs = zero;
+      blocks = 0;
+    }
+    runs = _mm_or_si128(runs, _mm_cmpeq_epi8(v, run));
+    tagsA = _mm_or_si128(tagsA, _mm_cmpeq_epi8(v, tagA));
+    tagsB = _mm_or_si128(tagsB, _mm_cmpeq_epi8(v, tagB));
   }
+  scan.u_Returns += sum(crs);
+  scan.b_Runs = scan.b_Runs || _mm_movemask_epi8(runs) != 0;
+  scan.b_TagA = scan.b_TagA || _mm_movemask_epi8(tagsA) != 0;
+  scan.b_TagB = scan.b_TagB || _mm_movemask_epi8(tagsB) != 0;
+  if (scan.pc_Opener) return scan;
 #endif
   for (; i < n; ++i) {
-    if (p[i] == opener) {
+    const char c = p[i];
+    if (c == opener) {
       scan.pc_Opener = p + i;
       return scan;
     }
-    if (p[i] == '\r' || p[i] == look.c_RunOpen || p[i] == look.c_TagA || p[i] == look.c_TagB) Note(scan, p[i], look);
+    scan.u_Returns += c == '\r';
+    scan.b_Runs = scan.b_Runs || c == look.c_RunOpen;
+    scan.b_TagA = scan.b_TagA || c == look.c_TagA;
+    scan.b_TagB = scan.b_TagB || c == look.c_TagB;
   }
   return scan;
 }
@@ -141,6 +230,12 @@ OpenerScan ScanToOpener(const char* p, std::size_t n, const ScanBytes& look) {
 std::size_t SetLoadWindow(std::size_t bytes) {
   const std::size_t before = z_LoadWindow;
   z_LoadWindow = std::max(bytes, kMinLoadWindow);
+  return before;
+}
+
+bool AllowWideMarkerPass(bool allow) {
+  const bool before = z_WidePassAllowed;
+  z_WidePassAllowed = allow;
   return before;
 }
 
@@ -218,15 +313,17 @@ struct PlainSegment {
   const char* pc_Opener = nullptr;
   std::size_t u_Text = 0;
   std::size_t u_Rest = 0;
-  bool b_Returns = false;  // carriage returns to drop
+  std::size_t u_TextReturns = 0;  // carriage returns to drop in front of the marker
+  std::size_t u_RestReturns = 0;  // and behind its opener
   bool b_Runs = false;     // a run opener, so runs may need marking
   bool b_TagA = false;     // the tag start bytes in front of the marker
   bool b_TagB = false;
 };
 
-// Copies the file's bytes of a stretch into a row.
-char* CopyStretch(char* dst, const char* src, std::size_t n, bool returns) {
-  if (returns) return engine::CopyDroppingReturns(dst, src, n);
+// Copies the file's bytes of a stretch, holding `returns` carriage
+// returns, into a row.
+char* CopyStretch(char* dst, const char* src, std::size_t n, std::size_t returns) {
+  if (returns != 0) return engine::CopyDroppingReturns(dst, src, n, returns);
   std::memcpy(dst, src, n);
   return dst + n;
 }
@@ -244,7 +341,7 @@ PlainSegment FindPlainPair(const char* b, const char* end, const engine::ScanByt
     const auto have = static_cast<int64_t>(end - from);
     const engine::OpenerScan part =
         engine::ScanToOpener(from, static_cast<std::size_t>(std::min(have, limit)), look);
-    scan.b_Returns = scan.b_Returns || part.b_Returns;
+    scan.u_Returns += part.u_Returns;
     scan.b_Runs = scan.b_Runs || part.b_Runs;
     scan.b_TagA = scan.b_TagA || part.b_TagA;
     scan.b_TagB = scan.b_TagB || part.b_TagB;
@@ -270,7 +367,24 @@ PlainSegment FindPlainPair(const char* b, const char* end, const engine::ScanByt
   const char* cl = op + 1;
   std::size_t returns = 0;
   bool runs = scan.b_Runs;
-  for (; cl < restEnd && *cl != closer; ++cl) {
+  bool walked = false;
+#if defined(__SSE2__)
+  // Mostly the closer stands within 16 bytes: one block settles the walk.
+  if (restEnd - cl >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cl));
+    auto marks = [&](char c) { return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c)))); };
+    if (const unsigned closes = marks(closer)) {
+      const unsigned at = static_cast<unsigned>(__builtin_ctz(closes));
+      const unsigned before = (1u << at) - 1;
+      if (marks(opener) & before) return seg;
+      for (unsigned crs = marks('\r') & before; crs != 0; crs &= crs - 1) ++returns;
+      runs = runs || (marks(look.c_RunOpen) & before) != 0;
+      cl += at;
+      walked = true;
+    }
+  }
+#endif
+  for (; !walked && cl < restEnd && *cl != closer; ++cl) {
     if (*cl == opener) return seg;
     returns += *cl == '\r';
     runs = runs || *cl == look.c_RunOpen;
@@ -281,11 +395,12 @@ PlainSegment FindPlainPair(const char* b, const char* end, const engine::ScanByt
   }
   const auto restBytes = static_cast<std::size_t>(cl - (op + 1));
   const auto textBytes = static_cast<std::size_t>(op - b);
-  seg.b_Returns = returns != 0 || scan.b_Returns;
   seg.b_Runs = runs;
   seg.b_TagA = scan.b_TagA;
   seg.b_TagB = scan.b_TagB;
-  seg.u_Text = scan.b_Returns ? textBytes - engine::CountByte(b, textBytes, '\r') : textBytes;
+  seg.u_TextReturns = scan.u_Returns;
+  seg.u_RestReturns = returns;
+  seg.u_Text = textBytes - seg.u_TextReturns;
   seg.u_Rest = restBytes - returns;
   if (seg.u_Text + 1 + seg.u_Rest > engine::kMaxSegChars - 1u) return seg;
   seg.pc_Opener = op;
@@ -304,13 +419,21 @@ PlainSegment FindPlainLine(const char* b, const char* end) {
     return seg;
   }
   const auto textBytes = static_cast<std::size_t>(lf - b);
-  seg.b_Returns = std::memchr(b, '\r', textBytes) != nullptr;
-  seg.u_Text = seg.b_Returns ? textBytes - engine::CountByte(b, textBytes, '\r') : textBytes;
+  seg.u_TextReturns = engine::CountByte(b, textBytes, '\r');
+  seg.u_Text = textBytes - seg.u_TextReturns;
   seg.pc_Opener = lf;
   seg.pc_Next = lf + 1;
   seg.found = PlainSegment::kTaken;
   return seg;
 }
+
+// StateOfMarkChar as a table: the states of a text follow no pattern a
+// branch could learn.
+constexpr std::array<uint16_t, 256> kStateOfMarkChar = [] {
+  std::array<uint16_t, 256> states{};
+  for (unsigned c = 0; c < 256; ++c) states[c] = engine::StateOfMarkChar(static_cast<char>(c));
+  return states;
+}();
 
 // Blocks up to this size come from the global store zero-filled.
 constexpr uint16_t kZeroFilledBlock = 32766;
@@ -328,17 +451,46 @@ ct_Row NewRow(std::size_t len) {
 
 }  // namespace
 
+namespace {
+
+// Where the split of segment s - 1 + j puts its end: the start of the text
+// for j = 0 in front of the first segment, else behind the last character.
+ct_TextPos SplitPointOfBuiltRow(const ct_SegRows& rows, uint16_t s, std::size_t j) {
+  const auto before = static_cast<uint16_t>(s - 1 + j);
+  return before == 0 ? ct_TextPos{0, 32767} : ct_TextPos{before, static_cast<int16_t>(rows[before].GetLen())};
+}
+
+// The n splits of InsertBuiltRows, one after another, for one held position
+// that is not pinned. A position before a split point stays before every
+// later one, and one behind a split's segment moves on by one segment at
+// each later split too, so only the splits that meet its own segment are
+// taken one by one.
+void AdjustForBuiltRows(ct_TextPos& q, const ct_SegRows& rows, uint16_t s, std::size_t n) {
+  for (std::size_t j = 0; j < n; ++j) {
+    const auto before = static_cast<uint16_t>(s - 1 + j);
+    if (q.u_Seg < before) return;
+    if (q.u_Seg > before) {
+      q.u_Seg = static_cast<uint16_t>(q.u_Seg + (n - j));
+      return;
+    }
+    AdjustTextPos(q, SplitPointOfBuiltRow(rows, s, j), 0, engine::kMarkSplit, false);
+  }
+}
+
+}  // namespace
+
 void ct_TxtEdit::InsertBuiltRows(std::vector<ct_Row>& rows, uint16_t mark) {
   if (rows.empty()) return;
   const uint16_t s = o_Marks[mark].u_Seg;
-  o_Rows.InsMany(s, rows.data(), rows.size());
-  // Each row moves the held positions as its own insertion would.
-  for (std::size_t j = 0; j < rows.size(); ++j) {
-    const auto before = static_cast<uint16_t>(s - 1 + j);
-    const ct_TextPos at =
-        before == 0 ? ct_TextPos{0, 32767} : ct_TextPos{before, static_cast<int16_t>(o_Rows[before].GetLen())};
-    AdjustMarks(at, 0, engine::kMarkSplit);
-  }
+  const std::size_t n = rows.size();
+  o_Rows.InsMany(s, rows.data(), n);
+  // Each row moves the held positions as its own insertion would: the line
+  // starts (whose walk stops at the first start before the split) split by
+  // split, the marks and bookmarks each on its own.
+  for (std::size_t j = 0; j < n; ++j)
+    AdjustTextMarks(o_LineStarts, SplitPointOfBuiltRow(o_Rows, s, j), 0, engine::kMarkSplit);
+  for (uint16_t i = o_Bookmarks.GetLen(); i != 0; --i) AdjustForBuiltRows(o_Bookmarks[i], o_Rows, s, n);
+  for (auto h = o_Marks.Last(); h != 0; h = o_Marks.Prev(h)) AdjustForBuiltRows(o_Marks[h], o_Rows, s, n);
   rows.clear();
 }
 
@@ -414,23 +566,36 @@ TagStarts FindTagStarts(const ct_TagExprList& exprs, const engine::ScanBytes& lo
 
 }  // namespace
 
-void ct_TxtEdit::TakePlainSegments(engine::ct_LoadWindow& window, ct_FileStream& stream, uint16_t mark) {
+void ct_TxtEdit::TakePlainSegments(engine::ct_LoadWindow& window, ct_FileStream& stream, uint16_t mark,
+                                   const std::vector<ct_RegExprTerm>& terms) {
   const Plain plain = PlainKindOf(*this);
   const char opener = plain == Plain::kCtrlPairs ? engine::kCtrlMarkerOpen : engine::kMarkerOpen;
   const char closer = plain == Plain::kCtrlPairs ? engine::kCtrlMarkerClose : engine::kMarkerClose;
   engine::ScanBytes look;
   look.c_Opener = opener;
   look.c_RunOpen = u_CtrlMode ? engine::kCtrlRunOpen : engine::kRunOpen;
+#if defined(__x86_64__)
+  look.b_Avx2 = engine::z_WidePassAllowed && engine::HasAvx2();
+#endif
   const TagStarts starts = FindTagStarts(o_TagExprs, look);
   look.c_TagA = starts.c_A;
   look.c_TagB = starts.c_B;
+  // A row none of whose patterns can match and without a run opener has
+  // nothing to mark.
+  const std::size_t patterns = terms.size();
+  const uint64_t everyPattern = patterns >= 64 ? ~uint64_t{0} : (uint64_t{1} << patterns) - 1;
+  const bool beyondBits = patterns > 64;
 
   const int64_t start = stream.GetPos();
   int64_t at = start;
   // The reader's step raises the error of the segment beyond the limit.
   const std::size_t room = engine::kMaxSegments - GetSegCount();
+  std::size_t taken = 0;
+  // The rows go into the text a batch at a time, so the batch stays small
+  // and warm instead of growing to the whole text.
+  constexpr std::size_t kBatch = 4096;
   std::vector<ct_Row> rows;
-  rows.reserve(std::min<std::size_t>(room, 4096));
+  rows.reserve(std::min(room, kBatch));
   auto finish = [&] {
     InsertBuiltRows(rows, mark);
     if (at == start) return;
@@ -448,11 +613,11 @@ void ct_TxtEdit::TakePlainSegments(engine::ct_LoadWindow& window, ct_FileStream&
         if (!window.More(at)) break;
         continue;
       }
-      if (seg.found == PlainSegment::kNotPlain || rows.size() >= room) break;
+      if (seg.found == PlainSegment::kNotPlain || taken >= room) break;
       if (plain == Plain::kLines) {
         ct_Row row = NewRow(seg.u_Text + 1);
         char* text = row.GetText();
-        CopyStretch(text, b, static_cast<std::size_t>(seg.pc_Opener - b), seg.b_Returns);
+        CopyStretch(text, b, static_cast<std::size_t>(seg.pc_Opener - b), seg.u_TextReturns);
         text[seg.u_Text] = engine::kTextEnd;
         row.GetAttrs()[seg.u_Text] = engine::kAttrMarker | engine::kAttrFirst;
         row.u_Flags = engine::kStateNone;
@@ -461,20 +626,29 @@ void ct_TxtEdit::TakePlainSegments(engine::ct_LoadWindow& window, ct_FileStream&
         const std::size_t len = seg.u_Text + seg.u_Rest + 2;
         ct_Row row = NewRow(len);
         char* text = row.GetText();
-        CopyStretch(text, b, static_cast<std::size_t>(seg.pc_Opener - b), seg.b_Returns);
-        text[seg.u_Text] = opener;
-        CopyStretch(text + seg.u_Text + 1, seg.pc_Opener + 1,
-                    static_cast<std::size_t>(seg.pc_Next - 1 - (seg.pc_Opener + 1)), seg.b_Returns);
-        text[len - 1] = closer;
+        if (seg.u_TextReturns + seg.u_RestReturns == 0) {
+          // Without carriage returns the row is the file's bytes, marker and all.
+          std::memcpy(text, b, len);
+        } else {
+          CopyStretch(text, b, static_cast<std::size_t>(seg.pc_Opener - b), seg.u_TextReturns);
+          text[seg.u_Text] = opener;
+          CopyStretch(text + seg.u_Text + 1, seg.pc_Opener + 1,
+                      static_cast<std::size_t>(seg.pc_Next - 1 - (seg.pc_Opener + 1)), seg.u_RestReturns);
+          text[len - 1] = closer;
+        }
         uint8_t* attrs = row.GetAttrs();
         std::memset(attrs + seg.u_Text, engine::kAttrMarker, len - seg.u_Text);
         attrs[seg.u_Text] = engine::kAttrMarker | engine::kAttrFirst;
-        row.u_Flags = engine::StateOfMarkChar(text[len - 2]);
+        // The character in front of the closer, read where it came from: the
+        // row's bytes were just copied and are not readable at once.
+        const char stateChar = seg.u_RestReturns == 0 ? seg.pc_Next[-2] : text[len - 2];
+        row.u_Flags = kStateOfMarkChar[static_cast<unsigned char>(stateChar)];
         rows.push_back(row);
         const uint64_t cannot = (seg.b_TagA ? 0 : starts.u_NeedsA) | (seg.b_TagB ? 0 : starts.u_NeedsB);
-        MarkNewRowTags(rows.back(), seg.b_Runs, cannot);
+        if (seg.b_Runs || cannot != everyPattern || beyondBits) MarkNewRowTags(rows.back(), seg.b_Runs, cannot, terms);
       }
       at += seg.pc_Next - b;
+      if (++taken % kBatch == 0) InsertBuiltRows(rows, mark);
       if (!BnSto::HasReserve()) {
         finish();
         RaiseError(engine::kFileTooLarge);
@@ -491,9 +665,10 @@ int16_t ct_TxtEdit::ReadFromFile(ct_TextPos& pos, ct_FileStream& stream) {
   if (PlainKindOf(*this) == Plain::kNone) return ReadFrom(pos, stream);
   return ReadAtMark(pos, [&](uint16_t mark) {
     engine::ct_LoadWindow window(stream.co_File);
+    const std::vector<ct_RegExprTerm> terms = CompileTagTerms();
     Text segment;
     while (!stream.Eos()) {
-      if (o_Marks[mark].i_Col == 0) TakePlainSegments(window, stream, mark);
+      if (o_Marks[mark].i_Col == 0) TakePlainSegments(window, stream, mark, terms);
       if (stream.Eos()) break;
       ReadStep(stream, segment, mark);
     }

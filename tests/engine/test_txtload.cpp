@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/textmark.h"
 #include "engine/txtfile.h"
 #include "engine/txtformat.h"
+#include "kelbrin/textstream.h"
 #include "platform/dusmora/errorbox.h"
 #include "txtfile_helpers.h"
 
@@ -82,10 +84,17 @@ void ExpectSameText(const Loaded& bulk, const Loaded& ref) {
   }
 }
 
+// The bulk load with the 32-byte marker pass where the processor has one,
+// and with the 16-byte pass every x86-64 has.
 void ExpectBothLoadsAlike(const std::string& path, const FileKind& k) {
-  const Loaded bulk = LoadBy(path, k, LoadPath::kBulk);
   const Loaded ref = LoadBy(path, k, LoadPath::kSegmentBySegment);
-  ExpectSameText(bulk, ref);
+  for (const bool wide : {true, false}) {
+    SCOPED_TRACE(wide ? "wide pass" : "16-byte pass");
+    const bool before = engine::AllowWideMarkerPass(wide);
+    const Loaded bulk = LoadBy(path, k, LoadPath::kBulk);
+    engine::AllowWideMarkerPass(before);
+    ExpectSameText(bulk, ref);
+  }
 }
 
 // The kinds a file is read as: pair markers (control mode from the file's
@@ -170,6 +179,9 @@ TEST(TxtLoad, EdgeFilesLoadAlikeBothWays) {
       {"opener and CR before a NUL window", std::string(4094, 'x') + "\xAB\r" + nul},
       {"lone opener and CR before a NUL window", "a\xAB" "b" + std::string(4091, 'x') + "\xAB\r" + nul},
       {"only CRs behind the last line end", " \n\r"},
+      {"9000 CRs in front of a marker", "a" + std::string(9000, '\r') + "b\xAB" "1\xBB" "c\xAB" "2\xBB"},
+      {"CRs every 32 bytes for 9000 blocks",
+       Repeat(std::string(31, 'x') + "\r", 9000) + "\xAB" "1\xBB" "c\xAB" "2\xBB"},
   };
   ScratchDir dir;
   for (const auto& [name, bytes] : files) {
@@ -179,6 +191,109 @@ TEST(TxtLoad, EdgeFilesLoadAlikeBothWays) {
       SCOPED_TRACE(std::string(name) + ", segmented " + std::to_string(k.segmented) + ", kind " +
                    std::to_string(static_cast<int>(k.kind)));
       ExpectBothLoadsAlike(path, k);
+    }
+  }
+}
+
+// The one pass reads 16 or 32 bytes at a time: an opener, a closer, a CR, a
+// run opener or a tag's first byte just before, on and just behind the edge
+// of a block, and markers whose rest holds a second opener, a CR or a run
+// opener with a whole block of bytes behind them.
+TEST(TxtLoad, BlockEdgesLoadAlikeBothWays) {
+  const std::string tail = " tail text behind\xAB" "99\xBB";
+  std::vector<std::string> files;
+  for (std::size_t at : {14u, 15u, 16u, 17u, 30u, 31u, 32u, 33u, 47u, 48u, 63u, 64u, 65u}) {
+    for (const std::string extra : {"", "\r", "<b>", "\x9B" "r\x8B", "\x81\x40", "\xAB "}) {
+      std::string s(at, 'w');
+      s.replace(at > extra.size() ? at - extra.size() : 0, extra.size(), extra);
+      s.resize(at);
+      files.push_back(s + "\xAB" "1+\xBB" + tail);
+      // The closer at the same distance behind the opener.
+      files.push_back("a\xAB" + std::string(at, '7') + extra + "\xBB" + tail);
+    }
+  }
+  for (const char* rest : {"1\xAB" "2", "12\r", "3\x9B", "4\r\r*", "5<b>"})
+    files.push_back("a\xAB" + std::string(rest) + "\xBB" + tail + tail);
+  ScratchDir dir;
+  const std::string path = dir / "BLOCKS.DEU";
+  for (std::size_t i = 0; i < files.size() && !HasFailure(); ++i) {
+    WriteBytes(path, files[i]);
+    for (const FileKind& k : KindsToTry()) {
+      SCOPED_TRACE("file " + std::to_string(i) + ", segmented " + std::to_string(k.segmented) + ", script " +
+                   std::to_string(k.script));
+      ExpectBothLoadsAlike(path, k);
+    }
+  }
+}
+
+// Markers, line ends, tags, runs and double-byte characters across the edge
+// between two large reads.
+TEST(TxtLoad, ReadEdgesLoadAlikeBothWays) {
+  const std::size_t window = engine::SetLoadWindow(1 << 16);
+  const std::string pieces[] = {"\xAB" "12+\xBB", "\r\n", "<b>", "\x9B" "run\x8B", "\x81\x40\x8B\xAB", "\xAB\r"};
+  ScratchDir dir;
+  const std::string path = dir / "READS.DEU";
+  for (const std::string& piece : pieces) {
+    for (int shift = -4; shift <= 4 && !HasFailure(); ++shift) {
+      // Plain segments up to the edge, then the piece across it.
+      std::string s;
+      for (int n = 1; s.size() < (1u << 16) - 200; ++n) s += "word <i>x</i> w\xAB" + std::to_string(n) + "\xBB ";
+      const std::size_t edge = std::size_t{1} << 16;
+      s.append(edge + static_cast<std::size_t>(shift + 8) - 8 - piece.size() / 2 - s.size(), 'v');
+      s += piece + "after\xAB" "7\xBB" + "more\xAB" "8\xBB";
+      WriteBytes(path, s);
+      for (const FileKind& k : KindsToTry()) {
+        SCOPED_TRACE("piece " + std::to_string(&piece - pieces) + ", shift " + std::to_string(shift) +
+                     ", segmented " + std::to_string(k.segmented) + ", script " + std::to_string(k.script));
+        ExpectBothLoadsAlike(path, k);
+      }
+    }
+  }
+  engine::SetLoadWindow(window);
+}
+
+// A file read into a text that already holds segments, with marks,
+// bookmarks and display-line starts before, at and behind the place the
+// rows go in: each must move as the rows inserted one by one move it.
+TEST(TxtLoad, HeldPositionsMoveAlikeBothWays) {
+  ScratchDir dir;
+  const std::string held = dir / "HELD.DEU";
+  const std::string read = dir / "READ.DEU";
+  WriteBytes(held, "one\xAB" "1\xBB" "two\xAB" "2\xBB" "three\xAB" "3\xBB");
+  const std::string few = "a <b>x</b>\xAB" "1\xBB" "bb\xAB" "2\xBB" "ccc\xAB" "3+\xBB" "tail";
+  // More rows than one batch of built rows.
+  const std::string many = Repeat("s <i>\xAB" "1\xBB" "\r\n", 9000) + "tail";
+  const ct_TextPos places[] = {{1, 0}, {1, 2}, {1, 5}, {2, 0}, {2, 3}, {3, 7}, {0, 0}, {0, 32767}, {4, 0}};
+  for (const std::string* file : {&few, &many}) {
+    for (const ct_TextPos at : {ct_TextPos{1, 0}, ct_TextPos{2, 0}, ct_TextPos{3, 0}}) {
+      WriteBytes(read, *file);
+      std::vector<ct_TextPos> marks[2], bookmarks[2], lines[2];
+      for (const int way : {0, 1}) {
+        SCOPED_TRACE("at segment " + std::to_string(at.u_Seg) + (way == 0 ? ", in large reads" : ", by segment"));
+        auto text = txttest::LoadText(held, 1);
+        for (const ct_TextPos q : places) {
+          SetTextMark(text->o_Marks, 0, q);
+          SetTextMark(text->o_Bookmarks, 0, q);
+        }
+        for (const ct_TextPos q : {ct_TextPos{2, 0}, ct_TextPos{2, 4}, ct_TextPos{3, 0}})
+          InsertTextMark(text->o_LineStarts, text->o_LineStarts.GetLen(), q);
+        ct_FileStream stream;
+        stream.co_File.Assign(read.c_str());
+        stream.co_File.SetTextMode(1);
+        stream.co_File.Open(1);
+        ASSERT_NE(stream.GetStatus(), 0);
+        ct_TextPos pos = at;
+        if (way == 0)
+          text->ReadFromFile(pos, stream);
+        else
+          text->ReadFrom(pos, stream);
+        for (auto h = text->o_Marks.First(); h != 0; h = text->o_Marks.Next(h)) marks[way].push_back(text->o_Marks[h]);
+        for (uint16_t i = 1; i <= text->o_Bookmarks.GetLen(); ++i) bookmarks[way].push_back(text->o_Bookmarks[i]);
+        for (uint16_t i = 1; i <= text->o_LineStarts.GetLen(); ++i) lines[way].push_back(text->o_LineStarts[i].tp_Start);
+      }
+      EXPECT_EQ(marks[0], marks[1]) << "at segment " << at.u_Seg;
+      EXPECT_EQ(bookmarks[0], bookmarks[1]) << "at segment " << at.u_Seg;
+      EXPECT_EQ(lines[0], lines[1]) << "at segment " << at.u_Seg;
     }
   }
 }
