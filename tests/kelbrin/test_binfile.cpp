@@ -171,48 +171,67 @@ TEST_F(BinFileTest, ChangeSizeCutsAndExtends) {
   EXPECT_EQ(FileBytes(Path("c.bin")), Pattern(10) + std::string(4990, '\0'));
 }
 
-// Random reads, writes, seeks and size changes against a string, with a small
-// window so that every path between windows is taken many times.
+// The limits of one random walk over an open file.
+struct ModelWalk {
+  uint32_t seed = 0;
+  int steps = 0;
+  uint32_t maxBlock = 0;    // bytes one write or read moves at most
+  uint32_t maxSize = 0;     // a size change goes below this
+  uint32_t resizeOneIn = 1;  // of the draws that pick a size change
+  uint32_t nearSeek = 0;     // a seek goes at most this far ahead half the time; 0: always anywhere
+  bool flushes = false;      // some draws write the window back
+};
+
+// Random reads, writes, seeks and size changes on f against model, which
+// holds the file's bytes; every step checks status, position and size.
+void WalkAgainstModel(ct_BinFile& f, std::string& model, const ModelWalk& walk) {
+  std::mt19937 rng(walk.seed);
+  int64_t pos = 0;
+  for (int step = 0; step < walk.steps; ++step) {
+    const int op = static_cast<int>(rng() % (walk.flushes ? 6 : 5));
+    const auto size = static_cast<int64_t>(model.size());
+    if (op == 0) {
+      std::string block(rng() % walk.maxBlock, '\0');
+      for (char& c : block) c = static_cast<char>('A' + rng() % 26);
+      f.Put(block.data(), static_cast<int64_t>(block.size()));
+      if (pos + static_cast<int64_t>(block.size()) > size) model.resize(pos + block.size());
+      model.replace(static_cast<size_t>(pos), block.size(), block);
+      pos += static_cast<int64_t>(block.size());
+    } else if (op == 1) {
+      const int64_t n = static_cast<int64_t>(rng() % walk.maxBlock) % (size - pos + 1);
+      std::string got(static_cast<size_t>(n), '\0');
+      f.Get(got.data(), n);
+      ASSERT_EQ(got, model.substr(static_cast<size_t>(pos), static_cast<size_t>(n))) << "step " << step;
+      pos += n;
+    } else if (op == 2) {
+      pos = walk.nearSeek != 0 && rng() % 2 ? std::min<int64_t>(size, pos + static_cast<int64_t>(rng() % walk.nearSeek))
+                                            : static_cast<int64_t>(rng() % (model.size() + 1));
+      f.Seek(pos);
+    } else if (op == 3 && rng() % walk.resizeOneIn == 0) {
+      const auto n = static_cast<int64_t>(rng() % walk.maxSize);
+      f.ChangeSize(n);
+      model.resize(static_cast<size_t>(n));
+      pos = std::min(pos, n);
+    } else if (op == 4 && walk.flushes && rng() % 4 == 0) {
+      f.Flush();
+    } else if (pos < size) {
+      ASSERT_EQ(f.GetNextChar(), model[static_cast<size_t>(pos)]) << "step " << step;
+    }
+    ASSERT_EQ(f.GetStatus(), 1);
+    ASSERT_EQ(f.GetPos(), pos);
+    ASSERT_EQ(f.GetSize(), static_cast<int64_t>(model.size()));
+  }
+}
+
+// A small window, so that every path between windows is taken many times.
 TEST_F(BinFileTest, MatchesAModelUnderRandomOperations) {
   BufferSizeScope small(16);
-  std::mt19937 rng(20261221);
   std::string model;
   {
     ct_BinFile f;
     f.Assign(Path("m.bin").c_str());
     f.OpenNew();
-    int64_t pos = 0;
-    for (int step = 0; step < 4000; ++step) {
-      const int op = static_cast<int>(rng() % 5);
-      const auto size = static_cast<int64_t>(model.size());
-      if (op == 0) {
-        std::string block(rng() % 40, '\0');
-        for (char& c : block) c = static_cast<char>('A' + rng() % 26);
-        f.Put(block.data(), static_cast<int64_t>(block.size()));
-        if (pos + static_cast<int64_t>(block.size()) > size) model.resize(pos + block.size());
-        model.replace(static_cast<size_t>(pos), block.size(), block);
-        pos += static_cast<int64_t>(block.size());
-      } else if (op == 1) {
-        const int64_t n = static_cast<int64_t>(rng() % 40) % (size - pos + 1);
-        std::string got(static_cast<size_t>(n), '\0');
-        f.Get(got.data(), n);
-        ASSERT_EQ(got, model.substr(static_cast<size_t>(pos), static_cast<size_t>(n))) << "step " << step;
-        pos += n;
-      } else if (op == 2) {
-        pos = static_cast<int64_t>(rng() % (model.size() + 1));
-        f.Seek(pos);
-      } else if (op == 3 && rng() % 4 == 0) {
-        const auto n = static_cast<int64_t>(rng() % 200);
-        f.ChangeSize(n);
-        model.resize(static_cast<size_t>(n));
-        pos = std::min(pos, n);
-      } else if (pos < size) {
-        ASSERT_EQ(f.GetNextChar(), model[static_cast<size_t>(pos)]);
-      }
-      ASSERT_EQ(f.GetStatus(), 1);
-      ASSERT_EQ(f.GetPos(), pos);
-      ASSERT_EQ(f.GetSize(), static_cast<int64_t>(model.size()));
-    }
+    WalkAgainstModel(f, model, {.seed = 20261221, .steps = 4000, .maxBlock = 40, .maxSize = 200, .resizeOneIn = 4});
     f.Close();
   }
   EXPECT_EQ(FileBytes(Path("m.bin")), model);
@@ -222,7 +241,6 @@ TEST_F(BinFileTest, MatchesAModelUnderRandomOperations) {
 // a window read ahead holds its changes in place, and every move, write
 // back and change of size must leave the bytes a plain model has.
 TEST_F(BinFileTest, MatchesAModelAcrossTheReadsAhead) {
-  std::mt19937 rng(32768);
   std::string model = Pattern(100000);
   PutFile(Path("big.bin"), model);
   {
@@ -230,42 +248,10 @@ TEST_F(BinFileTest, MatchesAModelAcrossTheReadsAhead) {
     f.Assign(Path("big.bin").c_str());
     f.Open(0);
     ASSERT_EQ(f.GetStatus(), 1);
-    int64_t pos = 0;
-    for (int step = 0; step < 3000; ++step) {
-      const int op = static_cast<int>(rng() % 6);
-      const auto size = static_cast<int64_t>(model.size());
-      if (op == 0) {
-        std::string block(rng() % 9000, '\0');
-        for (char& c : block) c = static_cast<char>('A' + rng() % 26);
-        f.Put(block.data(), static_cast<int64_t>(block.size()));
-        if (pos + static_cast<int64_t>(block.size()) > size) model.resize(pos + block.size());
-        model.replace(static_cast<size_t>(pos), block.size(), block);
-        pos += static_cast<int64_t>(block.size());
-      } else if (op == 1) {
-        const int64_t n = static_cast<int64_t>(rng() % 9000) % (size - pos + 1);
-        std::string got(static_cast<size_t>(n), '\0');
-        f.Get(got.data(), n);
-        ASSERT_EQ(got, model.substr(static_cast<size_t>(pos), static_cast<size_t>(n))) << "step " << step;
-        pos += n;
-      } else if (op == 2) {
-        // Mostly near: the next windows of the same read ahead.
-        pos = rng() % 2 ? std::min<int64_t>(size, pos + static_cast<int64_t>(rng() % 12000))
-                        : static_cast<int64_t>(rng() % (model.size() + 1));
-        f.Seek(pos);
-      } else if (op == 3 && rng() % 8 == 0) {
-        const auto n = static_cast<int64_t>(rng() % 120000);
-        f.ChangeSize(n);
-        model.resize(static_cast<size_t>(n));
-        pos = std::min(pos, n);
-      } else if (op == 4 && rng() % 4 == 0) {
-        f.Flush();
-      } else if (pos < size) {
-        ASSERT_EQ(f.GetNextChar(), model[static_cast<size_t>(pos)]) << "step " << step;
-      }
-      ASSERT_EQ(f.GetStatus(), 1);
-      ASSERT_EQ(f.GetPos(), pos);
-      ASSERT_EQ(f.GetSize(), static_cast<int64_t>(model.size()));
-    }
+    // Seeks mostly near: the next windows of the same read ahead.
+    WalkAgainstModel(f, model,
+                     {.seed = 32768, .steps = 3000, .maxBlock = 9000, .maxSize = 120000, .resizeOneIn = 8,
+                      .nearSeek = 12000, .flushes = true});
     f.Close();
   }
   EXPECT_EQ(FileBytes(Path("big.bin")), model);
