@@ -1,7 +1,8 @@
 // Allocate/free pairs of random small sizes with 20,000 blocks live, the
 // buddy store against the C heap, on the same sequence of sizes and slots;
-// a text's rows taken and given back whole; reallocations, among live blocks
-// and of one string read line by line, against the C heap's realloc.
+// a text's rows taken and given back whole; reallocations among live blocks,
+// of one string read line by line and of one built a character at a time,
+// against the C heap's realloc.
 //
 // The peers run interleaved: each benchmark alternates chunks of pairs on
 // the store and on the C heap, each side with its own 20,000 live blocks,
@@ -282,6 +283,41 @@ void BM_StringLinesReallocVsRealloc(benchmark::State& state) {
   Interleaved(state, ours, peer, "string lines realloc / realloc");
 }
 
+// One string built a character at a time, as Append(char) in a loop does:
+// every character one reallocation, most of them within the block's order.
+// Strings of up to 2,000 characters, built again and again.
+template <class Resize, class Free>
+struct GrowSide {
+  GrowSide(Resize r, Free f) : resize(r), release(f) { block = resize(nullptr, 1); }
+  ~GrowSide() { release(block); }
+  double Turn() {
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t n = 0; n < kChunk; ++n) {
+      length = length == 2000 ? 0 : length + 1;
+      block = resize(block, length + 1);
+      static_cast<char*>(block)[length] = '\0';
+      benchmark::DoNotOptimize(block);
+    }
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+  }
+  Resize resize;
+  Free release;
+  void* block = nullptr;
+  size_t length = 0;
+};
+
+template <class Resize, class Free>
+GrowSide<Resize, Free> MakeGrowSide(Resize r, Free f) {
+  return GrowSide<Resize, Free>(r, f);
+}
+
+void BM_CharacterAppendsReallocVsRealloc(benchmark::State& state) {
+  auto ours = MakeGrowSide([](void* p, size_t n) { return FilledStore().Realloc(p, n); },
+                           [](void* p) { FilledStore().Free(p); });
+  auto peer = MakeGrowSide([](void* p, size_t n) { return std::realloc(p, n); }, [](void* p) { std::free(p); });
+  Interleaved(state, ours, peer, "character appends / realloc");
+}
+
 // Requests between half a unit and a unit take a unit of their own; with
 // few blocks live each such pair takes a unit and gives it back.
 struct Churn {
@@ -319,3 +355,4 @@ BENCHMARK(BM_UnitSizedPairsVsMalloc)->MinTime(0.5);
 BENCHMARK(BM_TextRowsVsMalloc)->MinTime(1.0);
 BENCHMARK(BM_ZeroFilledStoreReallocVsRealloc)->MinTime(1.0);
 BENCHMARK(BM_StringLinesReallocVsRealloc)->MinTime(1.0);
+BENCHMARK(BM_CharacterAppendsReallocVsRealloc)->MinTime(1.0);
