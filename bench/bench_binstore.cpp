@@ -1,6 +1,8 @@
 // Allocate/free pairs of random small sizes with 20,000 blocks live, the
 // buddy store against the C heap, on the same sequence of sizes and slots;
-// and a text's rows taken and given back whole.
+// a text's rows taken and given back whole; reallocations among live blocks,
+// of one string read line by line and of one built a character at a time,
+// against the C heap's realloc.
 //
 // The peers run interleaved: each benchmark alternates chunks of pairs on
 // the store and on the C heap, each side with its own 20,000 live blocks,
@@ -205,6 +207,117 @@ void BM_TextRowsVsMalloc(benchmark::State& state) {
   Interleaved(state, ours, peer, "text rows / malloc", 65525);
 }
 
+// Reallocations of random small sizes among 20,000 live blocks, on the same
+// sequence of sizes and slots as the pairs: each step resizes one block.
+template <class Resize, class Free>
+struct ReallocSide {
+  ReallocSide(Resize r, Free f) : resize(r), release(f), live(kLive) {
+    for (size_t i = 0; i < kLive; ++i) live[i] = resize(nullptr, Steps().first[i]);
+  }
+  ~ReallocSide() {
+    for (void* block : live) release(block);
+  }
+  double Turn() {
+    const Sequence& s = Steps();
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t n = 0; n < kChunk; ++n) {
+      void*& block = live[s.slot[step]];
+      block = resize(block, s.size[step]);
+      benchmark::DoNotOptimize(block);
+      step = (step + 1) & (kSteps - 1);
+    }
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+  }
+  Resize resize;
+  Free release;
+  std::vector<void*> live;
+  size_t step = 0;
+};
+
+template <class Resize, class Free>
+ReallocSide<Resize, Free> MakeReallocSide(Resize r, Free f) {
+  return ReallocSide<Resize, Free>(r, f);
+}
+
+void BM_ZeroFilledStoreReallocVsRealloc(benchmark::State& state) {
+  auto ours = MakeReallocSide([](void* p, size_t n) { return FilledStore().Realloc(p, n); },
+                              [](void* p) { FilledStore().Free(p); });
+  auto peer = MakeReallocSide([](void* p, size_t n) { return std::realloc(p, n); }, [](void* p) { std::free(p); });
+  Interleaved(state, ours, peer, "realloc among live / realloc");
+}
+
+// One string read line by line, as a text file's string read resizes it:
+// every line one reallocation to its exact size, lines of 20 to 159
+// characters in the text file benchmark's order of lengths. Each side holds
+// one block; a turn is kChunk lines.
+template <class Resize, class Free>
+struct LineSide {
+  LineSide(Resize r, Free f) : resize(r), release(f) { block = resize(nullptr, 1); }
+  ~LineSide() { release(block); }
+  double Turn() {
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t n = 0; n < kChunk; ++n) {
+      const size_t len = 20 + (line * 37) % 140;
+      block = resize(block, len + 1);
+      static_cast<char*>(block)[len] = '\0';
+      benchmark::DoNotOptimize(block);
+      ++line;
+    }
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+  }
+  Resize resize;
+  Free release;
+  void* block = nullptr;
+  unsigned line = 0;
+};
+
+template <class Resize, class Free>
+LineSide<Resize, Free> MakeLineSide(Resize r, Free f) {
+  return LineSide<Resize, Free>(r, f);
+}
+
+void BM_StringLinesReallocVsRealloc(benchmark::State& state) {
+  auto ours = MakeLineSide([](void* p, size_t n) { return FilledStore().Realloc(p, n); },
+                           [](void* p) { FilledStore().Free(p); });
+  auto peer = MakeLineSide([](void* p, size_t n) { return std::realloc(p, n); }, [](void* p) { std::free(p); });
+  Interleaved(state, ours, peer, "string lines realloc / realloc");
+}
+
+// One string built a character at a time, as Append(char) in a loop does:
+// every character one reallocation, most of them within the block's order.
+// Strings of up to 2,000 characters, built again and again.
+template <class Resize, class Free>
+struct GrowSide {
+  GrowSide(Resize r, Free f) : resize(r), release(f) { block = resize(nullptr, 1); }
+  ~GrowSide() { release(block); }
+  double Turn() {
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t n = 0; n < kChunk; ++n) {
+      length = length == 2000 ? 0 : length + 1;
+      block = resize(block, length + 1);
+      static_cast<char*>(block)[length] = '\0';
+      benchmark::DoNotOptimize(block);
+    }
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+  }
+  Resize resize;
+  Free release;
+  void* block = nullptr;
+  size_t length = 0;
+};
+
+template <class Resize, class Free>
+GrowSide<Resize, Free> MakeGrowSide(Resize r, Free f) {
+  return GrowSide<Resize, Free>(r, f);
+}
+
+void BM_CharacterAppendsReallocVsRealloc(benchmark::State& state) {
+  auto ours = MakeGrowSide([](void* p, size_t n) { return FilledStore().Realloc(p, n); },
+                           [](void* p) { FilledStore().Free(p); });
+  auto peer = MakeGrowSide([](void* p, size_t n) { return std::realloc(p, n); }, [](void* p) { std::free(p); });
+  Interleaved(state, ours, peer, "character appends / realloc");
+}
+
 // Requests between half a unit and a unit take a unit of their own; with
 // few blocks live each such pair takes a unit and gives it back.
 struct Churn {
@@ -240,3 +353,6 @@ BENCHMARK(BM_ZeroFilledStoreVsCalloc)->MinTime(1.0);
 BENCHMARK(BM_StoreWithoutFillVsMalloc)->MinTime(1.0);
 BENCHMARK(BM_UnitSizedPairsVsMalloc)->MinTime(0.5);
 BENCHMARK(BM_TextRowsVsMalloc)->MinTime(1.0);
+BENCHMARK(BM_ZeroFilledStoreReallocVsRealloc)->MinTime(1.0);
+BENCHMARK(BM_StringLinesReallocVsRealloc)->MinTime(1.0);
+BENCHMARK(BM_CharacterAppendsReallocVsRealloc)->MinTime(1.0);

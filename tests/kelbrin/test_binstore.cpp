@@ -7,6 +7,7 @@
 #include <new>
 #include <random>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -178,6 +179,95 @@ TEST(BuddyStore, KeepBiggerKeepsABlockOneOrderTooLarge) {
   void* block = store->Alloc(100);  // order 3
   EXPECT_EQ(store->Realloc(block, 40), block);
   EXPECT_NE(store->Realloc(block, 10), block);
+}
+
+// Resizes of one block: within its order (one order below too, with the
+// keep-bigger flag) it stays where it is with every byte it had, the bytes
+// beyond the old size included, since nothing is filled then; otherwise it
+// moves with its bytes. Every case both with and without the checks, which
+// take the general path.
+TEST(BuddyStore, ReallocWithinItsOrderKeepsTheBlockAndItsBytes) {
+  struct Case {
+    size_t from, to;
+    bool keepBigger;
+    bool stays;
+  };
+  const Case cases[] = {
+      {20, 32, false, true},        {32, 17, false, true},        {17, 16, false, false},
+      {1, 16, false, true},         {16, 17, false, false},       {100, 128, false, true},
+      {100, 40, false, false},      {100, 40, true, true},        {100, 10, true, false},
+      {129, 128, true, true},        {16385, 32768, false, true},  {32768, 16385, false, true},
+      {32768, 16384, false, false}, {32768, 16384, true, true},   {32768, 32769, false, false},
+  };
+  for (int checks = 0; checks < 2; ++checks) {
+    for (const Case& c : cases) {
+      TestStore store;
+      store->i_FillValue = 0xAB;
+      store->i_KeepBigger = c.keepBigger;
+      if (checks) {
+        BnSto::EnablePointerCheck();
+        BnSto::EnableHeapCheck();
+      }
+      void* other = store->Alloc(24);  // a neighbour, so the unit is not given back
+      auto* block = static_cast<char*>(store->Alloc(c.from));
+      const size_t usable = size_t{16} << store->BlockOrder(block);
+      std::memset(block, 0x5A, usable);
+      auto* resized = static_cast<char*>(store->Realloc(block, c.to));
+      BnSto::DisablePointerCheck();
+      BnSto::DisableHeapCheck();
+      const std::string at = std::to_string(c.from) + " to " + std::to_string(c.to) + (checks ? ", checks" : "");
+      EXPECT_EQ(resized == block, c.stays) << at;
+      const size_t kept = c.stays ? usable : std::min(usable, c.to);
+      EXPECT_TRUE(AllBytesAre(resized, kept, 0x5A)) << at;
+      if (c.to > kept) {
+        EXPECT_TRUE(AllBytesAre(resized + kept, c.to - kept, 0xAB)) << at;  // a move's growth
+      }
+      EXPECT_TRUE(store->HeapOK()) << at;
+      store->Free(resized);
+      store->Free(other);
+      EXPECT_EQ(store->UnitCount(), 0u) << at;
+    }
+  }
+}
+
+// Many blocks resized at random among each other, most within their
+// orders, with blocks freed and taken in between: every byte kept and the
+// heap sound all through, both with and without merging.
+TEST(BuddyStore, MixedReallocationsKeepTheHeapSound) {
+  for (int merge = 0; merge < 2; ++merge) {
+    TestStore store(kUnit, merge);
+    std::mt19937 random(11 + merge);
+    std::vector<std::pair<char*, size_t>> blocks;
+    for (int i = 0; i < 300; ++i) blocks.emplace_back(static_cast<char*>(store->Alloc(1 + random() % 300)), 0);
+    for (auto& [block, size] : blocks) {
+      size = 1;
+      block[0] = 'a' + 1;
+    }
+    for (int step = 0; step < 20000; ++step) {
+      auto& [block, size] = blocks[random() % blocks.size()];
+      const unsigned kind = random() % 8;
+      if (kind == 0) {
+        store->Free(block);
+        block = static_cast<char*>(store->Alloc(1 + random() % 300));
+        size = 0;
+      } else {
+        // Mostly a step of a few bytes, as strings grow and shrink.
+        const size_t to = kind < 6 ? std::clamp<size_t>(size + random() % 9, 5, 4000) - 4 : 1 + random() % 3000;
+        block = static_cast<char*>(store->Realloc(block, to));
+        ASSERT_TRUE(AllBytesAre(block, std::min(size, to), static_cast<unsigned char>('a' + size % 26)))
+            << "step " << step;
+        size = to;
+      }
+      std::memset(block, 'a' + size % 26, size);
+      if (step % 1000 == 999) {
+        ASSERT_TRUE(store->HeapOK()) << "step " << step;
+      }
+    }
+    ASSERT_TRUE(store->HeapOK());
+    for (auto& [block, size] : blocks) store->Free(block);
+    if (!merge) store->GarbColl();
+    EXPECT_EQ(store->UnitCount(), 0u);
+  }
 }
 
 TEST(BuddyStore, FreeAllGivesEveryUnitBack) {
@@ -541,6 +631,24 @@ TEST(BuddyStoreErrors, Codes) {
       {"BINSTORE C816", [](BnSto& s) { s.Free(foreign + 16); }},
       {"BINSTORE C816", [](BnSto& s) { s.Free(static_cast<char*>(s.Alloc(64)) + 16); }},
       {"BINSTORE C652", [](BnSto& s) { s.Realloc(foreign + 16, 10); }},
+      // Pointers that are no block in use, resized within the order they
+      // would have: the same code as any other size.
+      {"BINSTORE C652", [](BnSto& s) { s.Realloc(static_cast<char*>(s.Alloc(64)) + 16, 10); }},
+      {"BINSTORE C652", [](BnSto& s) { s.Realloc(static_cast<char*>(s.Alloc(64)) + 1, 64); }},
+      {"BINSTORE C652",
+       [](BnSto& s) {
+         void* a = s.Alloc(10);
+         s.Alloc(10);
+         s.Free(a);
+         s.Realloc(a, 12);  // freed already, same order
+       }},
+      {"BINSTORE C652",
+       [](BnSto& s) {
+         auto* a = static_cast<char*>(s.Alloc(100));
+         s.Alloc(100);
+         s.Free(a);
+         s.Realloc(a + 32, 20);  // inside a free block
+       }},
       {"BINSTORE C652",
        [](BnSto& s) {
          void* a = s.Alloc(10);

@@ -306,6 +306,34 @@ bool BnSto::FreeBlockInUse(void* block) {
   return true;
 }
 
+// The common case of Realloc, with the checks of the general path: a block
+// in use, cut from a unit, resized to at most a unit. A new size that keeps
+// its order (or, with i_KeepBigger, lies one order below) keeps the block;
+// the store cannot tell the old size inside a block, so nothing is filled
+// then and the block's bytes stay. Else the block moves as on the general
+// path, its resolution reused. Null: anything else, for the general path.
+void* BnSto::ReallocBlockInUse(void* block, size_t size) {
+  const ct_UnitPlace* place = PlaceOf(block);
+  if (place == nullptr) return nullptr;
+  char* start = UnitBase(block);
+  const size_t offset = OffsetIn(start, block);
+  if ((offset & (kGranule - 1)) != 0) return nullptr;
+  ct_UnitMap& map = *place->po_Map;
+  const auto granule = static_cast<unsigned>(offset >> kGranuleShift);
+  const unsigned mark = map.Mark(granule);
+  if (mark == 0 || (granule & (Granules(mark - 1) - 1)) != 0 || map.IsFree(granule)) return nullptr;
+  const unsigned old = mark - 1;
+  const unsigned order = OrderFor(size);
+  if (old == order || (i_KeepBigger && old == order + 1)) return block;
+  const uint32_t unit = place->u_Slot;
+  char* moved = FindMem(order);
+  const size_t kept = old < order ? OrderSize(old) : size;
+  std::memcpy(moved, block, kept);
+  FillBytes(moved + kept, size - kept);  // the growth, up to the size asked
+  ReleaseBlock(ct_BlockPlace{ct_BlockPlace::kInUse, unit, granule, old, &map, start});
+  return moved;
+}
+
 void* BnSto::Realloc(void* block, size_t size) {
   if (block == nullptr) return Alloc(size);
   if (size == 0) {
@@ -314,6 +342,9 @@ void* BnSto::Realloc(void* block, size_t size) {
   }
   ct_Guard guard(*this);
   if (i_Init == 0) UnlockAndAssertFail(kb::mod::BinStore, 645);
+  if (!i_PointerCheck && !i_HeapCheck && size <= u_UnitSize) {
+    if (void* resized = ReallocBlockInUse(block, size)) return resized;
+  }
   const ct_BlockPlace found = Resolve(block);
   const bool usable = found.e_Kind == ct_BlockPlace::kInUse;
   if (i_PointerCheck && !usable) UnlockAndAssertFail(kb::mod::BinStore, 652);

@@ -191,6 +191,7 @@ class BnSto {
   KB_BIN_LOCAL void* AllocLocked(size_t size);
   KB_BIN_LOCAL void* AllocOwnUnit(size_t size);
   KB_BIN_LOCAL bool FreeBlockInUse(void* block);
+  KB_BIN_LOCAL void* ReallocBlockInUse(void* block, size_t size);
   KB_BIN_LOCAL char* FindMem(unsigned order);
   KB_BIN_LOCAL ct_FreeBlock* TakeLast(unsigned order, ct_UnitMap*& map, unsigned& granule);
   KB_BIN_LOCAL void TakeHead(ct_UnitMap& map, ct_FreeBlock* block, unsigned granule, unsigned order);
