@@ -246,76 +246,51 @@ void BM_ZeroFilledStoreReallocVsRealloc(benchmark::State& state) {
   Interleaved(state, ours, peer, "realloc among live / realloc");
 }
 
-// One string read line by line, as a text file's string read resizes it:
-// every line one reallocation to its exact size, lines of 20 to 159
-// characters in the text file benchmark's order of lengths. Each side holds
-// one block; a turn is kChunk lines.
+// One block resized again and again, to the length the step gives (and its
+// NUL), as a string resized by each change is. Each side holds one block; a
+// turn is kChunk resizes.
 template <class Resize, class Free>
-struct LineSide {
-  LineSide(Resize r, Free f) : resize(r), release(f) { block = resize(nullptr, 1); }
-  ~LineSide() { release(block); }
+struct OneBlockSide {
+  using Length = size_t (*)(size_t step);
+  OneBlockSide(Resize r, Free f, Length l) : resize(r), release(f), length(l) { block = resize(nullptr, 1); }
+  ~OneBlockSide() { release(block); }
   double Turn() {
     const auto start = std::chrono::steady_clock::now();
     for (size_t n = 0; n < kChunk; ++n) {
-      const size_t len = 20 + (line * 37) % 140;
+      const size_t len = length(step++);
       block = resize(block, len + 1);
       static_cast<char*>(block)[len] = '\0';
       benchmark::DoNotOptimize(block);
-      ++line;
     }
     return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
   }
   Resize resize;
   Free release;
+  Length length = nullptr;
   void* block = nullptr;
-  unsigned line = 0;
+  size_t step = 0;
 };
 
-template <class Resize, class Free>
-LineSide<Resize, Free> MakeLineSide(Resize r, Free f) {
-  return LineSide<Resize, Free>(r, f);
+// The store and the C heap, each resizing one block to the same lengths.
+void OneBlockVsRealloc(benchmark::State& state, size_t (*length)(size_t), const char* name) {
+  OneBlockSide ours([](void* p, size_t n) { return FilledStore().Realloc(p, n); },
+                    [](void* p) { FilledStore().Free(p); }, length);
+  OneBlockSide peer([](void* p, size_t n) { return std::realloc(p, n); }, [](void* p) { std::free(p); }, length);
+  Interleaved(state, ours, peer, name);
 }
 
+// One string read line by line, as a text file's string read resizes it:
+// every line one reallocation to its exact size, lines of 20 to 159
+// characters in the text file benchmark's order of lengths.
 void BM_StringLinesReallocVsRealloc(benchmark::State& state) {
-  auto ours = MakeLineSide([](void* p, size_t n) { return FilledStore().Realloc(p, n); },
-                           [](void* p) { FilledStore().Free(p); });
-  auto peer = MakeLineSide([](void* p, size_t n) { return std::realloc(p, n); }, [](void* p) { std::free(p); });
-  Interleaved(state, ours, peer, "string lines realloc / realloc");
+  OneBlockVsRealloc(state, [](size_t line) { return 20 + (line * 37) % 140; }, "string lines realloc / realloc");
 }
 
 // One string built a character at a time, as Append(char) in a loop does:
 // every character one reallocation, most of them within the block's order.
 // Strings of up to 2,000 characters, built again and again.
-template <class Resize, class Free>
-struct GrowSide {
-  GrowSide(Resize r, Free f) : resize(r), release(f) { block = resize(nullptr, 1); }
-  ~GrowSide() { release(block); }
-  double Turn() {
-    const auto start = std::chrono::steady_clock::now();
-    for (size_t n = 0; n < kChunk; ++n) {
-      length = length == 2000 ? 0 : length + 1;
-      block = resize(block, length + 1);
-      static_cast<char*>(block)[length] = '\0';
-      benchmark::DoNotOptimize(block);
-    }
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-  }
-  Resize resize;
-  Free release;
-  void* block = nullptr;
-  size_t length = 0;
-};
-
-template <class Resize, class Free>
-GrowSide<Resize, Free> MakeGrowSide(Resize r, Free f) {
-  return GrowSide<Resize, Free>(r, f);
-}
-
 void BM_CharacterAppendsReallocVsRealloc(benchmark::State& state) {
-  auto ours = MakeGrowSide([](void* p, size_t n) { return FilledStore().Realloc(p, n); },
-                           [](void* p) { FilledStore().Free(p); });
-  auto peer = MakeGrowSide([](void* p, size_t n) { return std::realloc(p, n); }, [](void* p) { std::free(p); });
-  Interleaved(state, ours, peer, "character appends / realloc");
+  OneBlockVsRealloc(state, [](size_t step) { return (step + 1) % 2001; }, "character appends / realloc");
 }
 
 // Requests between half a unit and a unit take a unit of their own; with
