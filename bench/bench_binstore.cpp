@@ -46,37 +46,43 @@ const Sequence& Steps() {
   return sequence;
 }
 
-// One side: its live blocks and where it is in the sequence.
-template <class Alloc, class Free>
+// One side: its live blocks and where it is in the sequence. Each step
+// hands one slot's block to `replace`, which gives the slot its next block
+// of the step's size: a pair frees and takes, a reallocation resizes.
+template <class Replace, class Free>
 struct Side {
-  Side(Alloc a, Free f) : alloc(a), release(f), live(kLive) {
-    for (size_t i = 0; i < kLive; ++i) live[i] = alloc(Steps().first[i]);
+  Side(Replace r, Free f) : replace(r), release(f), live(kLive) {
+    for (size_t i = 0; i < kLive; ++i) live[i] = replace(nullptr, Steps().first[i]);
   }
   ~Side() {
     for (void* block : live) release(block);
   }
-  // Runs one chunk of pairs; its time in nanoseconds.
+  // Runs one chunk of steps; its time in nanoseconds.
   double Turn() {
     const Sequence& s = Steps();
     const auto start = std::chrono::steady_clock::now();
     for (size_t n = 0; n < kChunk; ++n) {
       void*& block = live[s.slot[step]];
-      release(block);
-      block = alloc(s.size[step]);
+      block = replace(block, s.size[step]);
       benchmark::DoNotOptimize(block);
       step = (step + 1) & (kSteps - 1);
     }
     return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
   }
-  Alloc alloc;
+  Replace replace;
   Free release;
   std::vector<void*> live;
   size_t step = 0;
 };
 
+// A side of pairs: each step frees the slot's block and takes a new one.
 template <class Alloc, class Free>
-Side<Alloc, Free> MakeSide(Alloc a, Free f) {
-  return Side<Alloc, Free>(a, f);
+auto MakeSide(Alloc alloc, Free release) {
+  auto replace = [alloc, release](void* block, size_t n) {
+    if (block != nullptr) release(block);
+    return alloc(n);
+  };
+  return Side<decltype(replace), Free>(replace, release);
 }
 
 // The last run of each benchmark: store and heap nanoseconds per pair,
@@ -196,53 +202,17 @@ struct LoadSide {
   std::vector<void*> blocks;
 };
 
-template <class Alloc, class Free>
-LoadSide<Alloc, Free> MakeLoadSide(Alloc a, Free f) {
-  return LoadSide<Alloc, Free>(a, f);
-}
-
 void BM_TextRowsVsMalloc(benchmark::State& state) {
-  auto ours = MakeLoadSide([](size_t n) { return FilledStore().Alloc(n); }, [](void* p) { FilledStore().Free(p); });
-  auto peer = MakeLoadSide([](size_t n) { return std::malloc(n); }, [](void* p) { std::free(p); });
+  LoadSide ours([](size_t n) { return FilledStore().Alloc(n); }, [](void* p) { FilledStore().Free(p); });
+  LoadSide peer([](size_t n) { return std::malloc(n); }, [](void* p) { std::free(p); });
   Interleaved(state, ours, peer, "text rows / malloc", 65525);
 }
 
 // Reallocations of random small sizes among 20,000 live blocks, on the same
 // sequence of sizes and slots as the pairs: each step resizes one block.
-template <class Resize, class Free>
-struct ReallocSide {
-  ReallocSide(Resize r, Free f) : resize(r), release(f), live(kLive) {
-    for (size_t i = 0; i < kLive; ++i) live[i] = resize(nullptr, Steps().first[i]);
-  }
-  ~ReallocSide() {
-    for (void* block : live) release(block);
-  }
-  double Turn() {
-    const Sequence& s = Steps();
-    const auto start = std::chrono::steady_clock::now();
-    for (size_t n = 0; n < kChunk; ++n) {
-      void*& block = live[s.slot[step]];
-      block = resize(block, s.size[step]);
-      benchmark::DoNotOptimize(block);
-      step = (step + 1) & (kSteps - 1);
-    }
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-  }
-  Resize resize;
-  Free release;
-  std::vector<void*> live;
-  size_t step = 0;
-};
-
-template <class Resize, class Free>
-ReallocSide<Resize, Free> MakeReallocSide(Resize r, Free f) {
-  return ReallocSide<Resize, Free>(r, f);
-}
-
 void BM_ZeroFilledStoreReallocVsRealloc(benchmark::State& state) {
-  auto ours = MakeReallocSide([](void* p, size_t n) { return FilledStore().Realloc(p, n); },
-                              [](void* p) { FilledStore().Free(p); });
-  auto peer = MakeReallocSide([](void* p, size_t n) { return std::realloc(p, n); }, [](void* p) { std::free(p); });
+  Side ours([](void* p, size_t n) { return FilledStore().Realloc(p, n); }, [](void* p) { FilledStore().Free(p); });
+  Side peer([](void* p, size_t n) { return std::realloc(p, n); }, [](void* p) { std::free(p); });
   Interleaved(state, ours, peer, "realloc among live / realloc");
 }
 
