@@ -280,29 +280,39 @@ void BnSto::Free(void* block) {
   }
 }
 
-// The common case of Free, with the checks of the general path: a block in
-// use, cut from a unit. One whose buddy is not free to merge with joins its
-// list here; the others go through the merging. False: anything else, for
-// the general path.
-bool BnSto::FreeBlockInUse(void* block) {
+// The block in use, cut from a unit, that starts at `block`: what the short
+// paths take. False for anything else (foreign, a unit of its own, free,
+// inside a block), which the general path resolves and checks.
+bool BnSto::BlockInUseAt(const void* block, ct_BlockPlace& out) const {
   const ct_UnitPlace* place = PlaceOf(block);
   if (place == nullptr) return false;
   char* start = UnitBase(block);
   const size_t offset = OffsetIn(start, block);
   if ((offset & (kGranule - 1)) != 0) return false;
-  ct_UnitMap& map = *place->po_Map;
+  const ct_UnitMap& map = *place->po_Map;
   const auto granule = static_cast<unsigned>(offset >> kGranuleShift);
   const unsigned mark = map.Mark(granule);
   if (mark == 0 || (granule & (Granules(mark - 1) - 1)) != 0 || map.IsFree(granule)) return false;
-  const unsigned order = mark - 1;
+  out = ct_BlockPlace{ct_BlockPlace::kInUse, place->u_Slot, granule, mark - 1, place->po_Map, start};
+  return true;
+}
+
+// The common case of Free, with the checks of the general path: a block in
+// use, cut from a unit. One whose buddy is not free to merge with joins its
+// list here; the others go through the merging. False: anything else, for
+// the general path.
+bool BnSto::FreeBlockInUse(void* block) {
+  ct_BlockPlace found;
+  if (!BlockInUseAt(block, found)) return false;
+  ct_UnitMap& map = *found.po_Map;
   if (i_Merge) {
-    const unsigned buddy = granule ^ Granules(order);
-    if (order == u_MaxOrder || (map.Mark(buddy) == order + 1 && map.IsFree(buddy))) {
-      Concat(map, start, place->u_Slot, granule, order);
+    const unsigned buddy = found.u_Granule ^ Granules(found.u_Order);
+    if (found.u_Order == u_MaxOrder || (map.Mark(buddy) == found.u_Order + 1 && map.IsFree(buddy))) {
+      Concat(map, found.pc_Start, found.u_Unit, found.u_Granule, found.u_Order);
       return true;
     }
   }
-  Append(map, static_cast<char*>(block), granule, order);
+  Append(map, static_cast<char*>(block), found.u_Granule, found.u_Order);
   return true;
 }
 
@@ -313,24 +323,16 @@ bool BnSto::FreeBlockInUse(void* block) {
 // then and the block's bytes stay. Else the block moves as on the general
 // path, its resolution reused. Null: anything else, for the general path.
 void* BnSto::ReallocBlockInUse(void* block, size_t size) {
-  const ct_UnitPlace* place = PlaceOf(block);
-  if (place == nullptr) return nullptr;
-  char* start = UnitBase(block);
-  const size_t offset = OffsetIn(start, block);
-  if ((offset & (kGranule - 1)) != 0) return nullptr;
-  ct_UnitMap& map = *place->po_Map;
-  const auto granule = static_cast<unsigned>(offset >> kGranuleShift);
-  const unsigned mark = map.Mark(granule);
-  if (mark == 0 || (granule & (Granules(mark - 1) - 1)) != 0 || map.IsFree(granule)) return nullptr;
-  const unsigned old = mark - 1;
+  ct_BlockPlace found;
+  if (!BlockInUseAt(block, found)) return nullptr;
+  const unsigned old = found.u_Order;
   const unsigned order = OrderFor(size);
   if (old == order || (i_KeepBigger && old == order + 1)) return block;
-  const uint32_t unit = place->u_Slot;
   char* moved = FindMem(order);
   const size_t kept = old < order ? OrderSize(old) : size;
   std::memcpy(moved, block, kept);
   FillBytes(moved + kept, size - kept);  // the growth, up to the size asked
-  ReleaseBlock(ct_BlockPlace{ct_BlockPlace::kInUse, unit, granule, old, &map, start});
+  ReleaseBlock(found);
   return moved;
 }
 

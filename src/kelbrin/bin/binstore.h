@@ -190,6 +190,7 @@ class BnSto {
   KB_BIN_LOCAL void InitLocked(unsigned unitSize, int merge);
   KB_BIN_LOCAL void* AllocLocked(size_t size);
   KB_BIN_LOCAL void* AllocOwnUnit(size_t size);
+  KB_BIN_LOCAL bool BlockInUseAt(const void* block, ct_BlockPlace& out) const;
   KB_BIN_LOCAL bool FreeBlockInUse(void* block);
   KB_BIN_LOCAL void* ReallocBlockInUse(void* block, size_t size);
   KB_BIN_LOCAL char* FindMem(unsigned order);
